@@ -1,0 +1,7 @@
+#include "engine/app/Application.h"
+#include <cstdio>
+int main() {
+    engine::Application app;
+    std::puts("{}");
+    return 0;
+}

@@ -1,0 +1,61 @@
+#include "engine/input/Camera.h"
+
+#include "engine/app/Application.h"
+#include "engine/scene/GameObject.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace engine {
+
+namespace {
+std::vector<Camera*>& allCameras() {
+    static std::vector<Camera*> cams;
+    return cams;
+}
+} // namespace
+
+Camera::Camera() { allCameras().push_back(this); }
+
+Camera::~Camera() { std::erase(allCameras(), this); }
+
+Camera* Camera::main() {
+    for (Camera* c : allCameras())
+        if (c->gameObject().compareTag("MainCamera") && !c->gameObject().isDestroyed()) return c;
+    return nullptr;
+}
+
+float Camera::pixelWidth() const {
+    auto* app = Application::currentOrNull();
+    return app ? app->input().screenWidth() : 1280.0f;
+}
+
+float Camera::pixelHeight() const {
+    auto* app = Application::currentOrNull();
+    return app ? app->input().screenHeight() : 720.0f;
+}
+
+Vector3 Camera::screenToWorldPoint(Vector3 screen) const {
+    const Transform& t = transform();
+    float h = pixelHeight(), w = pixelWidth();
+    float unitsPerPixel = 2.0f * orthographicSize / h;
+    Vector3 right = t.right(), up = t.up(), fwd = t.forward();
+    return t.position() + right * ((screen.x - w * 0.5f) * unitsPerPixel) + up * ((screen.y - h * 0.5f) * unitsPerPixel) +
+           fwd * screen.z;
+}
+
+Vector3 Camera::worldToScreenPoint(Vector3 world) const {
+    const Transform& t = transform();
+    float h = pixelHeight(), w = pixelWidth();
+    float pixelsPerUnit = h / (2.0f * orthographicSize);
+    Vector3 d = world - t.position();
+    return {Vector3::dot(d, t.right()) * pixelsPerUnit + w * 0.5f, Vector3::dot(d, t.up()) * pixelsPerUnit + h * 0.5f,
+            Vector3::dot(d, t.forward())};
+}
+
+void Camera::screenPointToRay(Vector2 screen, Vector3& origin, Vector3& direction) const {
+    origin = screenToWorldPoint({screen.x, screen.y, nearClip});
+    direction = transform().forward();
+}
+
+} // namespace engine

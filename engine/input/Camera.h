@@ -1,0 +1,34 @@
+#pragma once
+#include "engine/math/Color.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+/// A camera. The table camera is orthographic and looks straight down (screen right = +x, screen
+/// up = +z); perspective is not modelled.
+class Camera : public Component {
+public:
+    Camera();
+    ~Camera() override;
+
+    /// The camera of the object tagged "MainCamera" (first one created), or nullptr.
+    [[nodiscard]] static Camera* main();
+
+    float orthographicSize = 5; ///< half the view height in world units
+    bool orthographic = true;
+    Color backgroundColor{0.1f, 0.1f, 0.1f, 1};
+    float nearClip = 0.3f, farClip = 1000;
+
+    [[nodiscard]] float pixelWidth() const;
+    [[nodiscard]] float pixelHeight() const;
+    /// Screen point (pixels, origin bottom-left) and a depth along the view direction -> world.
+    [[nodiscard]] Vector3 screenToWorldPoint(Vector3 screen) const;
+    /// World point -> screen pixels (x, y) and depth (z).
+    [[nodiscard]] Vector3 worldToScreenPoint(Vector3 world) const;
+    /// Origin and direction of the view ray through a screen point.
+    void screenPointToRay(Vector2 screen, Vector3& origin, Vector3& direction) const;
+};
+
+} // namespace engine

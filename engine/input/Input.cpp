@@ -1,0 +1,42 @@
+#include "engine/input/Input.h"
+
+namespace engine {
+
+void Input::pointerDown(Vector2 screen) {
+    pendingPosition_ = screen;
+    if (!pendingHeld_) pendingDown_ = true;
+    pendingHeld_ = true;
+}
+
+void Input::pointerMove(Vector2 screen) { pendingPosition_ = screen; }
+
+void Input::pointerUp(Vector2 screen) {
+    pendingPosition_ = screen;
+    if (pendingHeld_) pendingUp_ = true;
+    pendingHeld_ = false;
+}
+
+void Input::beginFrame() {
+    lastFramePosition_ = position_;
+    position_ = pendingPosition_;
+    // A press that starts this frame has no movement yet.
+    delta_ = pendingDown_ ? Vector2{} : position_ - lastFramePosition_;
+    wentDown_ = pendingDown_;
+    wentUp_ = pendingUp_;
+    // A press and release fed within one frame still shows as held for that frame.
+    held_ = pendingHeld_ || (pendingDown_ && pendingUp_);
+    pendingDown_ = pendingUp_ = false;
+}
+
+void Input::endFrame() {
+    wentDown_ = wentUp_ = false;
+    delta_ = {};
+}
+
+float Input::axis(std::string_view name) const {
+    if (name == "Mouse X") return delta_.x * sensitivity_;
+    if (name == "Mouse Y") return delta_.y * sensitivity_;
+    return 0;
+}
+
+} // namespace engine
