@@ -3,6 +3,7 @@
 
 namespace engine {
 
+class FieldReader;
 class GameObject;
 class Transform;
 
@@ -18,6 +19,8 @@ public:
     [[nodiscard]] Transform& transform() const;
     /// Type name as registered for scene data ("" when not registered).
     [[nodiscard]] const std::string& typeName() const { return typeName_; }
+    /// Reads this component's fields from scene data. Throws LoadError on bad data.
+    virtual void deserialize(FieldReader& /*fields*/) {}
 
 protected:
     Component() = default;
