@@ -1,0 +1,11 @@
+#include "game/rules/UserController.h"
+
+namespace game {
+
+void UserController::awake() { Inst = this; }
+
+void UserController::onDestroy() {
+    if (Inst == this) Inst = nullptr;
+}
+
+} // namespace game
