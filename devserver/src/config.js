@@ -1,0 +1,99 @@
+'use strict';
+// Run-time configuration. Start-up values come from flags and the environment; tests change the
+// behaviour switches later through POST /debug/config.
+
+const log = require('./log');
+
+function defaults() {
+  return {
+    port: 3000,
+    pingInterval: 25000,
+    pingTimeout: 20000,
+    maxPayload: 1e6,
+    // Behaviour switches (all changeable at run time).
+    maintenance: false,
+    maintenanceMessage: 'Server under maintenance. Please try again later.',
+    update: 'none', // "none" | "offered" | "forced"
+    storeVersion: 1.0,
+    androidStoreLink: '',
+    iosStoreLink: '',
+    omitFields: [], // server-choice fields to leave out of the answer (tests of the client's checks)
+    answerHeartbeats: true,
+    dropOn: '', // request code that makes the server disconnect the sender
+    malformedReplyTo: '', // request code answered with a broken reply instead of the real one
+    malformedKind: 'packet', // "packet" | "string" | "number"
+    otp: '', // one-time password accepted by VOTP; empty: every VOTP fails
+    startChips: 5000,
+  };
+}
+
+const RUNTIME_KEYS = new Set([
+  'maintenance', 'maintenanceMessage', 'update', 'storeVersion', 'androidStoreLink', 'iosStoreLink',
+  'omitFields', 'answerHeartbeats', 'dropOn', 'malformedReplyTo', 'malformedKind', 'otp', 'startChips',
+]);
+
+function parseArgs(argv, env) {
+  const cfg = defaults();
+  if (env.PORT !== undefined) cfg.port = Number(env.PORT);
+  if (env.DEV_OTP) cfg.otp = env.DEV_OTP;
+  if (env.PING_INTERVAL) cfg.pingInterval = Number(env.PING_INTERVAL);
+  if (env.PING_TIMEOUT) cfg.pingTimeout = Number(env.PING_TIMEOUT);
+  const value = (i) => {
+    if (i + 1 >= argv.length) throw new Error(`missing value after ${argv[i]}`);
+    return argv[i + 1];
+  };
+  for (let i = 0; i < argv.length; i++) {
+    const a = argv[i];
+    switch (a) {
+      case '--port': cfg.port = Number(value(i)); i++; break;
+      case '--ping-interval': cfg.pingInterval = Number(value(i)); i++; break;
+      case '--ping-timeout': cfg.pingTimeout = Number(value(i)); i++; break;
+      case '--max-payload': cfg.maxPayload = Number(value(i)); i++; break;
+      case '--maintenance': cfg.maintenance = true; break;
+      case '--update': cfg.update = value(i); i++; break;
+      case '--no-heartbeat': cfg.answerHeartbeats = false; break;
+      case '--drop-on': cfg.dropOn = value(i); i++; break;
+      case '--malformed-reply': cfg.malformedReplyTo = value(i); i++; break;
+      case '--malformed-kind': cfg.malformedKind = value(i); i++; break;
+      case '--otp': cfg.otp = value(i); i++; break;
+      case '--quiet': log.setQuiet(true); break;
+      default: throw new Error(`unknown option ${a}`);
+    }
+  }
+  const numeric = ['port', 'pingInterval', 'pingTimeout', 'maxPayload'];
+  for (const k of numeric) {
+    if (!Number.isInteger(cfg[k]) || cfg[k] < 0) throw new Error(`${k} must be a non-negative integer`);
+  }
+  if (cfg.port > 65535) throw new Error('port out of range');
+  validate(cfg);
+  return cfg;
+}
+
+function validate(cfg) {
+  if (!['none', 'offered', 'forced'].includes(cfg.update)) throw new Error('update must be none, offered or forced');
+  if (!['packet', 'string', 'number'].includes(cfg.malformedKind)) throw new Error('malformedKind must be packet, string or number');
+  if (!Array.isArray(cfg.omitFields)) throw new Error('omitFields must be an array');
+}
+
+// Applies a patch from the control endpoint; unknown keys and bad values are refused whole.
+function applyPatch(cfg, patch) {
+  if (!patch || typeof patch !== 'object' || Array.isArray(patch)) throw new Error('config must be a JSON object');
+  const next = { ...cfg };
+  for (const [k, v] of Object.entries(patch)) {
+    if (!RUNTIME_KEYS.has(k)) throw new Error(`unknown config key ${k}`);
+    if (typeof v !== typeof defaults()[k] && !(k === 'omitFields' && Array.isArray(v))) {
+      throw new Error(`config key ${k} has the wrong type`);
+    }
+    next[k] = v;
+  }
+  validate(next);
+  Object.assign(cfg, next);
+}
+
+// What the control endpoint shows: the OTP stays out of it.
+function publicView(cfg) {
+  const { otp, ...rest } = cfg;
+  return { ...rest, otpSet: otp !== '' };
+}
+
+module.exports = { defaults, parseArgs, applyPatch, publicView };

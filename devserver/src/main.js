@@ -1,0 +1,52 @@
+'use strict';
+// Dev backend entry: one process, one port, loopback only. Prints "listening on PORT" when ready.
+
+const http = require('http');
+const config = require('./config');
+const log = require('./log');
+const { State } = require('./state');
+const routes = require('./http/routes');
+const sockets = require('./socket');
+
+function start(cfg) {
+  const startup = JSON.parse(JSON.stringify(cfg));
+  const ctx = { cfg, state: new State(), io: null, port: () => server.address().port };
+  // POST /debug/reset puts the switches back to their start-up values.
+  ctx.resetConfig = () => Object.assign(cfg, JSON.parse(JSON.stringify(startup)));
+  const server = http.createServer(routes.createHandler(ctx));
+  ctx.io = sockets.attach(ctx, server);
+  ctx.dropAll = () => {
+    const all = [...ctx.io.sockets.sockets.values()];
+    for (const s of all) s.disconnect(true);
+    log.info(`dropped ${all.length} socket(s)`);
+    return all.length;
+  };
+  server.on('error', (e) => {
+    log.error(`server error: ${e.message}`);
+    process.exit(1);
+  });
+  server.listen(cfg.port, '127.0.0.1', () => {
+    process.stdout.write(`listening on ${server.address().port}\n`);
+  });
+  return { server, ctx };
+}
+
+if (require.main === module) {
+  let cfg;
+  try {
+    cfg = config.parseArgs(process.argv.slice(2), process.env);
+  } catch (e) {
+    log.error(e.message);
+    process.exit(2);
+  }
+  const { server, ctx } = start(cfg);
+  const stop = () => {
+    ctx.io.close();
+    server.close(() => process.exit(0));
+    setTimeout(() => process.exit(0), 500).unref();
+  };
+  process.on('SIGTERM', stop);
+  process.on('SIGINT', stop);
+}
+
+module.exports = { start };

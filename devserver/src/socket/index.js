@@ -1,0 +1,64 @@
+'use strict';
+// Socket.IO side: every request arrives as event "req" {"en", "data"}; the handler table maps
+// request codes to concern modules. Later concerns (seating, turn clock, results) add their
+// tables here.
+
+const { Server } = require('socket.io');
+const log = require('../log');
+const { send, sendMalformed } = require('./reply');
+const login = require('./login');
+
+const heartbeat = {
+  HB(ctx, socket) {
+    if (ctx.cfg.answerHeartbeats) send(socket, 'HB');
+  },
+};
+
+const handlers = { ...heartbeat, ...login.handlers };
+
+function onRequest(ctx, socket, msg) {
+  if (!msg || typeof msg !== 'object' || Array.isArray(msg) || typeof msg.en !== 'string') {
+    log.error(`malformed request from ${socket.id}: payload is not {"en": code, ...}`);
+    ctx.state.record(socket.id, null, msg === undefined ? null : msg);
+    return;
+  }
+  const { en } = msg;
+  const data = msg.data && typeof msg.data === 'object' ? msg.data : {};
+  ctx.state.record(socket.id, en, msg);
+  if (en !== 'HB') log.info(`<- ${socket.id} ${JSON.stringify(log.redact(msg))}`);
+
+  if (ctx.cfg.dropOn && ctx.cfg.dropOn === en) {
+    log.info(`dropping ${socket.id} on ${en}`);
+    socket.disconnect(true);
+    return;
+  }
+  if (ctx.cfg.malformedReplyTo && ctx.cfg.malformedReplyTo === en) {
+    sendMalformed(socket, en, ctx.cfg.malformedKind);
+    return;
+  }
+  const handler = handlers[en];
+  if (!handler) return; // codes of later concerns: recorded, not answered yet
+  try {
+    handler(ctx, socket, data);
+  } catch (e) {
+    log.error(`handler ${en} failed: ${e.message}`);
+  }
+}
+
+function attach(ctx, httpServer) {
+  const io = new Server(httpServer, {
+    pingInterval: ctx.cfg.pingInterval,
+    pingTimeout: ctx.cfg.pingTimeout,
+    maxHttpBufferSize: ctx.cfg.maxPayload,
+    serveClient: false,
+    cors: { origin: false },
+  });
+  io.on('connection', (socket) => {
+    log.info(`socket ${socket.id} connected`);
+    socket.on('req', (msg) => onRequest(ctx, socket, msg));
+    socket.on('disconnect', (reason) => log.info(`socket ${socket.id} disconnected: ${reason}`));
+  });
+  return io;
+}
+
+module.exports = { attach };

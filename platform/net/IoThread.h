@@ -1,0 +1,43 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace platform {
+
+namespace detail {
+struct IoThreadAccess;
+}
+
+/// One background thread running the asynchronous network I/O. Clients share one (the app
+/// creates it) or make their own. Work posted here runs on that thread, in posting order.
+class IoThread {
+public:
+    using TimerId = std::uint64_t;
+
+    IoThread();
+    ~IoThread();
+    IoThread(const IoThread&) = delete;
+    IoThread& operator=(const IoThread&) = delete;
+
+    /// Runs `fn` on the I/O thread. Safe from any thread.
+    void post(std::function<void()> fn);
+
+    /// Runs `fn` on the I/O thread after `delay` unless cancelled first. Safe from any thread.
+    TimerId runAfter(std::chrono::milliseconds delay, std::function<void()> fn);
+
+    /// Cancels a pending `runAfter`; unknown or already-run ids are ignored.
+    void cancel(TimerId id);
+
+    /// True when called on the I/O thread.
+    [[nodiscard]] bool isCurrentThread() const noexcept;
+
+private:
+    friend struct detail::IoThreadAccess;
+    struct Impl;
+    std::shared_ptr<Impl> impl_;
+};
+
+} // namespace platform
