@@ -6,7 +6,7 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 packages=(
   build-essential cmake ninja-build pkg-config git
   libbullet-dev nlohmann-json3-dev libboost-dev
-  libsdl2-dev libimgui-dev libstb-dev libegl-dev libgl-dev
+  libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core libimgui-dev libstb-dev libegl-dev libgl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang-format xvfb xauth nodejs npm
 )

@@ -1,7 +1,38 @@
-#include "engine/app/Application.h"
-#include <cstdio>
-int main() {
-    engine::Application app;
-    std::puts("{}");
-    return 0;
+// tabrix-sim: the headless runner. Each command lives in its own file; this only dispatches.
+#include "RunCommand.h"
+#include "SimArgs.h"
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+void usage(std::ostream& os) {
+    os << "usage: tabrix-sim <command> [options]\n"
+          "commands:\n"
+       << sim::kRunUsage << "  --help\n      This text.\n";
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty()) {
+        std::cerr << "tabrix-sim: no command (try --help)\n";
+        return 2;
+    }
+    const std::string cmd = args.front();
+    args.erase(args.begin());
+    try {
+        if (cmd == "--help" || cmd == "-h" || cmd == "help") {
+            usage(std::cout);
+            return 0;
+        }
+        if (cmd == "run") return sim::runCommand(args, std::cout, std::cerr);
+        throw sim::UsageError{"unknown command \"" + cmd + "\" (try --help)"};
+    } catch (const sim::UsageError& e) {
+        std::cerr << "tabrix-sim: " << e.message << "\n";
+        return 2;
+    }
 }

@@ -1,6 +1,7 @@
 #include "engine/input/Camera.h"
 
 #include "engine/app/Application.h"
+#include "engine/assets/FieldReader.h"
 #include "engine/scene/GameObject.h"
 
 #include <algorithm>
@@ -56,6 +57,16 @@ Vector3 Camera::worldToScreenPoint(Vector3 world) const {
 void Camera::screenPointToRay(Vector2 screen, Vector3& origin, Vector3& direction) const {
     origin = screenToWorldPoint({screen.x, screen.y, nearClip});
     direction = transform().forward();
+}
+
+void Camera::deserialize(FieldReader& f) {
+    orthographic = f.getBool("orthographic", orthographic);
+    orthographicSize = f.getFloat("orthographicSize", orthographicSize);
+    if (!(orthographicSize > 0)) f.fail("orthographicSize", "must be positive");
+    backgroundColor = f.getColor("backgroundColor", backgroundColor);
+    nearClip = f.getFloat("near", nearClip);
+    farClip = f.getFloat("far", farClip);
+    if (!(farClip > nearClip)) f.fail("far", "must be greater than near");
 }
 
 } // namespace engine

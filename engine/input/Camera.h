@@ -29,6 +29,9 @@ public:
     [[nodiscard]] Vector3 worldToScreenPoint(Vector3 world) const;
     /// Origin and direction of the view ray through a screen point.
     void screenPointToRay(Vector2 screen, Vector3& origin, Vector3& direction) const;
+
+    /// Scene fields: orthographic, orthographicSize, backgroundColor, near, far.
+    void deserialize(FieldReader& f) override;
 };
 
 } // namespace engine

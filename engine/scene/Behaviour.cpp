@@ -18,6 +18,8 @@ Behaviour::~Behaviour() {
 void Behaviour::setEnabled(bool e) {
     if (enabled_ == e) return;
     enabled_ = e;
+    // While a scene is being built the hooks wait until every object exists.
+    if (auto* app = Application::currentOrNull(); app && app->activationSuspended()) return;
     refreshActivation();
 }
 

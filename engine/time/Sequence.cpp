@@ -29,6 +29,10 @@ void NextPhysicsStep::await_suspend(Sequence::Handle h) {
     arm(h, WaitKind::NextPhysicsStep).mark = Application::current().time().fixedStepCount();
 }
 
-void WaitUntil::await_suspend(Sequence::Handle h) { arm(h, WaitKind::Until).predicate = predicate; }
+void WaitUntil::await_suspend(Sequence::Handle h) {
+    arm(h, WaitKind::Until).predicate = std::move(*predicate);
+    delete predicate;
+    predicate = nullptr;
+}
 
 } // namespace engine

@@ -129,11 +129,28 @@ struct NextPhysicsStep : detail::WaitBase {
     void await_suspend(Sequence::Handle h);
 };
 /// Resumes in the first frame in which `predicate` holds (checked every frame).
+///
+/// g++ 12 destroys temporaries of a co_await operand twice when the coroutine suspends. This
+/// awaiter is therefore trivially destructible (it owns its predicate through a raw pointer that
+/// exactly one of await_ready, await_suspend or await_resume releases), and the lambda handed to
+/// it must itself be trivially destructible: capture `this`, references or plain values only, or
+/// bind a lambda that captures strings or smart pointers to a named local first.
 struct WaitUntil : detail::WaitBase {
-    std::function<bool()> predicate;
-    explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
-    bool await_ready() const { return predicate && predicate(); }
+    std::function<bool()>* predicate;
+    template <class F> explicit WaitUntil(F&& f) : predicate(new std::function<bool()>(std::forward<F>(f))) {}
+    bool await_ready() {
+        if (predicate && *predicate && !(*predicate)()) return false;
+        release();
+        return true;
+    }
     void await_suspend(Sequence::Handle h);
+    void await_resume() { release(); }
+
+private:
+    void release() {
+        delete predicate;
+        predicate = nullptr;
+    }
 };
 
 } // namespace engine

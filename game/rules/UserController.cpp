@@ -8,4 +8,6 @@ void UserController::onDestroy() {
     if (Inst == this) Inst = nullptr;
 }
 
+void UserController::OnUserTurnTaken() {}
+
 } // namespace game

@@ -8,8 +8,16 @@ class UserController : public engine::Behaviour {
 public:
     static inline UserController* Inst = nullptr;
 
+    /// The backend's turn clock ran out for the current turn.
+    bool IsTimeOut = false;
+    /// The current shooter has struck.
+    bool IsHitCue = false;
+
     void awake() override;
     void onDestroy() override;
+
+    /// The opponent struck (the backend relayed "TAKESHORT").
+    virtual void OnUserTurnTaken();
 };
 
 } // namespace game

@@ -1,0 +1,21 @@
+#pragma once
+#include "engine/scene/Behaviour.h"
+
+#include <string>
+
+namespace game {
+
+/// Loads a scene through its asset bundle.
+/// Declared with the operations other subsystems call; its own issue fills them in.
+class LoadAssetBundle : public engine::Behaviour {
+public:
+    static inline LoadAssetBundle* Inst = nullptr;
+
+    void awake() override;
+    void onDestroy() override;
+
+    /// Loads bundle `name`, then scene `scenename`.
+    virtual void assetsLoadAfterBundle(const std::string& name, const std::string& scenename);
+};
+
+} // namespace game

@@ -1,0 +1,19 @@
+#pragma once
+#include "engine/scene/Behaviour.h"
+
+namespace game {
+
+/// The login scene's screen: mobile number with one-time password, social buttons.
+/// Declared with the operations other subsystems call; its own issue fills them in.
+class Login : public engine::Behaviour {
+public:
+    static inline Login* Inst = nullptr;
+
+    void awake() override;
+    void onDestroy() override;
+
+    /// The backend sent the one-time password: switch to its view.
+    virtual void OnReceiveLogin();
+};
+
+} // namespace game

@@ -1,0 +1,14 @@
+#include "game/account/Preloader.h"
+
+namespace game {
+
+void Preloader::awake() { Inst = this; }
+
+void Preloader::onDestroy() {
+    if (Inst == this) Inst = nullptr;
+}
+
+void Preloader::StartPreLoader() {}
+void Preloader::stopPreLoader() {}
+
+} // namespace game

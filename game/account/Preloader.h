@@ -1,0 +1,21 @@
+#pragma once
+#include "engine/scene/Behaviour.h"
+
+namespace game {
+
+/// The spinner shown while something loads.
+/// Declared with the operations other subsystems call; its own issue fills them in.
+class Preloader : public engine::Behaviour {
+public:
+    static inline Preloader* Inst = nullptr;
+
+    void awake() override;
+    void onDestroy() override;
+
+    /// Shows the spinner.
+    virtual void StartPreLoader();
+    /// Hides the spinner.
+    virtual void stopPreLoader();
+};
+
+} // namespace game

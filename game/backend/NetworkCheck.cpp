@@ -1,0 +1,43 @@
+#include "game/backend/NetworkCheck.h"
+
+#include "engine/app/Application.h"
+#include "engine/scene/GameObject.h"
+#include "game/backend/ServerSettings.h"
+#include "platform/device/Reachability.h"
+#include "platform/net/HttpClient.h"
+
+namespace game {
+
+NetworkCheck::NetworkCheck() = default;
+NetworkCheck::~NetworkCheck() = default;
+
+void NetworkCheck::awake() {
+    if (Inst && Inst != this) {
+        engine::GameObject::destroy(&gameObject());
+        return;
+    }
+    Inst = this;
+}
+
+void NetworkCheck::onDestroy() {
+    if (Inst == this) Inst = nullptr;
+}
+
+bool NetworkCheck::IsInternetConnection() { return platform::Reachability::isReachable(); }
+
+void NetworkCheck::IsOurServerConnected(std::function<void(bool)> isConnected) {
+    const std::string& url = ServerSettings::current().probeUrl;
+    if (url.empty()) {
+        if (isConnected) isConnected(false);
+        return;
+    }
+    if (!http_) {
+        auto& queue = engine::Application::current().mainThread();
+        http_ = std::make_unique<platform::HttpClient>([&queue](std::function<void()> fn) { queue.post(std::move(fn)); });
+    }
+    http_->get(url, [cb = std::move(isConnected)](platform::HttpResponse r) {
+        if (cb) cb(!r.error);
+    });
+}
+
+} // namespace game

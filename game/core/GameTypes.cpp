@@ -1,0 +1,41 @@
+#include "game/core/GameTypes.h"
+
+#include "engine/assets/ComponentRegistry.h"
+#include "game/lobby/AudioManager.h"
+#include "game/match_ui/PlayingInstructionController.h"
+#include "game/match_ui/PlayingUI.h"
+#include "game/multiplayer/RoomPlayingManager.h"
+#include "game/multiplayer/TabrixController.h"
+#include "game/multiplayer/TabrixRoomManager.h"
+#include "game/rules/NineBallPoolGameController.h"
+#include "game/rules/PracticeGameHandler.h"
+#include "game/rules/UserController.h"
+#include "game/shot/ShotTypes.h"
+#include "game/table/TableTypes.h"
+
+namespace game {
+
+namespace {
+
+// Managers the match scene carries whose subsystems have no registration of their own yet.
+template <class T> void addIfMissing(engine::ComponentRegistry& r, const char* name) {
+    if (!r.has(name)) r.add<T>(name);
+}
+
+} // namespace
+
+void registerGameTypes(engine::ComponentRegistry& r) {
+    registerTableTypes(r);
+    registerShotTypes(r);
+    addIfMissing<UserController>(r, "UserController");
+    addIfMissing<NineBallPoolGameController>(r, "NineBallPoolGameController");
+    addIfMissing<PracticeGameHandler>(r, "PracticeGameHandler");
+    addIfMissing<PlayingInstructionController>(r, "PlayingInstructionController");
+    addIfMissing<PlayingUI>(r, "PlayingUI");
+    addIfMissing<RoomPlayingManager>(r, "RoomPlayingManager");
+    addIfMissing<TabrixController>(r, "TabrixController");
+    addIfMissing<TabrixRoomManager>(r, "TabrixRoomManager");
+    addIfMissing<AudioManager>(r, "AudioManager");
+}
+
+} // namespace game

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace engine {
+class ComponentRegistry;
+}
+
+namespace game {
+
+/// Registers every game component type that scene data names, with its bindable operations.
+void registerGameTypes(engine::ComponentRegistry& registry);
+
+} // namespace game

@@ -1,0 +1,24 @@
+#pragma once
+#include "engine/scene/Behaviour.h"
+#include "game/core/Json.h"
+
+namespace game {
+
+/// The profile screen.
+/// Declared with the operations other subsystems call; its own issue fills them in.
+class UserProfile : public engine::Behaviour {
+public:
+    static inline UserProfile* Inst = nullptr;
+
+    void awake() override;
+    void onDestroy() override;
+
+    /// Profile reply "MP".
+    virtual void OnReceiveMPData(const Json& data);
+    /// Avatar list reply "GAL" (starts the screen's fill sequence).
+    virtual void OnReceiveGALEvent(const Json& data);
+    /// Reloads the pictures after an avatar change.
+    virtual void updateProfilePicture();
+};
+
+} // namespace game

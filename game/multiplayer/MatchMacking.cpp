@@ -1,0 +1,13 @@
+#include "game/multiplayer/MatchMacking.h"
+
+namespace game {
+
+void MatchMacking::awake() { Inst = this; }
+
+void MatchMacking::onDestroy() {
+    if (Inst == this) Inst = nullptr;
+}
+
+void MatchMacking::OnMatchPlayerFind(const Json& /*data*/) {}
+
+} // namespace game

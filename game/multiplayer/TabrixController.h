@@ -1,0 +1,34 @@
+#pragma once
+#include "engine/scene/Behaviour.h"
+#include "game/core/Json.h"
+#include "game/core/TabrixSelectionType.h"
+
+namespace game {
+
+/// The table controller: game type, tier, boot value, seats, rejoin.
+/// Declared with the operations other subsystems call; its own issue fills them in.
+class TabrixController : public engine::Behaviour {
+public:
+    static inline TabrixController* Inst = nullptr;
+
+    bool IsFromRJT = false;
+    bool isOpponentFind = false;
+    bool isUserAlowed = false;
+    bool isOpponentAlowed = false;
+    double CurrentPlaingBootValue = 0;
+    TabrixSelectionType _tabrixSelectionType = TabrixSelectionType::EightBallPool;
+
+    void awake() override;
+    void onDestroy() override;
+
+    /// Tier list "BVL" (whole envelope).
+    virtual void OnReceiveBootValueForEightBallPool(const Json& envelope);
+    /// Seats "PGTI" (whole envelope).
+    virtual void SetGameTableInformation(const Json& envelope);
+    /// One seat entry of "PJT".
+    virtual void SetAndSitPlayerOnTable(const Json& seat);
+    /// Rejoin reply "RPOOL" (starts the rejoin sequence).
+    virtual void OnRecievdRJT(const Json& data);
+};
+
+} // namespace game

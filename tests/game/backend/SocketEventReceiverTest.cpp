@@ -1,0 +1,400 @@
+#include "BackendFixture.h"
+
+#include <functional>
+
+namespace tabrix_test {
+namespace {
+
+using Outcome = game::SocketEventReceiver::Dispatch::Outcome;
+
+class SocketEventReceiverTest : public BackendTest {
+protected:
+    void SetUp() override {
+        BackendTest::SetUp();
+        gs_->_userData.Id = "u1";
+        gs_->_userData.Name = "Ann";
+    }
+    Json parse(const char* text) { return Json::parse(text); }
+};
+
+TEST_F(SocketEventReceiverTest, EveryCodeReachesItsHandlerOrIsDroppedWithoutItsScreen) {
+    struct Case {
+        const char* envelope;
+        std::function<void()> screen; // adds what the handler needs; null: nothing needed
+        const char* call;             // spy call expected with the screen present
+    };
+    auto add = [this]<class T>() { return [this] { addScreen<T>(); }; };
+    const Case cases[] = {
+        {R"({"en":"NR","data":{}})", add.operator()<SpyErrorPopUp>(), "ErrorPopUp.ShowErrorMsg"},
+        {R"({"en":"WP","data":{}})", add.operator()<SpyErrorPopUp>(), "ErrorPopUp.ShowErrorMsg"},
+        {R"({"en":"POP","msg":"Table full"})", add.operator()<SpyErrorPopUp>(), "ErrorPopUp.ShowErrorMsg"},
+        {R"({"en":"MLGN","data":{}})", add.operator()<SpyLogin>(), "Login.OnReceiveLogin"},
+        {R"({"en":"MP","data":{"name":"Ann"}})", add.operator()<SpyUserProfile>(), "UserProfile.OnReceiveMPData"},
+        {R"({"en":"GAL","data":{"list":[]}})", add.operator()<SpyUserProfile>(), "UserProfile.OnReceiveGALEvent"},
+        {R"({"en":"IU","data":[{"_id":"o1","pp":"","un":"Bob"}]})", add.operator()<SpyFindFriend>(), "FindFriend.OnReceveSearchFriendData"},
+        {R"({"en":"ALLF","data":{"users":[]}})", add.operator()<SpyFindFriend>(), "FindFriend.OnReceiveRequestedUserList"},
+        {R"({"en":"LPR","data":{"users":[]}})", add.operator()<SpyFindFriend>(), "FindFriend.OnReceivePendingFriendList"},
+        {R"({"en":"GAF","data":{"feedback":[]}})", add.operator()<SpyFeedBack>(), "FeedBack.OnReceiveFeedbackUsers"},
+        {R"({"en":"BVL","data":{"category":[]}})", add.operator()<SpyTabrixController>(), "TabrixController.OnReceiveBootValueForEightBallPool"},
+        {R"({"en":"PGTI","data":{"pi":[]}})", add.operator()<SpyTabrixController>(), "TabrixController.SetGameTableInformation"},
+        {R"({"en":"PJT","data":{"uinfo":[{"name":"Ann","uid":"u1","image":"","chips":4900,"si":0}]}})", add.operator()<SpyTabrixController>(), "TabrixController.SetAndSitPlayerOnTable"},
+        {R"({"en":"SET","data":{"tbid":"t","pi":[]}})", add.operator()<SpyMatchMacking>(), "MatchMacking.OnMatchPlayerFind"},
+        {R"({"en":"RPOOL","data":{"tbid":"t","pi":[]}})", add.operator()<SpyTabrixController>(), "TabrixController.OnRecievdRJT"},
+        {R"({"en":"TURNPASS","data":{"allballs":[]}})", add.operator()<SpyRoomPlayingManager>(), "RoomPlayingManager.CheckAndMatchBallPositions"},
+        {R"({"en":"BALLSTABLE","data":{"uid":"u2"}})", add.operator()<SpyTabrixRoomManager>(), "TabrixRoomManager.OnOpponentBallStopedEventRecieved"},
+        {R"({"en":"TAKESHORT","data":{}})", add.operator()<SpyUserController>(), "UserController.OnUserTurnTaken"},
+        {R"({"en":"BL","data":{"uid":"u1"}})", add.operator()<SpyGamePlayController>(), "GamePlayController.OnUserExitGame"},
+        {R"({"en":"POOLL","data":{"uid":"u1"}})", add.operator()<SpyGamePlayController>(), "GamePlayController.OnUserExitGame"},
+        {R"({"en":"WD","data":{"uid":"u1","chips":180}})", add.operator()<SpyWinning>(), "Winning.OnReceiveWinningData"},
+        {R"({"en":"WUL","data":{}})", add.operator()<SpyWinning>(), "Winning.CheckOpponentAndDecideWinner"},
+        {R"({"en":"GQCM","data":{"list":[]}})", add.operator()<SpyPlayingChat>(), "PlayingChat.SetSeverPredefineMsg"},
+        {R"({"en":"SMIT","data":{"fu":"Bob","text":"hi"}})", add.operator()<SpyPlayingChat>(), "PlayingChat.DisplyMsgOnUserProfile"},
+        {R"({"en":"SEMOJI","data":{"fu":"Bob","eid":2}})", add.operator()<SpyPlayingChat>(), "PlayingChat.DisplayImojiOnUserProfile"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.envelope);
+        const Json e = parse(c.envelope);
+        enterScene("Lobby");
+        calls().clear();
+        const auto absent = dispatch(e);
+        EXPECT_EQ(absent.outcome, std::string(c.call) == "Winning.OnReceiveWinningData" ? Outcome::Queued : Outcome::Dropped);
+        EXPECT_TRUE(calls().names.empty());
+        c.screen();
+        const auto present = dispatch(e);
+        EXPECT_EQ(present.outcome, Outcome::Handled);
+        EXPECT_EQ(present.handler, c.call);
+        ASSERT_TRUE(calls().has(c.call)) << present.handler;
+    }
+    EXPECT_EQ(log_.errors(), 0);
+}
+
+TEST_F(SocketEventReceiverTest, HandlersGetDataExceptTheTwoThatTakeTheWholeEnvelope) {
+    addScreen<SpyTabrixController>();
+    addScreen<SpyMatchMacking>();
+    dispatch(parse(R"({"en":"BVL","data":{"category":[]}})"));
+    dispatch(parse(R"({"en":"SET","data":{"tbid":"t"}})"));
+    ASSERT_EQ(calls().args.size(), 2u);
+    EXPECT_EQ(calls().args[0], R"({"en":"BVL","data":{"category":[]}})");
+    EXPECT_EQ(calls().args[1], R"({"tbid":"t"})");
+}
+
+TEST_F(SocketEventReceiverTest, CodesWithoutHandlersAndAcceptedEchoesChangeNothing) {
+    addScreen<SpyTabrixController>();
+    for (const char* code : {"DONE", "FINALBALLSPOS", "POTEDBALL", "STRIPSBALL", "SOLIDBALL", "REG", "FLGN", "VOTP", "UUN",
+                             "SU", "SR", "AB", "RBR", "FS", "RU", "RL", "CDB", "NOPE"}) {
+        const auto d = dispatch(Json{{"en", code}, {"data", Json::object()}});
+        EXPECT_EQ(d.outcome, Outcome::Ignored) << code;
+    }
+    // Conditions inside the handler's own row.
+    EXPECT_EQ(dispatch(parse(R"({"en":"PJT","data":{"uinfo":[{}]}})")).outcome, Outcome::Ignored);
+    EXPECT_EQ(dispatch(parse(R"({"en":"BALLSTABLE","data":{}})")).outcome, Outcome::Ignored);
+    EXPECT_TRUE(calls().names.empty());
+    EXPECT_EQ(log_.errors(), 0);
+}
+
+TEST_F(SocketEventReceiverTest, HeartbeatChipsPictureAndPopUpsActHere) {
+    handler_->isPongReceived = false;
+    EXPECT_EQ(dispatch(parse(R"({"en":"HB"})")).outcome, Outcome::Handled);
+    EXPECT_TRUE(handler_->isPongReceived);
+    EXPECT_EQ(handler_->_socketState, game::SocketState::Running);
+
+    double announced = -1;
+    game::GlobalClass::OnupdateChips.subscribe([&](double v) { announced = v; });
+    dispatch(parse(R"({"en":"UC","data":{"chips":"1500.5"}})"));
+    EXPECT_DOUBLE_EQ(gs_->_userData.Chips, 1500.5);
+    EXPECT_DOUBLE_EQ(announced, 1500.5);
+
+    EXPECT_EQ(dispatch(parse(R"({"en":"UPAV","data":{"image":"avatars/3.png"}})")).handler, "GS._userData.ProfilePicture");
+    EXPECT_EQ(gs_->_userData.ProfilePicture, "avatars/3.png");
+
+    auto* popup = addScreen<SpyErrorPopUp>();
+    dispatch(parse(R"({"en":"NR","data":{}})"));
+    EXPECT_EQ(popup->PopUpType, "NR");
+    dispatch(parse(R"({"en":"POP","data":{"msg":"wrong place"},"msg":"Insufficient chips"})"));
+    EXPECT_EQ(popup->PopUpType, "");
+    EXPECT_EQ(calls().args, (std::vector<std::string>{"Registration|User Not Registered.", "1", "Alert|Insufficient chips", "1"}));
+}
+
+TEST_F(SocketEventReceiverTest, TurnPassGoesToTheRejoinHandlerWhileRejoining) {
+    auto* table = addScreen<SpyTabrixController>();
+    addScreen<SpyReConnectionHandler>();
+    addScreen<SpyRoomPlayingManager>();
+    table->IsFromRJT = true;
+    EXPECT_EQ(dispatch(parse(R"({"en":"TURNPASS","data":{}})")).handler, "ReConnectionHandler.PassTurnSetDataOnTableAndResumePlaying");
+    EXPECT_EQ(dispatch(parse(R"({"en":"TURNSTART","data":{}})")).handler, "ReConnectionHandler.SetBallPositionOnTurnStartAndResumePlaying");
+    table->IsFromRJT = false;
+    EXPECT_EQ(dispatch(parse(R"({"en":"TURNPASS","data":{}})")).handler, "RoomPlayingManager.CheckAndMatchBallPositions");
+    EXPECT_EQ(dispatch(parse(R"({"en":"TURNSTART","data":{}})")).outcome, Outcome::Ignored);
+}
+
+TEST_F(SocketEventReceiverTest, ResultWithoutItsScreenIsQueuedAndReplayedInOrderWhenTheMatchStarts) {
+    dispatch(parse(R"({"en":"WD","data":{"uid":"u1","chips":180}})"));
+    dispatch(parse(R"({"en":"WD","data":{"uid":"u2","chips":90}})"));
+    ASSERT_EQ(gs_->RemainingEventList.size(), 2u);
+    EXPECT_TRUE(calls().names.empty());
+
+    enterScene("Pool");
+    addScreen<SpyWinning>();
+    gs_->ReplayRemainingEvents();
+    EXPECT_TRUE(gs_->RemainingEventList.empty());
+    EXPECT_EQ(calls().args, (std::vector<std::string>{R"({"uid":"u1","chips":180})", R"({"uid":"u2","chips":90})"}));
+}
+
+TEST_F(SocketEventReceiverTest, TheQueueKeepsOnlyTheNewestResultsWhenFlooded) {
+    for (std::size_t i = 0; i < game::GS::kMaxRemainingEvents + 3; ++i)
+        dispatch(Json{{"en", "WD"}, {"data", {{"n", i}}}});
+    ASSERT_EQ(gs_->RemainingEventList.size(), game::GS::kMaxRemainingEvents);
+    EXPECT_EQ(gs_->RemainingEventList[0]["data"]["n"], 3);
+}
+
+TEST_F(SocketEventReceiverTest, ResponsesReachTheDispatcherOnlyWhileItIsEnabled) {
+    addScreen<SpyLogin>();
+    game::SocketHandler::OnSocketResponse.raise(parse(R"({"en":"MLGN","data":{}})"));
+    receiver_->setEnabled(false);
+    game::SocketHandler::OnSocketResponse.raise(parse(R"({"en":"MLGN","data":{}})"));
+    EXPECT_EQ(calls().names.size(), 1u);
+}
+
+// --- Login reply -------------------------------------------------------------------------------
+
+class LoginReplyTest : public SocketEventReceiverTest {
+protected:
+    void SetUp() override {
+        SocketEventReceiverTest::SetUp();
+        fake_->open = true;
+        room_ = addScreen<SpyTabrixRoomManager>();
+        table_ = addScreen<SpyTabrixController>();
+        addScreen<SpyLoadAssetBundle>();
+        addScreen<SpyAudioManager>();
+        room_->IsRoomOwner = true;
+        table_->isOpponentFind = table_->isUserAlowed = table_->isOpponentAlowed = true;
+        gs_->_userData.PassWord = "hunter22";
+    }
+    Json reply(const std::string& game, const std::string& tbid, bool withLoginType = true) {
+        Json d = parse(R"({"_id":"a1b2c3","name":"Player42","chips":5000,"image":"","dailyBonusChips":"100",
+                           "showDailyBonus":"False","contact":"9876543210","gt":"8ballpool",
+                           "enableMusic":true,"enableSound":"false","enableVibration":"TRUE"})");
+        if (withLoginType) d["loginType"] = "guest";
+        d["game"] = game;
+        d["tbid"] = tbid;
+        return Json{{"en", "SP"}, {"data", d}};
+    }
+    std::vector<std::string> sentCodes() const {
+        std::vector<std::string> codes;
+        for (const auto& r : fake_->sent) codes.push_back(r["en"]);
+        return codes;
+    }
+    SpyTabrixRoomManager* room_ = nullptr;
+    SpyTabrixController* table_ = nullptr;
+};
+
+TEST_F(LoginReplyTest, FillsTheRecordStoresTheKeysConnectsTheRoomAndOpensTheLobby) {
+    auto& store = platform::SettingsStore::instance();
+    const auto d = dispatch(reply("8ballPool", ""));
+    EXPECT_EQ(d.outcome, Outcome::Handled);
+    const auto& u = gs_->_userData;
+    EXPECT_EQ(u.Id, "a1b2c3");
+    EXPECT_EQ(u.Name, "Player42");
+    EXPECT_DOUBLE_EQ(u.Chips, 5000);
+    EXPECT_DOUBLE_EQ(u.BonusChips, 100);
+    EXPECT_FALSE(u.isBonusShow);
+    EXPECT_EQ(u.Ult, "guest");
+    EXPECT_EQ(u.GameType, "8ballpool");
+    EXPECT_EQ(store.getString("ult"), "guest");
+    EXPECT_EQ(store.getString("number"), "9876543210");
+    EXPECT_EQ(store.getString("ULT"), "guest");
+    EXPECT_EQ(store.getString("USERNAME"), "Player42");
+    EXPECT_EQ(store.getString("MusicOn"), "true");
+    EXPECT_EQ(store.getString("SoundOn"), "false");
+    EXPECT_EQ(store.getString("VibrationOn"), "TRUE");
+    // The password goes to the protected store only.
+    EXPECT_FALSE(store.hasKey("PASSWORD"));
+    EXPECT_EQ(platform::CredentialStore::instance().get("PASSWORD"), "hunter22");
+    EXPECT_FALSE(room_->IsRoomOwner);
+    EXPECT_FALSE(table_->isOpponentFind || table_->isUserAlowed || table_->isOpponentAlowed);
+    EXPECT_EQ(calls().names, (std::vector<std::string>{"TabrixRoomManager.ConectRoomServerUsingUserData",
+                                                       "LoadAssetBundle.assetsLoadAfterBundle", "AudioManager.SetSound"}));
+    EXPECT_EQ(calls().args[0], "Player42");
+    EXPECT_EQ(calls().args[1], "gameselection/GameSelection");
+    EXPECT_TRUE(fake_->sent.empty());
+    EXPECT_EQ(log_.text().find("hunter22"), std::string::npos);
+}
+
+TEST_F(LoginReplyTest, AnUnfinishedTableIsRejoinedOnlyAfterAPause) {
+    platform::SettingsStore::instance().setString("APP_PAUSE", "F");
+    dispatch(reply("8ballPool", "t77"));
+    EXPECT_TRUE(gs_->isCanRejoin);
+    EXPECT_EQ(gs_->_userData.CurrentTableId, "t77");
+    EXPECT_EQ(sentCodes(), std::vector<std::string>{"RPOOL"});
+    EXPECT_EQ(fake_->sent[0].dump(), R"({"en":"RPOOL","data":{"_id":"t77","gt":"8ballpool"}})");
+    EXPECT_FALSE(calls().has("TabrixRoomManager.ConectRoomServerUsingUserData"));
+    EXPECT_TRUE(calls().has("LoadAssetBundle.assetsLoadAfterBundle"));
+
+    calls().clear();
+    fake_->sent.clear();
+    platform::SettingsStore::instance().setString("APP_PAUSE", "T");
+    dispatch(reply("8ballPool", "t77"));
+    EXPECT_FALSE(gs_->isCanRejoin);
+    EXPECT_TRUE(fake_->sent.empty());
+    EXPECT_TRUE(calls().has("TabrixRoomManager.ConectRoomServerUsingUserData"));
+    EXPECT_TRUE(calls().has("LoadAssetBundle.assetsLoadAfterBundle"));
+}
+
+TEST_F(LoginReplyTest, AnotherGamesTableAsksToRejoinThatGameAndLoadsNoScene) {
+    dispatch(reply("teenpatti", "t5"));
+    EXPECT_EQ(fake_->sent.at(0).dump(), R"({"en":"RJG","data":{}})");
+    EXPECT_FALSE(calls().has("LoadAssetBundle.assetsLoadAfterBundle"));
+    EXPECT_FALSE(calls().has("TabrixRoomManager.ConectRoomServerUsingUserData"));
+
+    calls().clear();
+    dispatch(reply("teenpatti", "null")); // "null" is no table
+    EXPECT_TRUE(calls().has("LoadAssetBundle.assetsLoadAfterBundle"));
+    EXPECT_FALSE(calls().has("TabrixRoomManager.ConectRoomServerUsingUserData"));
+    EXPECT_EQ(fake_->sent.size(), 1u);
+}
+
+TEST_F(LoginReplyTest, TheFirstLoginTypeStaysRememberedAndAReplyWithoutOneLeavesTheKeys) {
+    auto& store = platform::SettingsStore::instance();
+    store.setString("ULT", "facebook");
+    store.setString("ult", "facebook");
+    store.setString("number", "");
+    dispatch(reply("8ballPool", "", /*withLoginType=*/false));
+    EXPECT_EQ(store.getString("ULT"), "facebook");
+    EXPECT_EQ(store.getString("ult"), "facebook");
+    EXPECT_EQ(store.getString("number"), "");
+    dispatch(reply("8ballPool", ""));
+    EXPECT_EQ(store.getString("ULT"), "facebook");
+    EXPECT_EQ(store.getString("ult"), "guest");
+}
+
+TEST_F(SocketEventReceiverTest, SettingsReplyStoresTheTextsAndAppliesThem) {
+    addScreen<SpyAudioManager>();
+    dispatch(parse(R"({"en":"UGS","data":{"enableMusic":"\"false\"","enableSound":"true","enableVibration":false}})"));
+    auto& store = platform::SettingsStore::instance();
+    EXPECT_EQ(store.getString("MusicOn"), "false");
+    EXPECT_EQ(store.getString("SoundOn"), "true");
+    EXPECT_EQ(store.getString("VibrationOn"), "false");
+    EXPECT_TRUE(calls().has("AudioManager.SetSound"));
+}
+
+// --- Turn time-out -----------------------------------------------------------------------------
+
+TEST_F(SocketEventReceiverTest, TimeOutPassesOrTakesTheTurnByOwnerRoleAndAbsence) {
+    struct Case {
+        bool mine, shooter, opponentAway, rejoining;
+        std::vector<std::string> calls;
+        bool turnTakenAfter; // IsTurnTaken starts true
+        bool timeOutAfter;
+    };
+    const std::vector<std::string> take = {"TabrixRoomManager.TellOponentSetMyTurn", "TabrixRoomManager.SetMyTurn",
+                                           "GamePlayController.ShareTableDataToOurServer"};
+    const Case cases[] = {
+        {true, true, false, false, {"GamePlayController.TurnManagement"}, true, true},
+        {true, false, true, false, {"GamePlayController.TurnManagement"}, true, true},
+        {true, false, false, false, {}, true, true},
+        {true, true, false, true, {"GamePlayController.TurnManagement"}, true, true},
+        {false, false, false, false, {}, true, true},
+        {false, true, false, false, take, true, false},   // shooter not rejoining keeps IsTurnTaken
+        {false, true, false, true, take, false, false},
+        {false, false, true, false, take, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mine=" << c.mine << " S=" << c.shooter << " L=" << c.opponentAway
+                                        << " rjt=" << c.rejoining);
+        enterScene("Pool");
+        auto* room = addScreen<SpyTabrixRoomManager>();
+        auto* play = addScreen<SpyGamePlayController>();
+        auto* users = addScreen<SpyUserController>();
+        addScreen<SpyTabrixController>()->IsFromRJT = c.rejoining;
+        room->isServer = c.shooter;
+        room->WhenOpponentLeft = c.opponentAway;
+        play->IsTurnTaken = true;
+        play->IsCueBallMovable = true;
+        users->IsHitCue = true;
+        calls().clear();
+        // Ids are fixed-length; the notice names the player whose time ran out at its end.
+        dispatch(Json{{"en", "TIMEOUT"}, {"data", {{"timeout", c.mine ? "turn:u1" : "turn:u2"}}}});
+        EXPECT_EQ(calls().names, c.calls);
+        EXPECT_EQ(play->IsTurnTaken, c.turnTakenAfter);
+        EXPECT_EQ(users->IsTimeOut, c.timeOutAfter);
+        if (c.calls == take) {
+            EXPECT_FALSE(users->IsHitCue);
+            EXPECT_EQ(calls().args[0], "true");
+            EXPECT_EQ(calls().args[2], "u1|TIMEOUT");
+        }
+    }
+}
+
+TEST_F(SocketEventReceiverTest, TimeOutOutsideTheMatchOrWithoutItsFieldDoesNothing) {
+    auto* users = addScreen<SpyUserController>();
+    addScreen<SpyGamePlayController>();
+    addScreen<SpyTabrixRoomManager>()->isServer = true;
+    EXPECT_EQ(dispatch(parse(R"({"en":"TIMEOUT","data":{"timeout":"u1"}})")).outcome, Outcome::Ignored);
+    enterScene("Pool");
+    users = addScreen<SpyUserController>();
+    EXPECT_EQ(dispatch(parse(R"({"en":"TIMEOUT","data":{}})")).outcome, Outcome::Ignored);
+    EXPECT_FALSE(users->IsTimeOut);
+    EXPECT_TRUE(calls().names.empty());
+}
+
+// --- Bad input ---------------------------------------------------------------------------------
+
+TEST_F(SocketEventReceiverTest, MalformedRepliesAreOneErrorLineAndChangeNothing) {
+    addScreen<SpyAudioManager>();
+    addScreen<SpyErrorPopUp>();
+    addScreen<SpyTabrixRoomManager>();
+    addScreen<SpyLoadAssetBundle>();
+    gs_->_userData.Chips = 10;
+    auto& store = platform::SettingsStore::instance();
+    store.setString("MusicOn", "True");
+    std::string deep;
+    for (int i = 0; i < 500; ++i) deep += "[";
+    deep += "1";
+    for (int i = 0; i < 500; ++i) deep += "]";
+    const std::string huge(5000, 'x');
+    const std::string sp = R"({"_id":"a","name":"n","chips":1,"image":"","dailyBonusChips":0,"showDailyBonus":false,"game":"8ballPool"})";
+    auto spWith = [&](const char* key, const Json& value) {
+        Json d = Json::parse(sp);
+        d[key] = value;
+        return Json{{"en", "SP"}, {"data", d}};
+    };
+    const std::vector<Json> bad = {
+        Json::array({1, 2}),
+        Json("SP"),
+        Json{{"data", Json::object()}},
+        Json{{"en", Json::object()}},
+        Json{{"en", "SP"}, {"data", "x"}},
+        spWith("chips", "12,5"),
+        spWith("chips", "1e999"),
+        spWith("dailyBonusChips", Json::object()),
+        spWith("showDailyBonus", "yes"),
+        spWith("showDailyBonus", 1),
+        spWith("enableMusic", "on"),
+        spWith("name", huge),
+        spWith("_id", Json::parse(deep)),
+        spWith("_id", nullptr),
+        Json{{"en", "SP"}, {"data", {{"name", "n"}}}},
+        Json{{"en", "UC"}, {"data", {{"chips", "NaN"}}}},
+        Json{{"en", "UC"}, {"data", Json::object()}},
+        Json{{"en", "UGS"}, {"data", {{"enableMusic", "1"}}}},
+        Json{{"en", "POP"}, {"data", Json::object()}},
+        Json{{"en", "UPAV"}, {"data", {{"image", Json::array()}}}},
+    };
+    for (const auto& e : bad) {
+        SCOPED_TRACE(e.dump().substr(0, 120));
+        const int before = log_.errors();
+        calls().clear();
+        const auto d = dispatch(e);
+        EXPECT_EQ(d.outcome, Outcome::Rejected);
+        EXPECT_EQ(log_.errors(), before + 1);
+        EXPECT_TRUE(calls().names.empty());
+    }
+    EXPECT_EQ(gs_->_userData.Id, "u1");
+    EXPECT_EQ(gs_->_userData.Name, "Ann");
+    EXPECT_DOUBLE_EQ(gs_->_userData.Chips, 10);
+    EXPECT_FALSE(store.hasKey("ULT"));
+    EXPECT_EQ(store.getString("MusicOn"), "True");
+}
+
+} // namespace
+} // namespace tabrix_test
