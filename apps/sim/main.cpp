@@ -1,4 +1,5 @@
 // tabrix-sim: the headless runner. Each command lives in its own file; this only dispatches.
+#include "BackendCommand.h"
 #include "RunCommand.h"
 #include "SimArgs.h"
 
@@ -11,7 +12,10 @@ namespace {
 void usage(std::ostream& os) {
     os << "usage: tabrix-sim <command> [options]\n"
           "commands:\n"
-       << sim::kRunUsage << "  --help\n      This text.\n";
+       << sim::kRunUsage
+       << "  backend --base-url URL [--request CODE[=ARGS]]... [--for SECONDS]\n"
+          "      Server choice and socket manager against a backend; one JSON line per event.\n"
+          "  --help\n      This text.\n";
 }
 
 } // namespace
@@ -30,6 +34,7 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (cmd == "run") return sim::runCommand(args, std::cout, std::cerr);
+        if (cmd == "backend") return sim::runBackendCommand(args);
         throw sim::UsageError{"unknown command \"" + cmd + "\" (try --help)"};
     } catch (const sim::UsageError& e) {
         std::cerr << "tabrix-sim: " << e.message << "\n";
