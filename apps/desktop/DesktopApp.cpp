@@ -1,0 +1,323 @@
+#include "apps/desktop/DesktopApp.h"
+
+#include "apps/desktop/DisplayWatch.h"
+#include "apps/desktop/Painter.h"
+#include "apps/desktop/RenderSurface.h"
+#include "apps/desktop/SceneRenderer.h"
+#include "apps/desktop/SceneStubs.h"
+#include "apps/desktop/TextCache.h"
+#include "apps/desktop/Theme.h"
+#include "engine/app/Application.h"
+#include "engine/assets/EngineTypes.h"
+#include "engine/assets/SceneLoader.h"
+#include "engine/ui/EventSystem.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <memory>
+
+namespace desktop {
+
+namespace {
+
+constexpr float kScreenshotStep = 1.0f / 60.0f;
+/// A stall longer than this (a debugger, a dragged window) counts as this much game time.
+constexpr float kMaxFrameTime = 0.1f;
+
+bool haveDisplay() {
+    auto set = [](const char* v) { return v && *v; };
+    return set(std::getenv("DISPLAY")) || set(std::getenv("WAYLAND_DISPLAY"));
+}
+
+double seconds(Uint64 ticks) {
+    return static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+/// SDL for the lifetime of a run.
+struct SdlSession {
+    bool ok = false;
+    explicit SdlSession(bool headless) {
+        // Without a display SDL's offscreen driver stands in, so the event loop and timers still work.
+        if (headless && !std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        ok = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) == 0;
+    }
+    ~SdlSession() {
+        if (ok) SDL_Quit();
+    }
+};
+
+/// Frame timings for the summary line and the overlay.
+struct Timings {
+    double sim = 0, draw = 0, total = 0;
+    long frames = 0;
+    double lastSim = 0, lastDraw = 0, lastTotal = 0;
+    void add(double s, double d, double t) {
+        sim += s, draw += d, total += t, ++frames;
+        lastSim = s, lastDraw = d, lastTotal = t;
+    }
+};
+
+class Runner {
+  public:
+    Runner(const Options& o, const FrontEndHooks& h) : options_(o), hooks_(h) {}
+
+    int run() {
+        const bool headless = !haveDisplay();
+        if (options_.screenshot.empty() && headless) {
+            std::fprintf(stderr, "tabrix: no display (DISPLAY and WAYLAND_DISPLAY are not set); "
+                                 "use --screenshot FILE.png to render a frame without one\n");
+            return kExitNoDisplay;
+        }
+        SdlSession sdl(headless);
+        if (!sdl.ok) {
+            std::fprintf(stderr, "tabrix: cannot start SDL video: %s\n", SDL_GetError());
+            return kExitNoDisplay;
+        }
+        watchDisplayConnection();
+
+        std::string error;
+        if (!theme_.load(Theme::defaultPath(), error)) {
+            std::fprintf(stderr, "tabrix: %s\n", error.c_str());
+            return kExitLoad;
+        }
+
+        engine::Application app;
+        engine::registerEngineTypes();
+        if (hooks_.registerTypes) hooks_.registerTypes();
+        warnAboutStandIns(standInForUnknownComponents(sceneSourceFolders(hooks_.sceneName)));
+        engine::EventSystem events(app);
+        engine::SceneLoader loader;
+        loader.install(app.scenes());
+
+        surface_ = options_.screenshot.empty()
+                       ? RenderSurface::window("Tabrix Pool", options_.width, options_.height, error)
+                       : RenderSurface::offscreen(options_.width, options_.height, error);
+        if (!surface_) {
+            std::fprintf(stderr, "tabrix: %s\n", error.c_str());
+            return options_.screenshot.empty() ? kExitNoDisplay : kExitFailure;
+        }
+        updateScreenSize(app);
+
+        if (!app.scenes().loadSceneNow(hooks_.sceneName)) {
+            // The asset log has already printed each error.
+            std::fprintf(stderr, "tabrix: the \"%s\" scene did not load (%zu errors)\n",
+                         hooks_.sceneName.c_str(), loader.lastErrors().size());
+            return kExitLoad;
+        }
+
+        text_ = std::make_unique<TextCache>(surface_->renderer(), theme_.fonts());
+        if (text_->usingFallback())
+            std::fprintf(stderr,
+                         "tabrix: warning: no font could be opened (%s); using the built-in stroke font\n",
+                         text_->problem().c_str());
+        painter_ = std::make_unique<Painter>(surface_->renderer(), *text_);
+        scene_ = std::make_unique<SceneRenderer>(theme_);
+
+        if (hooks_.setUpMatch && !hooks_.setUpMatch(app, options_, error)) {
+            std::fprintf(stderr, "tabrix: the match could not be set up: %s\n", error.c_str());
+            return kExitLoad;
+        }
+        int code = options_.screenshot.empty() ? loop(app) : screenshot(app);
+        app.quit();
+        return code;
+    }
+
+  private:
+    static void warnAboutStandIns(const std::vector<std::string>& types) {
+        if (types.empty()) return;
+        std::string list;
+        for (const auto& t : types)
+            list += (list.empty() ? "" : ", ") + t;
+        std::fprintf(stderr,
+                     "tabrix: warning: %zu component types of the scene have no code linked in, so the table "
+                     "only sits there: %s\n",
+                     types.size(), list.c_str());
+    }
+
+    int screenshot(engine::Application& app) {
+        // Game time runs as fast as it can: no waiting for the clock.
+        const long steps = std::lround(options_.after / kScreenshotStep);
+        app.advance(0);
+        for (long i = 0; i < steps && !app.quitRequested(); ++i) {
+            if (hooks_.beforeFrame) hooks_.beforeFrame(app);
+            app.advance(kScreenshotStep);
+        }
+        scene_->draw(*painter_, app.scenes());
+        painter_->endFrame();
+        surface_->present();
+        std::string error;
+        if (!surface_->savePng(options_.screenshot, error)) {
+            std::fprintf(stderr, "tabrix: %s\n", error.c_str());
+            return kExitWrite;
+        }
+        std::printf("tabrix: wrote %s (%dx%d, after %.2f s of game time)\n", options_.screenshot.c_str(),
+                    painter_->width(), painter_->height(), options_.after);
+        return kExitOk;
+    }
+
+    int loop(engine::Application& app) {
+        SDL_DisplayMode mode{};
+        int hz = 60;
+        if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) hz = mode.refresh_rate;
+        const double period = 1.0 / hz;
+        std::fprintf(stderr, "tabrix: %s renderer, %s, %d Hz\n", surface_->rendererName().c_str(),
+                     surface_->vsync() ? "vsync" : "paced by timer", hz);
+        Uint64 last = SDL_GetPerformanceCounter();
+        int code = -1;
+        while (code < 0) {
+            const Uint64 frameStart = SDL_GetPerformanceCounter();
+            code = pumpEvents(app);
+            if (code >= 0) break;
+            float dt = static_cast<float>(seconds(frameStart - last));
+            last = frameStart;
+            dt = std::min(dt, kMaxFrameTime);
+            if (hooks_.beforeFrame) hooks_.beforeFrame(app);
+            app.advance(dt);
+            const Uint64 simEnd = SDL_GetPerformanceCounter();
+            scene_->draw(*painter_, app.scenes());
+            if (overlay_) drawOverlay();
+            painter_->endFrame();
+            const Uint64 drawEnd = SDL_GetPerformanceCounter();
+            surface_->present();
+            if (!surface_->vsync()) {
+                // No vsync (Xvfb, some drivers): hold the display's rate with a timer instead of spinning.
+                double spent = seconds(SDL_GetPerformanceCounter() - frameStart);
+                if (spent < period) SDL_Delay(static_cast<Uint32>((period - spent) * 1000.0));
+            }
+            timings_.add(seconds(simEnd - frameStart), seconds(drawEnd - simEnd),
+                         seconds(SDL_GetPerformanceCounter() - frameStart));
+            if (app.quitRequested()) {
+                std::fprintf(stderr, "tabrix: the game asked to quit\n");
+                code = kExitOk;
+            }
+        }
+        if (timings_.frames > 0) {
+            const double n = static_cast<double>(timings_.frames);
+            std::fprintf(
+                stderr, "tabrix: %ld frames, %.1f fps, per frame: simulation %.2f ms, drawing %.2f ms\n",
+                timings_.frames, n / timings_.total, 1000 * timings_.sim / n, 1000 * timings_.draw / n);
+        }
+        return code;
+    }
+
+    /// Feeds window events into the engine. Returns an exit code to stop, or -1 to go on.
+    int pumpEvents(engine::Application& app) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+            case SDL_QUIT:
+                std::fprintf(stderr, "tabrix: window closed\n");
+                return kExitOk;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateScreenSize(app);
+                if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+                    std::fprintf(stderr, "tabrix: window closed\n");
+                    return kExitOk;
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT)
+                    app.input().pointerDown(toEngine(e.button.x, e.button.y));
+                break;
+            case SDL_MOUSEMOTION:
+                app.input().pointerMove(toEngine(e.motion.x, e.motion.y));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT)
+                    app.input().pointerUp(toEngine(e.button.x, e.button.y));
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.keysym.sym == SDLK_F1) overlay_ = !overlay_;
+                if (e.key.keysym.sym == SDLK_F12) saveShot();
+                break;
+            default:
+                break;
+            }
+        }
+        return -1;
+    }
+
+    /// Window coordinates (origin top-left) to engine pixels (origin bottom-left).
+    engine::Vector2 toEngine(int x, int y) const {
+        return {static_cast<float>(x) * pixelScaleX_,
+                static_cast<float>(outputH_) - static_cast<float>(y) * pixelScaleY_};
+    }
+
+    void updateScreenSize(engine::Application& app) {
+        int ow = options_.width, oh = options_.height;
+        SDL_GetRendererOutputSize(surface_->renderer(), &ow, &oh);
+        int ww = ow, wh = oh;
+        if (SDL_Window* w = surface_->sdlWindow()) SDL_GetWindowSize(w, &ww, &wh);
+        pixelScaleX_ = ww > 0 ? static_cast<float>(ow) / static_cast<float>(ww) : 1;
+        pixelScaleY_ = wh > 0 ? static_cast<float>(oh) / static_cast<float>(wh) : 1;
+        outputH_ = oh;
+        app.input().setScreenSize(static_cast<float>(ow), static_cast<float>(oh));
+    }
+
+    void saveShot() {
+        std::string file = "tabrix-" + std::to_string(++shots_) + ".png", error;
+        if (surface_->savePng(file, error))
+            std::fprintf(stderr, "tabrix: wrote %s\n", file.c_str());
+        else
+            std::fprintf(stderr, "tabrix: %s\n", error.c_str());
+    }
+
+    void drawOverlay() {
+        char line[160];
+        std::snprintf(
+            line, sizeof line, "%.0f fps   simulation %.2f ms   drawing %.2f ms   %zu objects, %zu widgets",
+            timings_.lastTotal > 0 ? 1.0 / timings_.lastTotal : 0.0, 1000 * timings_.lastSim,
+            1000 * timings_.lastDraw, scene_->lastStats().worldItems, scene_->lastStats().uiElements);
+        engine::Vector2 size = painter_->measureText(line, 14);
+        std::vector<engine::Vector2> bg{
+            {4, 4}, {12 + size.x, 4}, {12 + size.x, 10 + size.y}, {4, 10 + size.y}};
+        painter_->convex(bg, {0, 0, 0, 0.6f});
+        painter_->text(line, {8, 7}, 14, {1, 1, 0.6f, 1});
+    }
+
+    const Options& options_;
+    const FrontEndHooks& hooks_;
+    Theme theme_;
+    std::unique_ptr<RenderSurface> surface_;
+    std::unique_ptr<TextCache> text_;
+    std::unique_ptr<Painter> painter_;
+    std::unique_ptr<SceneRenderer> scene_;
+    Timings timings_;
+    float pixelScaleX_ = 1, pixelScaleY_ = 1;
+    int outputH_ = 0;
+    int shots_ = 0;
+    bool overlay_ = false;
+};
+
+} // namespace
+
+int runDesktop(const Options& options, const FrontEndHooks& hooks) {
+    try {
+        Runner r(options, hooks);
+        return r.run();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "tabrix: stopped: %s\n", e.what());
+        return kExitFailure;
+    }
+}
+
+int runDesktop(int argc, const char* const* argv, const FrontEndHooks& hooks) {
+    Options options;
+    std::string error;
+    if (!parseOptions(argc, argv, options, error)) {
+        std::fprintf(stderr, "tabrix: %s\n%s", error.c_str(), usageText());
+        return kExitUsage;
+    }
+    if (options.help) {
+        std::printf("%s", usageText());
+        return kExitOk;
+    }
+    return runDesktop(options, hooks);
+}
+
+} // namespace desktop

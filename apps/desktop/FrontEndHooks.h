@@ -1,0 +1,28 @@
+#pragma once
+#include "apps/desktop/Options.h"
+
+#include <functional>
+#include <string>
+
+namespace engine {
+class Application;
+}
+
+namespace desktop {
+
+/// Where the game layer plugs into the desktop program without the program knowing any rules.
+/// Every hook is optional; with none, the scene loads and just sits there.
+struct FrontEndHooks {
+    /// The scene the program loads.
+    std::string sceneName = "Pool";
+    /// Registers the game's component types; runs before the scene loads.
+    std::function<void()> registerTypes;
+    /// Runs once after the scene loaded and before the first frame: set up the match (practice
+    /// mode, a bot). Returning false stops the program with `error` as the message.
+    std::function<bool(engine::Application& app, const Options& options, std::string& error)> setUpMatch;
+    /// Runs before every frame, after the window's events went into the engine's input (a bot
+    /// feeds the pointer here).
+    std::function<void(engine::Application& app)> beforeFrame;
+};
+
+} // namespace desktop

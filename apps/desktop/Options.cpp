@@ -1,0 +1,94 @@
+#include "apps/desktop/Options.h"
+
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
+namespace desktop {
+
+namespace {
+
+bool toInt(std::string_view s, int& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc{} && p == s.data() + s.size();
+}
+
+bool toDouble(std::string_view s, double& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc{} && p == s.data() + s.size() && std::isfinite(out);
+}
+
+} // namespace
+
+const char* usageText() {
+    return "usage: tabrix [--game 8ball|9ball] [--screenshot FILE.png [--after SECONDS]] [--width W --height "
+           "H]\n"
+           "  --game        the game the practice table is set up for (default 8ball)\n"
+           "  --screenshot  render one frame to a PNG file without opening a window, then exit\n"
+           "  --after       seconds of game time to run before that frame (default 0)\n"
+           "  --width/--height  window or screenshot size in pixels (default 1280 x 720)\n";
+}
+
+bool parseOptions(int argc, const char* const* argv, Options& out, std::string& error) {
+    Options o;
+    bool sawAfter = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view a = argv[i];
+        auto value = [&](std::string_view& v) {
+            if (i + 1 >= argc) {
+                error = std::string(a) + " needs a value";
+                return false;
+            }
+            v = argv[++i];
+            return true;
+        };
+        std::string_view v;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--game") {
+            if (!value(v)) return false;
+            if (v == "8ball")
+                o.game = GameKind::EightBall;
+            else if (v == "9ball")
+                o.game = GameKind::NineBall;
+            else {
+                error = "--game takes 8ball or 9ball, not \"" + std::string(v) + "\"";
+                return false;
+            }
+        } else if (a == "--screenshot") {
+            if (!value(v)) return false;
+            if (v.empty()) {
+                error = "--screenshot needs a file name";
+                return false;
+            }
+            o.screenshot = v;
+        } else if (a == "--after") {
+            if (!value(v)) return false;
+            // An hour of game time is far beyond any shot; the bound keeps a typo from running for days.
+            if (!toDouble(v, o.after) || o.after < 0 || o.after > 3600) {
+                error = "--after takes seconds between 0 and 3600, not \"" + std::string(v) + "\"";
+                return false;
+            }
+            sawAfter = true;
+        } else if (a == "--width" || a == "--height") {
+            if (!value(v)) return false;
+            int n = 0;
+            if (!toInt(v, n) || n < 64 || n > 8192) {
+                error = std::string(a) + " takes pixels between 64 and 8192, not \"" + std::string(v) + "\"";
+                return false;
+            }
+            (a == "--width" ? o.width : o.height) = n;
+        } else {
+            error = "unknown argument \"" + std::string(a) + "\"";
+            return false;
+        }
+    }
+    if (sawAfter && o.screenshot.empty()) {
+        error = "--after only goes with --screenshot";
+        return false;
+    }
+    out = o;
+    return true;
+}
+
+} // namespace desktop

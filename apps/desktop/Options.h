@@ -1,0 +1,27 @@
+#pragma once
+#include <string>
+
+namespace desktop {
+
+/// Which game the table is set up for.
+enum class GameKind { EightBall, NineBall };
+
+/// What the command line asked for.
+struct Options {
+    GameKind game = GameKind::EightBall;
+    /// Write one frame to this PNG and exit ("" = play in a window).
+    std::string screenshot;
+    /// Game time to run before the screenshot, stepped as fast as possible.
+    double after = 0;
+    int width = 1280, height = 720;
+    bool help = false;
+};
+
+/// Parses `tabrix [--game 8ball|9ball] [--screenshot FILE.png [--after SECONDS]] [--width W --height H]`.
+/// False with `error` set on anything it does not understand.
+bool parseOptions(int argc, const char* const* argv, Options& out, std::string& error);
+
+/// The usage text.
+[[nodiscard]] const char* usageText();
+
+} // namespace desktop

@@ -1,0 +1,125 @@
+#ifdef TABRIX_DESKTOP_TESTS
+// The theme file and the command line: what they accept, and the message for what they do not.
+#include "apps/desktop/Options.h"
+#include "apps/desktop/Theme.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace fetest {
+namespace {
+
+using desktop::Look;
+using desktop::Theme;
+
+TEST(Theme, TheProjectThemeLoadsAndCoversTheBallsAndRings) {
+    Theme t;
+    std::string error;
+    ASSERT_TRUE(t.load(Theme::defaultPath(), error)) << error;
+    EXPECT_FALSE(t.fonts().empty());
+    for (int n = 1; n <= 15; ++n) {
+        const Look* b = t.ball(std::to_string(n));
+        ASSERT_NE(b, nullptr) << n;
+        EXPECT_EQ(b->stripe, n > 8) << n;
+        EXPECT_EQ(b->number, std::to_string(n));
+        // The sprite of the same name is that ball's look (ball icons in the HUD).
+        ASSERT_NE(t.sprite(std::to_string(n)), nullptr);
+        EXPECT_EQ(t.sprite(std::to_string(n))->color, b->color);
+    }
+    ASSERT_NE(t.sprite("white_ring"), nullptr);
+    EXPECT_EQ(t.sprite("white_ring")->shape, Look::Shape::Ring);
+    ASSERT_NE(t.sprite("red_ring"), nullptr);
+    EXPECT_NE(t.sprite("red_ring")->color, t.sprite("white_ring")->color);
+}
+
+TEST(Theme, TagRulesMatchBySubstringInFileOrder) {
+    Theme t;
+    std::string error;
+    ASSERT_TRUE(t.parse(R"({"tags": [{"contains": "goalbottom", "color": "#010101"},
+                                      {"contains": "goal", "color": "#020202", "overMaterial": true}]})",
+                        "t", error))
+        << error;
+    ASSERT_NE(t.tag("goalbottom"), nullptr);
+    EXPECT_FLOAT_EQ(t.tag("goalbottom")->color.r, 1 / 255.0f);
+    EXPECT_FLOAT_EQ(t.tag("leftgoal")->color.r, 2 / 255.0f);
+    EXPECT_EQ(t.tagOverMaterial("goalbottom"), nullptr) << "the first matching rule decides";
+    EXPECT_NE(t.tagOverMaterial("goal"), nullptr);
+    EXPECT_EQ(t.tag("Untagged"), nullptr);
+}
+
+TEST(Theme, BadFilesAreRefusedWithWhereAndWhatAndKeepThePreviousTheme) {
+    struct Case {
+        const char* text;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {"[1, 2]", "JSON object"},
+        {"{\"sprites\": {\"x\": {\"color\": \"#12\"}}}", "sprites.x.color"},
+        {"{\"sprites\": {\"x\": {\"shape\": \"hexagon\"}}}", "unknown shape \"hexagon\""},
+        {"{\"sprites\": {\"x\": {\"ball\": \"16\"}}}", "no ball \"16\""},
+        {"{\"sprites\": {\"x\": {\"colour\": \"#ffffff\"}}}", "unknown look field"},
+        {"{\"palette\": {}}", "unknown section \"palette\""},
+        {"{\"tags\": [{\"color\": \"#ffffff\"}]}", "tags[0]"},
+        {"{\"fonts\": \"DejaVuSans.ttf\"}", "list of files"},
+        {"{\"balls\": {", "theme.json"},
+    };
+    Theme t;
+    std::string error;
+    ASSERT_TRUE(t.parse(R"({"sprites": {"keep": {"color": "#ff0000"}}})", "theme.json", error));
+    for (const Case& k : cases) {
+        error.clear();
+        EXPECT_FALSE(t.parse(k.text, "theme.json", error)) << k.text;
+        EXPECT_NE(error.find(k.mentions), std::string::npos) << "error: " << error;
+        EXPECT_NE(t.sprite("keep"), nullptr) << "a bad file leaves the theme as it was";
+    }
+    EXPECT_FALSE(t.load("/nonexistent/theme.json", error));
+    EXPECT_NE(error.find("/nonexistent/theme.json"), std::string::npos);
+}
+
+TEST(Options, CommandLinesAndTheirErrors) {
+    using desktop::GameKind;
+    struct Case {
+        std::vector<const char*> args;
+        bool ok;
+        const char* errorMentions;
+    };
+    const Case cases[] = {
+        {{}, true, ""},
+        {{"--game", "9ball", "--screenshot", "t.png", "--after", "2.5", "--width", "640", "--height", "360"},
+         true,
+         ""},
+        {{"--game", "snooker"}, false, "8ball or 9ball"},
+        {{"--game"}, false, "needs a value"},
+        {{"--after", "1"}, false, "only goes with --screenshot"},
+        {{"--screenshot", "t.png", "--after", "-1"}, false, "between 0 and 3600"},
+        {{"--screenshot", "t.png", "--after", "nan"}, false, "between 0 and 3600"},
+        {{"--width", "12"}, false, "between 64 and 8192"},
+        {{"--height", "720px"}, false, "between 64 and 8192"},
+        {{"--fullscreen"}, false, "unknown argument"},
+    };
+    for (const Case& k : cases) {
+        std::vector<const char*> argv{"tabrix"};
+        argv.insert(argv.end(), k.args.begin(), k.args.end());
+        desktop::Options o;
+        std::string error;
+        EXPECT_EQ(desktop::parseOptions(static_cast<int>(argv.size()), argv.data(), o, error), k.ok)
+            << (k.args.empty() ? "(none)" : k.args[0]);
+        if (!k.ok) {
+            EXPECT_NE(error.find(k.errorMentions), std::string::npos) << error;
+        }
+    }
+    desktop::Options o;
+    std::string error;
+    const char* full[] = {"tabrix", "--game", "9ball", "--screenshot", "t.png", "--after", "2.5"};
+    ASSERT_TRUE(desktop::parseOptions(7, full, o, error));
+    EXPECT_EQ(o.game, GameKind::NineBall);
+    EXPECT_EQ(o.screenshot, "t.png");
+    EXPECT_DOUBLE_EQ(o.after, 2.5);
+    EXPECT_EQ(o.width, 1280);
+}
+
+} // namespace
+} // namespace fetest
+#endif
