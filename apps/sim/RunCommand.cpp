@@ -1,3 +1,5 @@
+#include "engine/assets/ComponentRegistry.h"
+#include "game/core/GameTypes.h"
 #include "RunCommand.h"
 
 #include "SimArgs.h"
@@ -74,6 +76,7 @@ int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     RunOptions o = parse(args);
     engine::Application app;
     engine::registerEngineTypes();
+    game::registerGameTypes(engine::ComponentRegistry::instance());
 
     auto bundle = engine::AssetBundle::loadNamed(o.bundle);
     if (!bundle) return 1; // the asset log said why

@@ -10,6 +10,8 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/assets/ComponentRegistry.h"
+#include "game/core/GameTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +35,7 @@ struct PoolScene : ::testing::Test {
     void SetUp() override {
         oldSink = AssetLog::setSink([this](const std::string& l) { errors.push_back(l); });
         registerEngineTypes();
+        game::registerGameTypes(ComponentRegistry::instance());
         loader.install(app.scenes());
         ASSERT_TRUE(app.scenes().loadSceneNow("Pool")) << (errors.empty() ? "" : errors.front());
         scene = app.scenes().activeScene();

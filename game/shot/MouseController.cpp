@@ -1,0 +1,30 @@
+#include "game/shot/MouseController.h"
+
+#include "game/shot/ShotContext.h"
+#include "game/shot/StickController.h"
+
+namespace game {
+
+void MouseController::onPointerDown() {
+    dragging_ = false;
+    shot::closeSettingsUnlessPointerOnIt();
+}
+
+void MouseController::onPointerDrag() {
+    if (dragging_) return;
+    dragging_ = true;
+    shot::closeSettingsUnlessPointerOnIt();
+}
+
+void MouseController::onPointerUp() {
+    dragging_ = false;
+    if (auto* sc = StickController::Inst) sc->SetStickPositionValue();
+    if (shot::isCash() && shot::holdsTurn()) shot::sendStickPositionOnMouseUp();
+    shot::closeSettingsUnlessPointerOnIt();
+}
+
+void MouseController::MouseUpForOpponent() {
+    if (auto* sc = StickController::Inst) sc->SetStickPositionValue();
+}
+
+} // namespace game

@@ -1,0 +1,21 @@
+#pragma once
+#include "engine/scene/Behaviour.h"
+
+namespace game {
+
+/// The table's touch surface: when the finger leaves the table after aiming, the stick's pull
+/// line is recorded (and mirrored to the opponent); any touch closes the settings menu.
+class MouseController : public engine::Behaviour {
+public:
+    void onPointerDown() override;
+    void onPointerDrag() override;
+    void onPointerUp() override;
+
+    /// Room event: the shooter lifted the finger after aiming.
+    void MouseUpForOpponent();
+
+private:
+    bool dragging_ = false;
+};
+
+} // namespace game

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace engine {
+class ComponentRegistry;
+}
+
+namespace game {
+
+/// Registers the table's component types (constants, balls, cue ball, rail, match controller).
+void registerTableTypes(engine::ComponentRegistry& registry);
+
+} // namespace game
