@@ -12,6 +12,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include <cmath>
@@ -106,11 +107,12 @@ int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     }
     app.runFor(o.seconds, static_cast<float>(o.frame));
 
-    // Same order as every ball list of the game: the cue ball, then the children of "Balls".
+    // Same order as every ball list of the game: the cue ball, then the fifteen balls under "Balls"
+    // (the shadows that follow them are parented there after the balls).
     nlohmann::ordered_json balls = nlohmann::ordered_json::object();
     if (cue) balls["CueBall"] = ballJson(*cue);
     if (engine::GameObject* rack = scene->find("Balls"))
-        for (std::size_t i = 0; i < rack->childCount(); ++i)
+        for (std::size_t i = 0; i < std::min<std::size_t>(rack->childCount(), 15); ++i)
             if (rack->child(i)->activeInHierarchy()) balls[rack->child(i)->name()] = ballJson(*rack->child(i));
     nlohmann::ordered_json result = {{"time", app.time().time()}, {"balls", std::move(balls)}};
     out << result.dump() << "\n";

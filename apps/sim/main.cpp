@@ -1,6 +1,8 @@
 // tabrix-sim: the headless runner. Each command lives in its own file; this only dispatches.
 #include "BackendCommand.h"
+#include "PracticeCommand.h"
 #include "RunCommand.h"
+#include "ScenarioCommand.h"
 #include "SimArgs.h"
 
 #include <iostream>
@@ -12,7 +14,7 @@ namespace {
 void usage(std::ostream& os) {
     os << "usage: tabrix-sim <command> [options]\n"
           "commands:\n"
-       << sim::kRunUsage
+       << sim::kRunUsage << sim::kScenarioUsage << sim::kPracticeUsage
        << "  backend --base-url URL [--request CODE[=ARGS]]... [--for SECONDS]\n"
           "      Server choice and socket manager against a backend; one JSON line per event.\n"
           "  --help\n      This text.\n";
@@ -35,6 +37,8 @@ int main(int argc, char** argv) {
         }
         if (cmd == "run") return sim::runCommand(args, std::cout, std::cerr);
         if (cmd == "backend") return sim::runBackendCommand(args);
+        if (cmd == "scenario") return sim::runScenarioCommand(args, std::cout, std::cerr);
+        if (cmd == "practice") return sim::runPracticeCommand(args, std::cout, std::cerr);
         throw sim::UsageError{"unknown command \"" + cmd + "\" (try --help)"};
     } catch (const sim::UsageError& e) {
         std::cerr << "tabrix-sim: " << e.message << "\n";

@@ -4,6 +4,7 @@
 import { existsSync, mkdirSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
+import addDressing from './pool-scene-dressing.mjs';
 
 const bundleDir = join(dirname(fileURLToPath(import.meta.url)), '..', 'bundles', 'pool');
 
@@ -32,8 +33,9 @@ const BED_T = 0.5;
 // - Every cushion contact is replaced by a mirror at the impact speed, and the only place a ball
 //   stops is below speed 0.5, so linear drag is the only thing that takes speed away. With
 //   v *= 1 - drag * dt per step a ball slows as e^(-drag t) and needs ln(v / 0.5) / drag seconds:
-//   drag 0.55 lets the head-on break rest in about 8.5 s (6 to 12 s over the usual break spots)
-//   and a medium shot (12 to 20 u/s) roll for about 6 s.
+//   drag 0.55 lets a full-power break rest in 9.3 s head-on (6.2 to 10.4 s for aims up to 0.2 off
+//   the apex ball) and a medium shot (12 to 20 u/s) roll for 5.8 to 6.7 s. Less drag lengthens
+//   both alike: the time grows only with the log of the speed.
 // - Ball-on-ball bounciness 0: each ball's script pushes the ball it strikes along the line of
 //   centres by 0.55 to 0.65 of the impact speed. On top of an inelastic engine contact (both
 //   balls leave at v/2) that gives the struck ball about 1.05 v and the striker a small bounce
@@ -56,7 +58,9 @@ const presets = {
                  freezePositionY: true, collisionDetection: 'Continuous' },
   probeBody: { mass: 1, useGravity: false, isKinematic: true },
   ballMaterial: { friction: TUNING.ballFriction, bounciness: TUNING.ballBounciness },
-  cushionMaterial: { friction: 0.15, bounciness: 0.8 },
+  // The engine's own bounce (averaged with the dead ball: 0.5) only shapes the contact step and the
+  // cushion sound's loudness, which the script reads from the velocity after the engine's bounce.
+  cushionMaterial: { friction: 0.15, bounciness: 1 },
   bedMaterial: { friction: 0.3, bounciness: 0.1 },
   pocketMaterial: { friction: 0.6, bounciness: 0.05 },
   railMaterial: { friction: 0.2, bounciness: 0 },
@@ -340,14 +344,17 @@ const scene = {
   ],
 };
 
-// The shot controls add their own objects and components (cue stick, power widget, aim guide,
-// ball in hand, spin marker) when their module is there.
-const shotModule = join(dirname(fileURLToPath(import.meta.url)), 'pool-scene-shot.mjs');
-if (existsSync(shotModule)) {
-  const shot = await import(pathToFileURL(shotModule).href);
-  const add = shot.default ?? shot.addShotComponents ?? shot.addShot;
-  if (typeof add !== 'function') throw new Error('pool-scene-shot.mjs exports no function');
-  add(scene, { R, BALL_Y, CUE, presets });
+// Other subsystems add their own objects and components through modules next to this script, each
+// exporting a default function called with the scene tree, in this order, when the file is there:
+// the shot controls (cue stick, power widget, aim guide, ball in hand, spin marker), then the match
+// HUD (seats, turn rings, footer messages, panels).
+const sceneModules = ['pool-scene-shot.mjs', 'pool-scene-hud.mjs'];
+for (const file of sceneModules) {
+  const path = join(dirname(fileURLToPath(import.meta.url)), file);
+  if (!existsSync(path)) continue;
+  const mod = await import(pathToFileURL(path).href);
+  if (typeof mod.default !== 'function') throw new Error(`${file} exports no default function`);
+  mod.default(scene, { R, BALL_Y, CUE, presets });
 }
 
 // ---- Bundle ----
@@ -373,6 +380,9 @@ for (const s of ['white_ring', 'red_ring']) sprites[s] = { size: [128, 128] };
 for (const s of ['solid_msg', 'stripes_msg']) sprites[s] = { size: [256, 64] };
 for (let i = 0; i <= 5; ++i) sprites[`Emoji${i}`] = { size: [96, 96] };
 for (const s of ['on_selected', 'on_unselected', 'off_selected', 'off_unselected']) sprites[s] = { size: [96, 48] };
+
+// Table dressing: tier materials, lights, ball shadows, background mask, spinner, light panel.
+addDressing(scene, { R, BALL_Y, materials, sprites });
 
 const bundle = {
   name: 'pool',

@@ -32,14 +32,6 @@ export default function addShotComponents(scene, { R = 0.25, BALL_Y = 6.0, CUE =
   // Cue stick: turns about the cue ball, pulled back by the power widget.
   addComponent(need(scene, 'Stick'), { type: 'StickController', CueSenstivity: 1, StickTrans: 'StickTrans' });
 
-  // The aiming sweeps run at ball height, where a ball's bottom touches the bed: a full-size sweep
-  // sphere grazes the seams between the bed slabs and reports the bed instead of the cushion
-  // ahead. A sphere a hair smaller clears the cloth and moves the predicted contact by 0.005.
-  for (const name of ['DummyCueBall', 'CueBallTargetObj1']) {
-    const sphere = (need(scene, name).components || []).find((c) => c.type === 'SphereCollider');
-    if (sphere) sphere.radius = R - 0.005;
-  }
-
   // Aim guide. The ring travels with the ghost ball and is decoration only: a press over it must
   // still reach the cue ball and the table.
   const ringAt = scene.objects.findIndex((n) => n.name === 'Ring_Canvas');

@@ -29,10 +29,6 @@ void NextPhysicsStep::await_suspend(Sequence::Handle h) {
     arm(h, WaitKind::NextPhysicsStep).mark = Application::current().time().fixedStepCount();
 }
 
-void WaitUntil::await_suspend(Sequence::Handle h) {
-    arm(h, WaitKind::Until).predicate = std::move(*predicate);
-    delete predicate;
-    predicate = nullptr;
-}
+void WaitUntil::await_suspend(Sequence::Handle h) { arm(h, WaitKind::Until).predicate = *predicate; }
 
 } // namespace engine

@@ -130,27 +130,22 @@ struct NextPhysicsStep : detail::WaitBase {
 };
 /// Resumes in the first frame in which `predicate` holds (checked every frame).
 ///
-/// g++ 12 destroys temporaries of a co_await operand twice when the coroutine suspends. This
-/// awaiter is therefore trivially destructible (it owns its predicate through a raw pointer that
-/// exactly one of await_ready, await_suspend or await_resume releases), and the lambda handed to
-/// it must itself be trivially destructible: capture `this`, references or plain values only, or
-/// bind a lambda that captures strings or smart pointers to a named local first.
+/// g++ 12 runs the destructor of a temporary in a co_await operand twice. This awaiter survives
+/// that (its destructor clears what it frees, so a second run does nothing), but a lambda
+/// temporary handed to it is destroyed twice too: capture `this`, references or plain values
+/// only, or bind the awaiter to a named local when the lambda captures strings or smart pointers.
 struct WaitUntil : detail::WaitBase {
-    std::function<bool()>* predicate;
     template <class F> explicit WaitUntil(F&& f) : predicate(new std::function<bool()>(std::forward<F>(f))) {}
-    bool await_ready() {
-        if (predicate && *predicate && !(*predicate)()) return false;
-        release();
-        return true;
-    }
-    void await_suspend(Sequence::Handle h);
-    void await_resume() { release(); }
-
-private:
-    void release() {
+    WaitUntil(const WaitUntil&) = delete;
+    WaitUntil& operator=(const WaitUntil&) = delete;
+    ~WaitUntil() {
         delete predicate;
         predicate = nullptr;
     }
+    bool await_ready() const { return !predicate || !*predicate || (*predicate)(); }
+    void await_suspend(Sequence::Handle h);
+
+    std::function<bool()>* predicate;
 };
 
 } // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "game/lobby/AudioManager.h"
+#include "game/match_ui/MatchUiTypes.h"
 #include "game/match_ui/PlayingInstructionController.h"
 #include "game/match_ui/PlayingUI.h"
 #include "game/multiplayer/RoomPlayingManager.h"
@@ -9,8 +10,10 @@
 #include "game/multiplayer/TabrixRoomManager.h"
 #include "game/rules/NineBallPoolGameController.h"
 #include "game/rules/PracticeGameHandler.h"
+#include "game/rules/RulesTypes.h"
 #include "game/rules/UserController.h"
 #include "game/shot/ShotTypes.h"
+#include "game/table/DressingTypes.h"
 #include "game/table/TableTypes.h"
 
 namespace game {
@@ -26,7 +29,10 @@ template <class T> void addIfMissing(engine::ComponentRegistry& r, const char* n
 
 void registerGameTypes(engine::ComponentRegistry& r) {
     registerTableTypes(r);
+    registerDressingTypes(r);
     registerShotTypes(r);
+    registerRulesTypes(r);
+    registerMatchUiTypes(r);
     addIfMissing<UserController>(r, "UserController");
     addIfMissing<NineBallPoolGameController>(r, "NineBallPoolGameController");
     addIfMissing<PracticeGameHandler>(r, "PracticeGameHandler");

@@ -1,14 +1,164 @@
 #include "game/match_ui/PlayingInstructionController.h"
 
+#include "engine/anim/Animator.h"
+#include "engine/app/Application.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/core/GameMode.h"
+#include "game/multiplayer/TabrixController.h"
+#include "game/rules/UserController.h"
+
 namespace game {
 
-void PlayingInstructionController::awake() { Inst = this; }
+namespace {
+
+using engine::GameObject;
+using engine::Vector3;
+
+constexpr const char* kHideFooter = "HideFooterInstruction";
+constexpr const char* kHideDisconnection = "HideDisconnectionFooterInstruction";
+
+GameObject* findObject(const char* name) {
+    auto* app = engine::Application::currentOrNull();
+    return app ? app->find(name) : nullptr;
+}
+
+// A screen without the table controller runs on its own (tools, tests): a practice table, as the
+// shot controls read it too. Until the controller carries the mode, its presence means a cash game.
+template <class T> bool practiceOf(const T* tc) {
+    if (!tc) return true;
+    if constexpr (requires { tc->_gameMode; })
+        return tc->_gameMode == GameMode::Practice;
+    else
+        return false;
+}
+
+bool isPractice() { return practiceOf(TabrixController::Inst); }
+
+std::string who() { return !UserController::Inst || UserController::Inst->current_Turn == 0 ? "You" : "Opponent"; }
+
+void setShown(GameObject* g, bool shown) {
+    if (g) g->transform().setLocalScale(shown ? Vector3::one() : Vector3::zero());
+}
+
+void fireTrigger(GameObject* g, const char* trigger) {
+    if (auto* a = g ? g->getComponent<engine::Animator>() : nullptr) a->setTrigger(trigger);
+}
+
+// Sets the line's text, fits the text box and its background (margin wider) to the text, and
+// places both at `at`.
+void layOut(GameObject* text, GameObject* bg, const std::string& msg, Vector3 at) {
+    float width = 0;
+    if (auto* t = text ? text->getComponent<engine::Text>() : nullptr) {
+        t->setText(msg);
+        width = t->preferredWidth();
+    }
+    auto fit = [&](GameObject* g, float w) {
+        auto* rt = g ? g->getComponent<engine::RectTransform>() : nullptr;
+        if (!rt) return;
+        rt->setSizeDelta({w, rt->sizeDelta().y});
+        rt->setAnchoredPosition3D(at);
+    };
+    fit(text, width);
+    fit(bg, width + PlayingInstructionController::kBackgroundMargin);
+}
+
+} // namespace
+
+void PlayingInstructionController::awake() {
+    Inst = this;
+    FooterInstruction_Bg = findObject("FooterInstruction_Bg");
+    BallDeciderInstruction = findObject("BallDeciderInstruction");
+    FooterInstruction = findObject("FooterInstruction");
+    TimesUpInstruction = findObject("TimesUpInstruction");
+    FooterDisconnectInstruction = findObject("FooterDisconnectInstruction");
+    FooterDisconnectionInstruction_Bg = findObject("FooterDisconnectionInstruction_Bg");
+    InstructionX = findObject("InstructionX");
+    DisconnectionInstructionX = findObject("DisconnectionInstructionX");
+}
 
 void PlayingInstructionController::onDestroy() {
     if (Inst == this) Inst = nullptr;
 }
 
-void PlayingInstructionController::ShowCueBallPotedInstruction() {}
-void PlayingInstructionController::ShowWrongBallHitedInstruction(const std::string& /*msg*/) {}
+void PlayingInstructionController::ShowUserBreakingInstruction() {
+    ShowInstructionOnFooter(who() == "You" ? "You are Breaking!" : "Opponent is Breaking!");
+}
+
+void PlayingInstructionController::ShowCueBallPotedInstruction() { ShowInstructionOnFooter(who() + " Pot the CueBall"); }
+
+void PlayingInstructionController::ShowBallInHandInstruction() {
+    ShowInstructionOnFooter(who() == "You" ? "You have a CueBall In Hand!" : "Opponent has a CueBall In Hand!");
+}
+
+void PlayingInstructionController::ShowNoBallHitToBorderInstruction() { ShowInstructionOnFooter("No balls hit the rail."); }
+
+void PlayingInstructionController::ShowWrongBallHitedInstruction(const std::string& msg) {
+    ShowInstructionOnFooter(who() + msg);
+}
+
+void PlayingInstructionController::ShowCueNotHitAnyBallInstruction(const std::string& msg) {
+    ShowInstructionOnFooter(who() + msg);
+}
+
+void PlayingInstructionController::ShowEightBallPotEarlyMsgs(const std::string& msg) { ShowInstructionOnFooter(msg); }
+
+void PlayingInstructionController::ShowInstructionOnFooter(const std::string& msg) {
+    // Practice is taught through its own texts; the rule messages would only talk over them.
+    if (isPractice()) return;
+    showOnFooter(msg, kFooterTime);
+}
+
+void PlayingInstructionController::ShowPracticeInstructionOnFooter(const std::string& msg) {
+    showOnFooter(msg, kPracticeFooterTime);
+}
+
+void PlayingInstructionController::showOnFooter(const std::string& msg, float hideAfter) {
+    cancelInvoke(kHideFooter);
+    const float x = InstructionX ? InstructionX->transform().localPosition().x : 0.0f;
+    const float y = FooterInstruction ? FooterInstruction->transform().position().y : 0.0f;
+    layOut(FooterInstruction, FooterInstruction_Bg, msg, {x, y, 0});
+    setShown(FooterInstruction, true);
+    setShown(FooterInstruction_Bg, true);
+    invoke(kHideFooter, hideAfter, [this] { HideFooterInstruction(); });
+}
+
+void PlayingInstructionController::ShowDisconectionInstructionOnFooter(const std::string& msg) {
+    cancelInvoke(kHideDisconnection);
+    const float x = DisconnectionInstructionX ? DisconnectionInstructionX->transform().localPosition().x : 0.0f;
+    layOut(FooterDisconnectInstruction, FooterDisconnectionInstruction_Bg, msg, {x, kDisconnectionY, 0});
+    setShown(FooterDisconnectInstruction, true);
+    setShown(FooterDisconnectionInstruction_Bg, true);
+}
+
+void PlayingInstructionController::ShowTimeUpInstruction() {
+    setShown(TimesUpInstruction, true);
+    fireTrigger(TimesUpInstruction, "m1");
+    fireTrigger(TimesUpInstruction, "d1");
+}
+
+void PlayingInstructionController::ShowBallDecision(const std::string& ballType) {
+    if (!BallDeciderInstruction) return;
+    if (auto* img = BallDeciderInstruction->getComponent<engine::Image>()) {
+        if (ballType == "solid") img->setSprite("solid_msg");
+        else if (ballType == "stripes") img->setSprite("stripes_msg");
+    }
+    setShown(BallDeciderInstruction, true);
+    fireTrigger(BallDeciderInstruction, "k1");
+}
+
+void PlayingInstructionController::HideFooterInstruction() {
+    setShown(FooterInstruction, false);
+    setShown(FooterInstruction_Bg, false);
+}
+
+void PlayingInstructionController::HideDisconnectionFooterInstruction() {
+    setShown(FooterDisconnectInstruction, false);
+    setShown(FooterDisconnectionInstruction_Bg, false);
+}
+
+void PlayingInstructionController::DisableDisconnectionMsg() { HideDisconnectionFooterInstruction(); }
 
 } // namespace game

@@ -3,21 +3,79 @@
 
 #include <string>
 
+namespace engine {
+class GameObject;
+}
+
 namespace game {
 
-/// The footer messages of the match screen.
-/// Declared with the members the table uses; its own issue fills it in.
+/// What the players are told during a match: the one-line footer message under the table, the
+/// connection line, the time-up panel and the group-decision panel. Every element is shown by
+/// scale one and hidden by scale zero. "You"/"Opponent" in a message follows whose turn it is.
 class PlayingInstructionController : public engine::Behaviour {
 public:
     static inline PlayingInstructionController* Inst = nullptr;
 
+    /// How long a rule message and a practice text stay up.
+    static constexpr float kFooterTime = 2.0f;
+    static constexpr float kPracticeFooterTime = 3.0f;
+    /// Anchored y of the connection line.
+    static constexpr float kDisconnectionY = 18.0f;
+    /// The message backgrounds are this much wider than their text.
+    static constexpr float kBackgroundMargin = 50.0f;
+
+    // Scene objects, looked up by name when the controller is created (null when absent).
+    engine::GameObject* FooterInstruction_Bg = nullptr;
+    engine::GameObject* BallDeciderInstruction = nullptr;
+    engine::GameObject* FooterInstruction = nullptr;
+    engine::GameObject* TimesUpInstruction = nullptr;
+    engine::GameObject* FooterDisconnectInstruction = nullptr;
+    engine::GameObject* FooterDisconnectionInstruction_Bg = nullptr;
+    /// Horizontal placement markers of the footer message and of the connection line.
+    engine::GameObject* InstructionX = nullptr;
+    engine::GameObject* DisconnectionInstructionX = nullptr;
+
     void awake() override;
     void onDestroy() override;
 
-    /// The cue ball went down a pocket.
+    // --- Rule messages (footer; none in practice).
+    /// "You are Breaking!" / "Opponent is Breaking!"
+    virtual void ShowUserBreakingInstruction();
+    /// "You Pot the CueBall" / "Opponent Pot the CueBall"
     virtual void ShowCueBallPotedInstruction();
-    /// The first ball struck was not one the player may hit; `msg` follows the player's name.
+    /// "You have a CueBall In Hand!" / "Opponent has a CueBall In Hand!"
+    virtual void ShowBallInHandInstruction();
+    /// "No balls hit the rail."
+    virtual void ShowNoBallHitToBorderInstruction();
+    /// The first ball struck was not one the player may hit; `msg` follows "You"/"Opponent".
     virtual void ShowWrongBallHitedInstruction(const std::string& msg);
+    /// The cue ball hit no ball; `msg` follows "You"/"Opponent".
+    virtual void ShowCueNotHitAnyBallInstruction(const std::string& msg);
+    /// The 8 went down early; `msg` is the whole text.
+    virtual void ShowEightBallPotEarlyMsgs(const std::string& msg);
+    /// Shows `msg` on the footer for 2 seconds, replacing whatever it showed; nothing in practice.
+    virtual void ShowInstructionOnFooter(const std::string& msg);
+
+    // --- Texts shown in every mode.
+    /// A tutorial text on the footer, for 3 seconds.
+    virtual void ShowPracticeInstructionOnFooter(const std::string& msg);
+    /// The connection line; it stays until HideDisconnectionFooterInstruction.
+    virtual void ShowDisconectionInstructionOnFooter(const std::string& msg);
+    /// Shows the time-up panel and plays its animation (triggers "m1", then "d1").
+    virtual void ShowTimeUpInstruction();
+    /// The group-decision panel for "solid" or "stripes" (trigger "k1"); another value keeps the
+    /// panel's current image.
+    virtual void ShowBallDecision(const std::string& ballType);
+
+    /// Hides the footer message and its background.
+    virtual void HideFooterInstruction();
+    /// Hides the connection line and its background.
+    virtual void HideDisconnectionFooterInstruction();
+    /// The same as HideDisconnectionFooterInstruction.
+    virtual void DisableDisconnectionMsg();
+
+private:
+    void showOnFooter(const std::string& msg, float hideAfter);
 };
 
 } // namespace game

@@ -10,13 +10,14 @@
 #include "game/core/BallInfo.h"
 #include "game/core/Constant.h"
 #include "game/lobby/AudioManager.h"
-#include "game/multiplayer/TabrixController.h"
 #include "game/rules/GamePlayController.h"
 #include "game/rules/NineBallPoolGameController.h"
+#include "game/shot/ShotContext.h"
 #include "game/table/BallMotion.h"
 #include "game/table/CueBall.h"
 #include "game/table/PotedBall.h"
 
+#include <algorithm>
 #include <array>
 
 namespace game {
@@ -36,11 +37,7 @@ constexpr float kWaypointReach = 0.1f;
 
 bool soundOn() { return AudioManager::Inst && AudioManager::Inst->SoundOn; }
 
-bool nineBall() {
-    return TabrixController::Inst && TabrixController::Inst->_tabrixSelectionType == TabrixSelectionType::NineBallPool;
-}
-
-float fixedOrFrameDt() { return engine::appTime().deltaTime(); }
+float frameDt() { return engine::appTime().deltaTime(); }
 
 } // namespace
 
@@ -214,7 +211,7 @@ void Ball::update() {
     const std::size_t i = static_cast<std::size_t>(std::clamp(index, 0, static_cast<int>(GoalMovementPos.size()) - 1));
     // A missing marker leaves the target where it was: the ball moves on from there.
     if (GoalMovementPos[i]) nextPoint = GoalMovementPos[i]->transform().position();
-    const Vector3 pos = Vector3::moveTowards(body->position(), nextPoint, speed * fixedOrFrameDt());
+    const Vector3 pos = Vector3::moveTowards(body->position(), nextPoint, speed * frameDt());
     body->setPosition(pos);
     Vector3 euler = body->rotation().eulerAngles();
     euler.y += kYawPerFrame;
@@ -264,7 +261,7 @@ void Ball::OnBallPotAnimationDone() {
     if (PotedBall::Inst) PotedBall::Inst->startSequence(PotedBall::Inst->ShowBallOnGrill(this));
     if (!gpc) return;
 
-    if (!nineBall()) {
+    if (!shot::isNineBall()) {
         if (n != 8 && gpc->CanDecideBall) gpc->BallDecideList.push_back(this);
         if (n <= 7) gpc->RemoveSolidPotedBall(name);
         if (n > 8) gpc->RemoveStripesPotedBall(name);

@@ -10,7 +10,6 @@
 #include "game/core/Constant.h"
 #include "game/lobby/AudioManager.h"
 #include "game/match_ui/PlayingInstructionController.h"
-#include "game/multiplayer/TabrixController.h"
 #include "game/rules/GamePlayController.h"
 #include "game/rules/NineBallPoolGameController.h"
 #include "game/shot/ShotContext.h"
@@ -19,6 +18,7 @@
 #include "game/table/PotedBall.h"
 #include "game/table/TableRandom.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace game {
@@ -104,7 +104,6 @@ void CueBall::onCollisionEnter(const engine::Collision& c) {
 }
 
 void CueBall::onPocketFloor() {
-    if (IsCueBallTouch_Bottom) return; // a second floor contact of the same drop
     if (auto* gpc = GamePlayController::Inst) {
         gpc->SetBallsToIsTrigger(false);
         gpc->isAnyBallHitBorder = true;

@@ -235,5 +235,49 @@ TEST_F(Pocket, JawContactAloneStartsNoFall) {
     EXPECT_TRUE(cue().IsCueBallMoveToBottom);
 }
 
+// A cue ball that cannot get down to the pocket floor (wedged, or a floor not where the marker
+// says) still counts as potted once it stops getting closer, and goes on to the rail.
+TEST_F(Pocket, WedgedCueBallFallStillEndsOnTheRail) {
+    clearTableExcept({});
+    find("Goal_TopRight")->findChild("Target1")->transform().setLocalPosition({0, 2.0f, 0}); // above the table
+    place("CueBall", 7.5f, 2.0f);
+    aimAt(pocket("Goal_TopRight"));
+    frames(1);
+    strike(0.2f);
+    ASSERT_TRUE(runUntil([&] { return cue().IsCueBallMoveToBottom; }, 3.0));
+    const double falling = now();
+    ASSERT_TRUE(runUntil([&] { return cue().IsCueBallTouch_Bottom; }, 3.0));
+    EXPECT_LT(now() - falling, 1.0);
+    EXPECT_TRUE(cue().IsCueBallPoted);
+    EXPECT_EQ(gpc().CueBall_List.size(), 1u);
+    EXPECT_TRUE(runUntil([&] { return cue().canCreateNewBall; }, 5.0));
+}
+
+// A rail whose bend or end-stop collider is out of the way still lets the ball arrive and rest.
+TEST_F(Pocket, RailWithoutItsStopsStillEndsTheRoll) {
+    for (const char* stop : {"GrillTurn", "GrillEnd"}) {
+        reload();
+        find(stop)->getComponent<engine::Collider>()->setEnabled(false);
+        drop(9, "Goal_BottomLeft");
+        game::Ball& b = ball(9);
+        ASSERT_TRUE(runUntil([&] { return b.IsBallTouch_End; }, 6.0)) << stop;
+        EXPECT_FALSE(b.IsPotAnimationRunning);
+        EXPECT_TRUE(b.body->isKinematic());
+        EXPECT_LT(Vector3::distance(b.transform().position(), positionOf("GrillEndPoint")), 0.6f) << stop;
+    }
+}
+
+// A strike turns the balls on the table into triggers; the balls queued on the rail stay solid,
+// so the next one potted still stops against them.
+TEST_F(Pocket, StrikeLeavesTheRailQueueSolid) {
+    drop(14, "Goal_BottomMiddle");
+    ASSERT_TRUE(runUntil([&] { return ball(14).IsBallTouch_End; }, 6.0));
+    ASSERT_GE(runUntilRest(10.0), 0.0);
+    aim({0, 0, 1}); // at the head of the rack: the long cushion
+    strike(0.3f);
+    EXPECT_TRUE(ball(1).isTrigger());
+    EXPECT_FALSE(ball(14).isTrigger());
+}
+
 } // namespace
 } // namespace pooltest

@@ -1,15 +1,27 @@
 // The strike and the cue ball's first contact, on the real table.
 #include "game/PoolSceneFixture.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
+#include "game/backend/SocketEventManager.h"
+#include "game/backend/SocketHandler.h"
+#include "game/backend/SocketTransport.h"
 #include "game/core/Constant.h"
+#include "game/lobby/AudioManager.h"
+#include "game/multiplayer/TabrixController.h"
+#include "game/multiplayer/TabrixRoomManager.h"
 #include "game/rules/GamePlayController.h"
 #include "game/table/Ball.h"
 #include "game/table/CueBall.h"
 
 #include <cmath>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
 
 namespace pooltest {
 namespace {
@@ -237,6 +249,120 @@ TEST_F(Strike, UnusedSpinStaysChosen) {
     strike(0.3f);
     ASSERT_GE(runUntilRest(15.0), 0.0);
     EXPECT_TRUE(gpc().IsCueAdjusterActive);
+}
+
+// The cue ball's first ball contact settles for 0.1 s: until then an object ball it touches does
+// not push it, afterwards it does.
+TEST_F(Strike, ObjectBallsPushTheCueBallOnlyAfterTheFirstHitSettled) {
+    clearTableExcept({10, 11});
+    place("CueBall", -4.0f, -1.0f);
+    place("10", 0.0f, -1.0f);
+    aim({1, 0, 0});
+    frames(1);
+    strike(0.4f);
+    ASSERT_TRUE(stepUntil([&] { return !cue().CueBallColliderObjs.empty(); }, 2.0));
+    const double hit = now();
+    EXPECT_FALSE(cue().IsFirstTargetHited);
+    ASSERT_TRUE(stepUntil([&] { return cue().IsFirstTargetHited; }, 0.5));
+    EXPECT_NEAR(now() - hit, 0.1, 1.5 / 60.0);
+
+    struct Case {
+        bool settled;
+        bool pushed;
+    } cases[] = {{false, false}, {true, true}};
+    for (const auto& c : cases) {
+        cue().IsFirstTargetHited = c.settled;
+        cue().body->setVelocity({});
+        place("11", 2.0f, 2.0f);
+        engine::GameObject* cueObj = find("CueBall");
+        const engine::ContactPoint cp{{2.0f, 6.0f, 1.75f}, {0, 0, 1}, 0}; // from the cue ball (at z 1.5)
+        engine::Collision col;
+        col.collider = cueObj->getComponent<engine::Collider>();
+        col.gameObject = cueObj;
+        col.rigidbody = cue().body;
+        col.relativeVelocity = {0, 0, -5.0f};
+        col.contacts = std::span<const engine::ContactPoint>(&cp, 1);
+        game::Constant::Inst->ballToBallForceFactor = 0.55f;
+        ball(11).onCollisionEnter(col);
+        const Vector3 v = cue().body->velocity();
+        if (c.pushed)
+            EXPECT_LT(Vector3::distance(v, {0, 0, -2.75f}), 1e-4f) << v;
+        else
+            EXPECT_EQ(v, Vector3::zero());
+    }
+}
+
+// Contact sounds play only with the sound setting on; a cushion hit is as loud as the ball is fast.
+TEST_F(Strike, ContactSoundsFollowTheSoundSetting) {
+    for (bool soundOn : {false, true}) {
+        reload();
+        auto* audio = app().scenes().persistentScene().createObject("Audio")->addComponent<game::AudioManager>();
+        audio->SoundOn = soundOn;
+        clearTableExcept({4});
+        place("4", -4.0f, 2.8f);
+        bodyOf("4").setVelocity({0, 0, 4.0f});
+        ASSERT_TRUE(stepUntil([&] { return bodyOf("4").velocity().z < 0; }, 1.0));
+        const auto& cushionSound = *ball(4).audioSources.at(2);
+        EXPECT_EQ(cushionSound.isPlaying(), soundOn);
+        if (soundOn) {
+            // (|vx| + |vy| + |vz|) / 8 of the velocity the engine's bounce left (half the impact speed).
+            EXPECT_NEAR(cushionSound.volume(), 0.5f * 4.0f / 8.0f, 0.03f);
+        }
+        EXPECT_FALSE(ball(4).audioSources.at(0)->isPlaying());
+        engine::GameObject::destroy(&audio->gameObject());
+        frames(1);
+    }
+}
+
+/// Records what the backend would be sent.
+struct RecordingTransport : game::SocketTransport {
+    static inline std::vector<game::Json>* sent = nullptr;
+    bool setUrl(const std::string&) override { return true; }
+    void connect() override {}
+    void markNotConnected() override {}
+    void on(const std::string&, Handler) override {}
+    void emit(const std::string& event, const game::Json& payload) override {
+        if (sent && event == "req") sent->push_back(payload);
+    }
+    void close() override {}
+    [[nodiscard]] std::string sessionId() const override { return {}; }
+    void clearSessionId() override {}
+};
+
+// In a match against another player the shooter's strike is reported to the backend with its
+// direction and force; the watcher's device reports nothing.
+TEST_F(Strike, CashStrikeIsReportedByTheShooterOnly) {
+    std::vector<game::Json> sent;
+    RecordingTransport::sent = &sent;
+    game::SocketHandler::TransportFactory = [] { return std::make_unique<RecordingTransport>(); };
+    for (bool shooter : {true, false}) {
+        sent.clear();
+        engine::GameObject* managers = app().scenes().persistentScene().createObject("Managers");
+        managers->addComponent<game::TabrixController>();
+        managers->addComponent<game::TabrixRoomManager>()->isServer = shooter;
+        managers->addComponent<game::SocketEventManager>();
+        managers->addComponent<game::SocketHandler>();
+        reload();
+        aim({1, 0, 0});
+        strike(0.5f);
+        ASSERT_NEAR(cue().body->speed(), 20.0f, 1e-3f);
+        std::vector<game::Json> shots;
+        for (const auto& j : sent)
+            if (j.value("en", "") == "TAKESHORT") shots.push_back(j);
+        if (!shooter) {
+            EXPECT_TRUE(shots.empty());
+        } else {
+            ASSERT_EQ(shots.size(), 1u);
+            const auto& d = shots.front()["data"];
+            EXPECT_NEAR(d["shortdirectionX"].get<float>(), 1.0f, 1e-4f);
+            EXPECT_NEAR(d["shortdirectionZ"].get<float>(), 0.0f, 1e-4f);
+            EXPECT_NEAR(d["shortForce"].get<float>(), 20.0f, 1e-3f);
+        }
+        engine::GameObject::destroy(managers);
+        frames(1);
+    }
+    game::SocketHandler::TransportFactory = nullptr;
+    RecordingTransport::sent = nullptr;
 }
 
 } // namespace

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace engine {
+class ComponentRegistry;
+}
+
+namespace game {
+
+/// Registers the seat and turn components and the operations scene data may bind to them.
+void registerRulesTypes(engine::ComponentRegistry& registry);
+
+} // namespace game
