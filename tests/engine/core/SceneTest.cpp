@@ -88,21 +88,22 @@ TEST_F(SceneFixture, ReparentKeepsWorldOrLocal) {
 }
 
 TEST_F(SceneFixture, DestroyInsideUpdateIsDeferredToFrameEnd) {
+    static int updates = 0;
     struct SelfDestroyer : Behaviour {
-        int updates = 0;
         void update() override {
             ++updates;
             GameObject::destroy(&gameObject());
         }
     };
+    updates = 0;
     auto* go = scene.createObject("S");
-    auto* s = go->addComponent<SelfDestroyer>();
+    go->addComponent<SelfDestroyer>();
     auto* other = scene.createObject("Other");
     probe(other, "o");
     g_log.clear();
     app.advance(0.016f);
-    EXPECT_EQ(s->updates, 1); // still alive in the frame that destroyed it, freed at the end
-    (void)s;
+    app.advance(0.016f);
+    EXPECT_EQ(updates, 1) << "it ran its frame, then was freed at the end of it";
     EXPECT_EQ(scene.rootCount(), 1u);
     EXPECT_EQ(scene.root(0), other);
 }
