@@ -5,15 +5,16 @@
 #include "apps/desktop/Painter.h"
 #include "apps/desktop/RenderSurface.h"
 #include "apps/desktop/SceneRenderer.h"
-#include "apps/desktop/SceneStubs.h"
 #include "apps/desktop/TextCache.h"
 #include "apps/desktop/Theme.h"
 #include "engine/app/Application.h"
 #include "engine/assets/AssetBundle.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/EngineTypes.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
+#include "game/core/GameTypes.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -41,7 +42,8 @@ class MovingTable {
     /// `windowed`: draw into a real window (needs a display) instead of an offscreen target.
     MovingTable(int w, int h, bool windowed) {
         engine::registerEngineTypes();
-        desktop::standInForUnknownComponents(desktop::sceneSourceFolders("Pool"));
+        // The game's own scripts run, as in the program: cushion mirrors, pots and the rail included.
+        game::registerGameTypes(engine::ComponentRegistry::instance());
         std::string error;
         if (!theme_.load(desktop::Theme::defaultPath(), error)) throw std::runtime_error(error);
         app_.input().setScreenSize(static_cast<float>(w), static_cast<float>(h));

@@ -28,6 +28,8 @@ namespace {
 constexpr float kScreenshotStep = 1.0f / 60.0f;
 /// A stall longer than this (a debugger, a dragged window) counts as this much game time.
 constexpr float kMaxFrameTime = 0.1f;
+/// Game seconds between the result and the `--after end` screenshot.
+constexpr double kResultSettle = 1.0;
 
 bool haveDisplay() {
     auto set = [](const char* v) { return v && *v; };
@@ -103,6 +105,7 @@ class Runner {
         }
         updateScreenSize(app);
 
+        if (hooks_.prepareScene) hooks_.prepareScene(app, options_);
         if (!app.scenes().loadSceneNow(hooks_.sceneName)) {
             // The asset log has already printed each error.
             std::fprintf(stderr, "tabrix: the \"%s\" scene did not load (%zu errors)\n",
@@ -142,11 +145,19 @@ class Runner {
     int screenshot(engine::Application& app) {
         // Game time runs as fast as it can: no waiting for the clock.
         const long steps = std::lround(options_.after / kScreenshotStep);
+        // With `--after end` the frame is taken a little after the result, once it is on screen.
+        const long settle = std::lround(kResultSettle / kScreenshotStep);
+        long overAt = -1;
         app.advance(0);
         for (long i = 0; i < steps && !app.quitRequested(); ++i) {
             if (hooks_.beforeFrame) hooks_.beforeFrame(app);
             app.advance(kScreenshotStep);
+            if (options_.untilEnd && overAt < 0 && hooks_.matchOver && hooks_.matchOver()) overAt = i;
+            if (overAt >= 0 && i - overAt >= settle) break;
         }
+        if (options_.untilEnd && overAt < 0)
+            std::fprintf(stderr, "tabrix: the game did not end within %.0f s of game time; taking the frame anyway\n",
+                         options_.after);
         scene_->draw(*painter_, app.scenes());
         painter_->endFrame();
         surface_->present();
@@ -156,7 +167,7 @@ class Runner {
             return kExitWrite;
         }
         std::printf("tabrix: wrote %s (%dx%d, after %.2f s of game time)\n", options_.screenshot.c_str(),
-                    painter_->width(), painter_->height(), options_.after);
+                    painter_->width(), painter_->height(), app.time().time());
         return kExitOk;
     }
 
@@ -234,6 +245,10 @@ class Runner {
             case SDL_KEYDOWN:
                 if (e.key.keysym.sym == SDLK_F1) overlay_ = !overlay_;
                 if (e.key.keysym.sym == SDLK_F12) saveShot();
+                if (e.key.keysym.sym == SDLK_ESCAPE) {
+                    std::fprintf(stderr, "tabrix: quit with Esc\n");
+                    return kExitOk;
+                }
                 break;
             default:
                 break;

@@ -17,12 +17,17 @@ struct FrontEndHooks {
     std::string sceneName = "Pool";
     /// Registers the game's component types; runs before the scene loads.
     std::function<void()> registerTypes;
+    /// Runs after the types are registered and before the scene loads: the application-wide
+    /// managers the scene reads when it starts (game mode, game type, sound).
+    std::function<void(engine::Application& app, const Options& options)> prepareScene;
     /// Runs once after the scene loaded and before the first frame: set up the match (practice
     /// mode, a bot). Returning false stops the program with `error` as the message.
     std::function<bool(engine::Application& app, const Options& options, std::string& error)> setUpMatch;
     /// Runs before every frame, after the window's events went into the engine's input (a bot
     /// feeds the pointer here).
     std::function<void(engine::Application& app)> beforeFrame;
+    /// The match has presented its result (`--after end` takes the screenshot then).
+    std::function<bool()> matchOver;
 };
 
 } // namespace desktop

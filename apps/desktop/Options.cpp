@@ -21,11 +21,14 @@ bool toDouble(std::string_view s, double& out) {
 } // namespace
 
 const char* usageText() {
-    return "usage: tabrix [--game 8ball|9ball] [--screenshot FILE.png [--after SECONDS]] [--width W --height "
-           "H]\n"
-           "  --game        the game the practice table is set up for (default 8ball)\n"
+    return "usage: tabrix [--game 8ball|9ball] [--bot] [--seed N] [--screenshot FILE.png [--after SECONDS|end]]\n"
+           "              [--width W --height H]\n"
+           "  --game        the game of the practice table (default 8ball)\n"
+           "  --bot         the practice bot plays the shots\n"
+           "  --seed        seed of the table's random draws and the bot (default: a new one each run)\n"
            "  --screenshot  render one frame to a PNG file without opening a window, then exit\n"
-           "  --after       seconds of game time to run before that frame (default 0)\n"
+           "  --after       seconds of game time to run before that frame (default 0), or \"end\": until\n"
+           "                the game is over (at most an hour of game time)\n"
            "  --width/--height  window or screenshot size in pixels (default 1280 x 720)\n";
 }
 
@@ -64,12 +67,29 @@ bool parseOptions(int argc, const char* const* argv, Options& out, std::string& 
             o.screenshot = v;
         } else if (a == "--after") {
             if (!value(v)) return false;
+            sawAfter = true;
+            if (v == "end") {
+                o.untilEnd = true;
+                o.after = 3600;
+                continue;
+            }
             // An hour of game time is far beyond any shot; the bound keeps a typo from running for days.
             if (!toDouble(v, o.after) || o.after < 0 || o.after > 3600) {
                 error = "--after takes seconds between 0 and 3600, not \"" + std::string(v) + "\"";
                 return false;
             }
             sawAfter = true;
+        } else if (a == "--bot") {
+            o.bot = true;
+        } else if (a == "--seed") {
+            if (!value(v)) return false;
+            std::uint32_t n = 0;
+            auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+            if (ec != std::errc{} || p != v.data() + v.size()) {
+                error = "--seed takes a whole number from 0 to 4294967295, not \"" + std::string(v) + "\"";
+                return false;
+            }
+            o.seed = n;
         } else if (a == "--width" || a == "--height") {
             if (!value(v)) return false;
             int n = 0;

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace desktop {
@@ -13,11 +15,18 @@ struct Options {
     std::string screenshot;
     /// Game time to run before the screenshot, stepped as fast as possible.
     double after = 0;
+    /// `--after end`: run until the match presents its result (at most `after` seconds).
+    bool untilEnd = false;
+    /// The practice bot plays the shots.
+    bool bot = false;
+    /// Seed of the table's random draws and the bot; a fresh one each run when absent.
+    std::optional<std::uint32_t> seed;
     int width = 1280, height = 720;
     bool help = false;
 };
 
-/// Parses `tabrix [--game 8ball|9ball] [--screenshot FILE.png [--after SECONDS]] [--width W --height H]`.
+/// Parses `tabrix [--game 8ball|9ball] [--bot] [--seed N] [--screenshot FILE.png [--after SECONDS|end]]
+/// [--width W --height H]`.
 /// False with `error` set on anything it does not understand.
 bool parseOptions(int argc, const char* const* argv, Options& out, std::string& error);
 

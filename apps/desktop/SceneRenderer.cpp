@@ -2,6 +2,7 @@
 
 #include "apps/desktop/Painter.h"
 #include "apps/desktop/Theme.h"
+#include "engine/anim/Animator.h"
 #include "engine/app/Application.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/input/Camera.h"
@@ -638,6 +639,9 @@ void SceneRenderer::drawCanvas(engine::Canvas& canvas) {
 
 void SceneRenderer::drawUiObject(GameObject& g, const engine::Camera* cam) {
     if (!g.activeSelf() || g.isDestroyed() || zeroScale(g)) return; // hidden by scale 0, with its subtree
+    // Animations are not played here; a state named "Hidden" stands for one that shows nothing.
+    if (auto* anim = g.getComponent<engine::Animator>(); anim && anim->enabled() && anim->currentState() == "Hidden")
+        return;
     if (auto* rt = g.getComponent<engine::RectTransform>()) {
         auto wc = rt->worldCorners();
         Quad q{canvasToPixel(cam, wc[0]), canvasToPixel(cam, wc[1]), canvasToPixel(cam, wc[2]),

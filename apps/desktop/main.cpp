@@ -1,6 +1,7 @@
-// The desktop client. The game layer plugs in through FrontEndHooks (types, match set-up, bots).
+// The desktop client: the practice table of the game layer in a window, or a screenshot of it.
 #include "apps/desktop/DesktopApp.h"
+#include "apps/desktop/PracticeSession.h"
 
 int main(int argc, char** argv) {
-    return desktop::runDesktop(argc, argv);
+    return desktop::runDesktop(argc, argv, desktop::practiceHooks());
 }

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <type_traits>
 
 namespace sim::probe {
 
@@ -39,7 +40,8 @@ inline std::optional<int> groupOwner(bool solids) {
 inline bool rulesBusy() {
     auto* gpc = game::GamePlayController::Inst;
     if (!gpc) return false;
-    return gpc->CanRePos8BallOnTable || gpc->CanRePos9BallOnTable || gpc->IsFinalBallPoted || gpc->IsCueBallOnGrill;
+    return gpc->CanRePos8BallOnTable || gpc->CanRePos9BallOnTable || gpc->IsFinalBallPoted ||
+           gpc->IsCueBallOnGrill;
 }
 
 namespace detail {
@@ -58,7 +60,9 @@ template <class G> void resetShotLists(G* gpc) {
 } // namespace detail
 
 /// Empties the per-shot lists, as the rules do at every turn change.
-inline void resetShotLists() { detail::resetShotLists(game::GamePlayController::Inst); }
+inline void resetShotLists() {
+    detail::resetShotLists(game::GamePlayController::Inst);
+}
 
 /// Nine-ball: the ball the cue ball must meet first; 0 when unknown.
 inline int lowestBall() {
@@ -66,21 +70,40 @@ inline int lowestBall() {
     return nine ? nine->CurrentLowestBall : 0;
 }
 
-/// Outcome of a practice match, as the match presents it. In practice neither presentation leaves
-/// anything on screen (the win banner hides in the frame it is shown), so the sure mark is the
-/// match sound each one plays: the win sound or the loss sound of the match's sound set.
+namespace detail {
+/// The result the match controller declares, when it publishes one.
+template <class G> constexpr bool declaresResult = requires(G* g) {
+    g->Result;
+};
+
+template <class G> std::optional<std::string> declaredResult(G* gpc) {
+    if constexpr (declaresResult<G>) {
+        using R = std::remove_cvref_t<decltype(gpc->Result)>;
+        if (gpc && gpc->Result == R::Won) return "won";
+        if (gpc && gpc->Result == R::Lost) return "lost";
+    }
+    return std::nullopt;
+}
+} // namespace detail
+
+/// Outcome of a practice match. The match controller's declared result when it has one; otherwise
+/// the presentation's own mark: in practice neither presentation leaves anything on screen (the
+/// win banner hides in the frame it is shown), but each plays its sound of the match's sound set.
 struct ResultWatch {
     std::size_t seenPlays = 0;
     std::optional<std::string> result;
 
-    /// Looks at the sounds played since the last call.
+    /// Looks at the match after a frame.
     void poll() {
-        const auto& plays = engine::AudioDevice::instance().plays();
-        for (; seenPlays < plays.size(); ++seenPlays) {
-            if (result) continue;
-            const auto& p = plays[seenPlays];
-            if (p.clip == "WinSound") result = "won";
-            if (p.clip == "LossSound") result = "lost";
+        if (result) return;
+        if constexpr (detail::declaresResult<game::GamePlayController>) {
+            result = detail::declaredResult(game::GamePlayController::Inst);
+        } else {
+            const auto& plays = engine::AudioDevice::instance().plays();
+            for (; seenPlays < plays.size() && !result; ++seenPlays) {
+                if (plays[seenPlays].clip == "WinSound") result = "won";
+                if (plays[seenPlays].clip == "LossSound") result = "lost";
+            }
         }
     }
 };

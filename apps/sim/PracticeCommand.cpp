@@ -61,7 +61,8 @@ nlohmann::ordered_json tagged(const nlohmann::ordered_json& line, int game, bool
     if (!many) return line;
     nlohmann::ordered_json j;
     j["game"] = game;
-    for (const auto& [k, v] : line.items()) j[k] = v;
+    for (const auto& [k, v] : line.items())
+        j[k] = v;
     return j;
 }
 
@@ -86,7 +87,8 @@ int runPracticeCommand(const std::vector<std::string>& args, std::ostream& out, 
         try {
             while (!match->result() && match->shotsPlayed() < o.maxShots) {
                 game::BotTable table = game::PracticeBot::readTable();
-                if (o.game == GameKind::EightBall && match->shotsPlayed() >= kEightEndgameAfter) table.targets = {"8"};
+                if (o.game == GameKind::EightBall && match->shotsPlayed() >= kEightEndgameAfter)
+                    table.targets = {"8"};
                 const game::BotShot plan = bot.plan(table);
                 if (plan.place) {
                     std::string why = match->driver().placeCueBall({plan.place->x, plan.place->z});
@@ -99,10 +101,16 @@ int runPracticeCommand(const std::vector<std::string>& args, std::ostream& out, 
                 shot.aim = {plan.aim.x, plan.aim.z};
                 shot.power = plan.power;
                 auto line = match->play(shot);
-                line["bot"] = {{"kind", plan.kind}, {"target", plan.target}};
+                nlohmann::ordered_json bot = {{"kind", plan.kind},
+                                              {"target", plan.target},
+                                              {"aim", {rounded(plan.aim.x), rounded(plan.aim.z)}},
+                                              {"power", rounded(plan.power)}};
+                if (plan.place) bot["place"] = {rounded(plan.place->x), rounded(plan.place->z)};
+                line["bot"] = bot;
                 out << tagged(line, g + 1, many).dump() << "\n";
             }
         } catch (const PlayError& e) {
+            if (e.line) out << tagged(*e.line, g + 1, many).dump() << "\n";
             err << "tabrix-sim: game " << g + 1 << ": " << e.message << "\n";
             last["error"] = e.message;
         }

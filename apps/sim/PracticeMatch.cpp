@@ -15,6 +15,7 @@
 #include "game/core/GameTypes.h"
 #include "game/lobby/AudioManager.h"
 #include "game/multiplayer/TabrixController.h"
+#include "game/multiplayer/TabrixRoomManager.h"
 #include "game/rules/GamePlayController.h"
 #include "game/rules/NineBallPoolGameController.h"
 #include "game/shot/CueBallMoveHandler.h"
@@ -40,7 +41,9 @@ constexpr double kCalmSeconds = 0.3;
 /// After the 8 or the 9 went down: the early-8 loss is presented 2 s after the judgement.
 constexpr double kResultWaitSeconds = 3.0;
 
-template <class T> constexpr bool hasGameMode = requires(T* t) { t->_gameMode; };
+template <class T> constexpr bool hasGameMode = requires(T* t) {
+    t->_gameMode;
+};
 
 template <class T> void makePractice(T* tc) {
     if constexpr (hasGameMode<T>) tc->_gameMode = game::GameMode::Practice;
@@ -80,7 +83,8 @@ struct PocketMouth {
 
 void collectMouths(GameObject& g, std::vector<PocketMouth>& out) {
     if (g.name().find("Goal") != std::string::npos)
-        if (auto* box = g.getComponent<engine::BoxCollider>()) out.push_back({g.name(), g.transform().position(), box->size() * 0.5f});
+        if (auto* box = g.getComponent<engine::BoxCollider>())
+            out.push_back({g.name(), g.transform().position(), box->size() * 0.5f});
     for (std::size_t i = 0; i < g.childCount(); ++i)
         if (GameObject* c = g.child(i)) collectMouths(*c, out);
 }
@@ -97,15 +101,17 @@ std::vector<PocketMouth> pocketMouths() {
 
 } // namespace
 
-PracticeMatch::PracticeMatch(GameKind game, std::uint32_t seed) : game_(game), driver_(app_, [this] { frame(); }) {
+PracticeMatch::PracticeMatch(GameKind game, std::uint32_t seed)
+    : game_(game), driver_(app_, [this] { frame(); }) {
     engine::registerEngineTypes();
     game::registerGameTypes(engine::ComponentRegistry::instance());
     engine::AudioDevice::instance().clear();
     loader_.install(app_.scenes());
     game::TableRandom::seed(seed);
 
-    // The application-wide managers a match reads: the table controller (practice, game type)
-    // and the sound switch (on: the result is marked by the match's win and loss sounds).
+    // The application-wide managers a match reads, as the app keeps them: the table controller
+    // (practice, game type), the room manager (which grants practice turns without a room) and
+    // the sound switch (on: the result is marked by the match's win and loss sounds).
     engine::Scene& keep = app_.scenes().persistentScene();
     if (hasGameMode<game::TabrixController> || game == GameKind::NineBall) {
         auto* tc = keep.createObject("TabrixController")->addComponent<game::TabrixController>();
@@ -113,6 +119,7 @@ PracticeMatch::PracticeMatch(GameKind game, std::uint32_t seed) : game_(game), d
         tc->_tabrixSelectionType = game == GameKind::NineBall ? game::TabrixSelectionType::NineBallPool
                                                               : game::TabrixSelectionType::EightBallPool;
     }
+    keep.createObject("TabrixRoomManager")->addComponent<game::TabrixRoomManager>();
     keep.createObject("AudioManager")->addComponent<game::AudioManager>()->SoundOn = true;
 
     if (!app_.scenes().loadSceneNow("Pool")) throw SetupError{"the \"Pool\" scene did not load"};
@@ -123,7 +130,8 @@ PracticeMatch::PracticeMatch(GameKind game, std::uint32_t seed) : game_(game), d
     if (!game::GamePlayController::Inst || !game::CueBall::Inst)
         throw SetupError{"the \"Pool\" scene has no match controller or cue ball"};
     // First frame: the match controller builds its ball lists; then let the opening settle.
-    for (int i = 0; i < 3; ++i) frame();
+    for (int i = 0; i < 3; ++i)
+        frame();
 }
 
 PracticeMatch::~PracticeMatch() {
@@ -131,7 +139,9 @@ PracticeMatch::~PracticeMatch() {
     engine::AssetBundle::setCurrent(nullptr);
 }
 
-double PracticeMatch::now() { return app_.time().time(); }
+double PracticeMatch::now() {
+    return app_.time().time();
+}
 
 void PracticeMatch::frame() {
     app_.advance(kFrame);
@@ -148,7 +158,8 @@ bool PracticeMatch::tableAtRest() const {
 void PracticeMatch::checkPlace(TablePoint p, const std::string& where) const {
     for (const PocketMouth& m : pocketMouths())
         if (std::fabs(p.x - m.centre.x) < m.half.x + 0.25 && std::fabs(p.z - m.centre.z) < m.half.z + 0.25)
-            throw SetupError{where + ": point " + pointText(p.x, p.z) + " lies over the pocket mouth " + m.name};
+            throw SetupError{where + ": point " + pointText(p.x, p.z) + " lies over the pocket mouth " +
+                             m.name};
 }
 
 void PracticeMatch::setUp(const Scenario& sc) {
@@ -163,7 +174,8 @@ void PracticeMatch::setUp(const Scenario& sc) {
     };
     std::vector<Spot> spots;
     const Vector3 c = cue->transform().position();
-    spots.push_back({"CueBall", sc.cueBall ? sc.cueBall->x : c.x, sc.cueBall ? sc.cueBall->z : c.z, sc.cueBall.has_value()});
+    spots.push_back({"CueBall", sc.cueBall ? sc.cueBall->x : c.x, sc.cueBall ? sc.cueBall->z : c.z,
+                     sc.cueBall.has_value()});
     for (const game::Ball* b : gpc->BallList) {
         if (!b) continue;
         const std::string& name = b->gameObject().name();
@@ -181,9 +193,9 @@ void PracticeMatch::setUp(const Scenario& sc) {
             const double d = std::hypot(spots[i].x - spots[j].x, spots[i].z - spots[j].z);
             if (d < kBallWidth - 1e-4 && (spots[i].moved || spots[j].moved)) {
                 std::ostringstream o;
-                o << "\"" << spots[i].name << "\" at " << pointText(spots[i].x, spots[i].z) << " and \"" << spots[j].name
-                  << "\" at " << pointText(spots[j].x, spots[j].z) << " overlap (centres " << d << " apart, less than "
-                  << kBallWidth << ")";
+                o << "\"" << spots[i].name << "\" at " << pointText(spots[i].x, spots[i].z) << " and \""
+                  << spots[j].name << "\" at " << pointText(spots[j].x, spots[j].z) << " overlap (centres "
+                  << d << " apart, less than " << kBallWidth << ")";
                 throw SetupError{o.str()};
             }
         }
@@ -205,7 +217,8 @@ void PracticeMatch::setUp(const Scenario& sc) {
         putAt(*g, -40.0 - static_cast<double>(i), 40.0);
         if (b->body) b->body->setIsKinematic(true);
         b->setVisible(false);
-        b->IsBallPoted = b->IsBallTouch_Bottom = b->IsBallOnGrill = b->IsBallTouch_Turn = b->IsBallTouch_End = true;
+        b->IsBallPoted = b->IsBallTouch_Bottom = b->IsBallOnGrill = b->IsBallTouch_Turn = b->IsBallTouch_End =
+            true;
         gpc->AllPotedBall_List.push_back(b);
         const int n = b->number();
         if (game_ == GameKind::NineBall) {
@@ -218,7 +231,8 @@ void PracticeMatch::setUp(const Scenario& sc) {
             if (game::isStripe(n)) gpc->RemoveStripesPotedBall(sc.removed[i]);
         }
     }
-    if (game_ == GameKind::NineBall && !sc.removed.empty()) refreshLowest(game::NineBallPoolGameController::Inst);
+    if (game_ == GameKind::NineBall && !sc.removed.empty())
+        refreshLowest(game::NineBallPoolGameController::Inst);
     if (sc.decided) {
         // Practice always gives the local player the stripes.
         gpc->IsBallDecided = true;
@@ -227,8 +241,21 @@ void PracticeMatch::setUp(const Scenario& sc) {
         gpc->UpdateSolidBallListToShow();
         gpc->UpdateStripesBallListToShow();
     }
-    for (int i = 0; i < 3; ++i) frame();
+    for (int i = 0; i < 3; ++i)
+        frame();
     probe::resetShotLists();
+}
+
+std::string PracticeMatch::waitingFor() const {
+    const auto* gpc = game::GamePlayController::Inst;
+    const auto* cue = game::CueBall::Inst;
+    if (!tableAtRest()) return "balls still moving";
+    if (probe::shotPending()) return "the shot was never judged";
+    if (gpc && (gpc->CanRePos8BallOnTable || gpc->CanRePos9BallOnTable))
+        return "a re-spot that never finished";
+    if (gpc && gpc->IsFinalBallPoted) return "the game ball was never judged";
+    if (cue && (cue->IsCueBallPoted || cue->canCreateNewBall)) return "no new cue ball was brought";
+    return "the table never stayed ready";
 }
 
 void PracticeMatch::settle() {
@@ -239,8 +266,9 @@ void PracticeMatch::settle() {
     for (;;) {
         if (now() - start > kStallSeconds) {
             std::ostringstream o;
-            o << "shot " << shots_ << " did not come to rest within " << kStallSeconds << " s";
-            throw PlayError{o.str()};
+            o << "shot " << shots_ << " did not come to rest within " << kStallSeconds << " s ("
+              << waitingFor() << ")";
+            throw PlayError{o.str(), {}};
         }
         frame();
         const bool atRest = tableAtRest();
@@ -252,8 +280,8 @@ void PracticeMatch::settle() {
             return;
         }
         const auto* cue = game::CueBall::Inst;
-        const bool ready = atRest && !probe::shotPending() && !probe::rulesBusy() && cue && !cue->IsCueBallPoted &&
-                           !cue->canCreateNewBall && !cue->IsCueBallTriggerGoal;
+        const bool ready = atRest && !probe::shotPending() && !probe::rulesBusy() && cue &&
+                           !cue->IsCueBallPoted && !cue->canCreateNewBall && !cue->IsCueBallTriggerGoal;
         if (!ready) {
             calmSince = -1;
             continue;
@@ -271,7 +299,8 @@ nlohmann::ordered_json PracticeMatch::play(const ScenarioShot& shot) {
     report_.begin(shots_);
     if (driver_.ballInHandOffered()) {
         if (shot.place) {
-            if (const std::string err = driver_.placeCueBall(*shot.place); !err.empty()) throw PlayError{tag + err};
+            if (const std::string err = driver_.placeCueBall(*shot.place); !err.empty())
+                throw PlayError{tag + err};
         } else if (driver_.cueBallHeld()) {
             throw PlayError{tag + "the cue ball is in hand and must be put down: the shot needs \"place\""};
         }
@@ -284,15 +313,25 @@ nlohmann::ordered_json PracticeMatch::play(const ScenarioShot& shot) {
     report_.struck(moved, guide);
     const double struckAt = now();
     restAt_ = struckAt;
-    if (moved)
-        settle();
-    else
-        frame();
-    auto line = report_.line(driver_.ballInHandOffered());
-    // Match times, for the rules that act a while after the table comes to rest.
-    line["struckAt"] = rounded(struckAt);
-    line["restAt"] = rounded(restAt_);
-    return line;
+    auto finish = [&] {
+        auto line = report_.line(driver_.ballInHandOffered());
+        // Match times, for the rules that act a while after the table comes to rest.
+        line["struckAt"] = rounded(struckAt);
+        line["restAt"] = rounded(restAt_);
+        if (auto notes = driver_.takeWarnings(); !notes.empty()) line["notes"] = notes;
+        return line;
+    };
+    try {
+        if (moved)
+            settle();
+        else
+            frame();
+    } catch (PlayError& e) {
+        e.line = finish();
+        (*e.line)["stalled"] = true;
+        throw;
+    }
+    return finish();
 }
 
 } // namespace sim

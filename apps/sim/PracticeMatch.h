@@ -29,10 +29,12 @@ struct SetupError {
 /// A problem while playing (a drop refused, a table that never comes to rest).
 struct PlayError {
     std::string message;
+    /// The shot's line as far as it got, when the shot was struck.
+    std::optional<nlohmann::ordered_json> line;
 };
 
 class PracticeMatch {
-public:
+  public:
     /// Simulated seconds a shot may take to come to rest before the match counts as stalled.
     static constexpr double kStallSeconds = 120.0;
 
@@ -59,11 +61,13 @@ public:
     /// Simulated seconds since the match started.
     [[nodiscard]] double now();
 
-private:
+  private:
     void frame();
     [[nodiscard]] bool tableAtRest() const;
     /// Runs until the shot is judged and the table is ready for the next one.
     void settle();
+    /// What a stalled table is waiting for, for the error line.
+    [[nodiscard]] std::string waitingFor() const;
     void checkPlace(TablePoint p, const std::string& where) const;
 
     GameKind game_;

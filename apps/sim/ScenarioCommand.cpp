@@ -11,7 +11,8 @@ namespace sim {
 const char* const kScenarioUsage =
     "  scenario FILE.json\n"
     "      Plays the file's practice match (set-up and shots) through the shot controls; prints one\n"
-    "      JSON line per shot, then {\"result\": \"won\"|\"lost\"|\"unfinished\", \"shots\": n, \"seed\": s}.\n";
+    "      JSON line per shot, then {\"result\": \"won\"|\"lost\"|\"unfinished\", \"shots\": n, \"seed\": "
+    "s}.\n";
 
 int runScenarioCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (args.size() != 1 || args[0].rfind("--", 0) == 0)
@@ -33,7 +34,7 @@ int runScenarioCommand(const std::vector<std::string>& args, std::ostream& out, 
         return 2;
     }
 
-    nlohmann::ordered_json final;
+    nlohmann::ordered_json failure;
     int code = 0;
     try {
         for (const ScenarioShot& shot : sc.shots) {
@@ -41,8 +42,9 @@ int runScenarioCommand(const std::vector<std::string>& args, std::ostream& out, 
             if (match->result()) break;
         }
     } catch (const PlayError& e) {
+        if (e.line) out << e.line->dump() << "\n";
         err << "tabrix-sim: " << args[0] << ": " << e.message << "\n";
-        final["error"] = e.message;
+        failure["error"] = e.message;
         code = 1;
     }
     nlohmann::ordered_json last;
@@ -50,7 +52,7 @@ int runScenarioCommand(const std::vector<std::string>& args, std::ostream& out, 
     last["shots"] = match->shotsPlayed();
     last["seed"] = seed;
     if (match->resultAt()) last["resultAt"] = rounded(*match->resultAt());
-    if (final.contains("error")) last["error"] = final["error"];
+    if (failure.contains("error")) last["error"] = failure["error"];
     out << last.dump() << "\n";
     return code;
 }

@@ -62,7 +62,8 @@ TablePoint point(const json& v, const std::string& where) {
 void onlyKeys(const json& obj, const std::string& where, std::initializer_list<const char*> allowed) {
     for (const auto& [key, value] : obj.items()) {
         bool known = false;
-        for (const char* a : allowed) known = known || key == a;
+        for (const char* a : allowed)
+            known = known || key == a;
         if (!known) fail(where, "unknown key \"" + key + "\"");
     }
 }
@@ -72,7 +73,8 @@ std::string ballName(const json& v, GameKind game, const std::string& where) {
     const std::string name = v.get<std::string>();
     if (!isObjectBallOf(game, name))
         fail(where, "unknown ball \"" + name + "\" (" +
-                        (game == GameKind::NineBall ? "nine-ball plays \"1\" to \"9\"" : "eight-ball plays \"1\" to \"15\"") +
+                        (game == GameKind::NineBall ? "nine-ball plays \"1\" to \"9\""
+                                                    : "eight-ball plays \"1\" to \"15\"") +
                         ")");
     return name;
 }
@@ -128,7 +130,9 @@ json parseStrict(const std::string& text) {
 
 } // namespace
 
-const char* gameName(GameKind g) { return g == GameKind::NineBall ? "9ball" : "8ball"; }
+const char* gameName(GameKind g) {
+    return g == GameKind::NineBall ? "9ball" : "8ball";
+}
 
 std::optional<GameKind> parseGameName(const std::string& s) {
     if (s == "8ball") return GameKind::EightBall;
@@ -162,7 +166,8 @@ Scenario parseScenario(const std::string& text) {
 
     if (root.contains("seed")) {
         const json& s = root["seed"];
-        if (!s.is_number_integer() || (s.is_number_integer() && (s.get<std::int64_t>() < 0 || s.get<std::int64_t>() > 0xFFFFFFFFll)))
+        if (!s.is_number_integer() ||
+            (s.is_number_integer() && (s.get<std::int64_t>() < 0 || s.get<std::int64_t>() > 0xFFFFFFFFll)))
             fail("seed", "expected a whole number from 0 to 4294967295, got " + shortText(s));
         sc.seed = static_cast<std::uint32_t>(s.get<std::int64_t>());
     }
@@ -189,20 +194,23 @@ Scenario parseScenario(const std::string& text) {
             if (!seen.insert(n).second) fail(where, "ball \"" + n + "\" is removed twice");
             if (moved.count(n)) fail(where, "ball \"" + n + "\" is both placed in \"balls\" and removed");
             const char* deciding = sc.game == GameKind::NineBall ? "9" : "8";
-            if (n == deciding) fail(where, "the " + n + " decides the game and cannot be taken off before it starts");
+            if (n == deciding)
+                fail(where, "the " + n + " decides the game and cannot be taken off before it starts");
             sc.removed.push_back(n);
         }
     }
     if (root.contains("decided")) {
         const json& d = root["decided"];
         if (!d.is_boolean()) fail("decided", "expected true or false, got " + typeName(d));
-        if (sc.game == GameKind::NineBall && d.get<bool>()) fail("decided", "groups exist in eight-ball only");
+        if (sc.game == GameKind::NineBall && d.get<bool>())
+            fail("decided", "groups exist in eight-ball only");
         sc.decided = d.get<bool>();
     }
     if (!root.contains("shots")) fail("", "missing \"shots\"");
     const json& shots = root["shots"];
     if (!shots.is_array()) fail("shots", "expected an array of shots, got " + typeName(shots));
-    for (std::size_t i = 0; i < shots.size(); ++i) sc.shots.push_back(shotOf(shots[i], "shots[" + std::to_string(i) + "]"));
+    for (std::size_t i = 0; i < shots.size(); ++i)
+        sc.shots.push_back(shotOf(shots[i], "shots[" + std::to_string(i) + "]"));
     return sc;
 }
 

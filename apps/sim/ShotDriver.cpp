@@ -45,7 +45,8 @@ engine::Collider* touchTarget() {
 
 } // namespace
 
-ShotDriver::ShotDriver(engine::Application& app, std::function<void()> frame) : app_(app), frame_(std::move(frame)) {}
+ShotDriver::ShotDriver(engine::Application& app, std::function<void()> frame)
+    : app_(app), frame_(std::move(frame)) {}
 
 bool ShotDriver::ballInHandOffered() const {
     if (cueBallHeld()) return true;
@@ -66,8 +67,8 @@ std::string ShotDriver::placeCueBall(TablePoint to) {
     const Vector3 wanted{static_cast<float>(to.x), 0, static_cast<float>(to.z)};
     const Vector3 allowed = game::CueBallMoveHandler::clampToArea(wanted);
     if (allowed.x != wanted.x || allowed.z != wanted.z)
-        return "on the break the cue ball goes behind the head string (x at most " +
-               std::to_string(game::CueBallMoveHandler::kBreakMaxX).substr(0, 5) + "), not at " + pointText(to);
+        return "on the break the cue ball goes behind the head string (x at most -4.15), not at " +
+               pointText(to);
 
     // The in-hand target sits on the cue ball; a press at its centre reaches it through the
     // table's touch surface above the cloth.
@@ -78,14 +79,33 @@ std::string ShotDriver::placeCueBall(TablePoint to) {
     if (!handler->dragging) {
         in.pointerUp(from);
         frame_();
-        return "the press on the cue ball did not pick it up";
+        const engine::Camera* cam = engine::Camera::main();
+        const Vector3 at = handler->transform().position();
+        if (!cam || at.y < cam->transform().position().y)
+            return "the press on the cue ball did not pick it up";
+        // A cue ball held over an occupied spot is lifted above the table camera, out of the
+        // pointer's reach. Put it down through the ball-in-hand operations themselves (carry,
+        // drop test, accept) and say so.
+        warnings_.push_back("the held cue ball is out of the pointer's reach (y " +
+                            std::to_string(at.y).substr(0, 5) +
+                            ", above the camera); placed through the ball-in-hand operations");
+        handler->BallDragForOpponent(
+            {wanted.x, cam->transform().position().y - game::CueBallMoveHandler::kDragDepth, wanted.z});
+        handler->dragging = false;
+        if (!handler->isDropAccepted())
+            return "the drop at " + pointText(to) +
+                   " was refused (something other than the cloth lies there)";
+        handler->SetCueBallOnTable();
+        frame_();
+        return {};
     }
     const Vector2 dest = screenOf({wanted.x, handler->transform().position().y, wanted.z});
     in.pointerMove(dest);
     frame_();
     in.pointerUp(dest);
     frame_();
-    if (handler->IsBallDragging) return "the drop at " + pointText(to) + " was refused (something other than the cloth lies there)";
+    if (handler->IsBallDragging)
+        return "the drop at " + pointText(to) + " was refused (something other than the cloth lies there)";
     const Vector3 at = cue->transform().position();
     if (std::fabs(at.x - wanted.x) > 1e-3f || std::fabs(at.z - wanted.z) > 1e-3f)
         return "the cue ball came to lie at " + pointText({at.x, at.z}) + " instead of " + pointText(to);
@@ -109,7 +129,8 @@ void ShotDriver::setSpin(double fx, double fy) {
     if (!rect) throw std::runtime_error("the spin panel's canvas has no rectangle");
     const float r = game::UpdatedCueMarker::kRadius;
     const Vector3 local{static_cast<float>(fx) * r, static_cast<float>(fy) * r, 0};
-    const Vector2 screen = engine::RectTransform::worldToScreenPoint(canvas.eventCamera(), rect->transform().transformPoint(local));
+    const Vector2 screen = engine::RectTransform::worldToScreenPoint(canvas.eventCamera(),
+                                                                     rect->transform().transformPoint(local));
 
     auto& in = app_.input();
     in.pointerDown(screen);

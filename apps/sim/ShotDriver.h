@@ -10,6 +10,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace engine {
 class Application;
@@ -28,7 +30,7 @@ struct AimGuide {
 };
 
 class ShotDriver {
-public:
+  public:
     /// `frame` advances the match by one frame.
     explicit ShotDriver(engine::Application& app, std::function<void()> frame);
 
@@ -50,7 +52,11 @@ public:
     /// in the frame of the release.
     AimGuide strike(double power);
 
-private:
+    /// Notes on shots that could not be played entirely as a player would; read and cleared.
+    std::vector<std::string> takeWarnings() { return std::exchange(warnings_, {}); }
+
+  private:
+    std::vector<std::string> warnings_;
     engine::Application& app_;
     std::function<void()> frame_;
 };

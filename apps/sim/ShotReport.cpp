@@ -6,6 +6,7 @@
 #include "engine/ui/Text.h"
 #include "game/match_ui/PlayingInstructionController.h"
 #include "game/rules/GamePlayController.h"
+#include "game/shot/CueBallMoveHandler.h"
 #include "game/table/Ball.h"
 #include "game/table/CueBall.h"
 
@@ -22,9 +23,13 @@ double rounded(double v) {
 
 namespace {
 
-ordered_json pointJson(engine::Vector3 p) { return ordered_json::array({rounded(p.x), rounded(p.z)}); }
+ordered_json pointJson(engine::Vector3 p) {
+    return ordered_json::array({rounded(p.x), rounded(p.z)});
+}
 
-ordered_json ownerJson(std::optional<int> owner) { return owner ? ordered_json(*owner) : ordered_json(nullptr); }
+ordered_json ownerJson(std::optional<int> owner) {
+    return owner ? ordered_json(*owner) : ordered_json(nullptr);
+}
 
 } // namespace
 
@@ -72,7 +77,8 @@ void ShotReport::pollFooter() {
     engine::GameObject* footer = pic ? pic->FooterInstruction : nullptr;
     const auto* text = footer ? footer->getComponent<engine::Text>() : nullptr;
     if (!text) return;
-    const bool shown = !(footer->transform().localScale() == engine::Vector3::zero()) && !text->text().empty();
+    const bool shown =
+        !(footer->transform().localScale() == engine::Vector3::zero()) && !text->text().empty();
     // A text counts once per showing: when it appears, or when another replaces it.
     if (shown && (!footerShown_ || text->text() != lastFooter_)) footer_.push_back(text->text());
     footerShown_ = shown;
@@ -83,7 +89,10 @@ ordered_json ShotReport::ballsOnTable() {
     ordered_json balls = ordered_json::object();
     auto* gpc = game::GamePlayController::Inst;
     auto* cue = game::CueBall::Inst;
-    if (cue && !cue->IsCueBallPoted && !cue->IsCueBallOnGrill) balls["CueBall"] = pointJson(cue->transform().position());
+    // A cue ball in the hand is not on the table until it is put down.
+    const bool held = game::CueBallMoveHandler::Inst && game::CueBallMoveHandler::Inst->IsBallDragging;
+    if (cue && !cue->IsCueBallPoted && !cue->IsCueBallOnGrill && !held)
+        balls["CueBall"] = pointJson(cue->transform().position());
     if (gpc)
         for (const game::Ball* b : gpc->BallList)
             if (b && !b->IsBallPoted && b->gameObject().activeInHierarchy())
@@ -101,7 +110,8 @@ ordered_json ShotReport::line(bool ballInHand) {
     j["wrongBall"] = wrongBall_;
     j["ballInHand"] = ballInHand;
     j["turnCount"] = probe::turnCount();
-    j["groups"] = {{"solid", ownerJson(probe::groupOwner(true))}, {"stripes", ownerJson(probe::groupOwner(false))}};
+    j["groups"] = {{"solid", ownerJson(probe::groupOwner(true))},
+                   {"stripes", ownerJson(probe::groupOwner(false))}};
     j["footer"] = footer_;
     j["balls"] = ballsOnTable();
     // What the aim guide showed when the stick was released: the strike follows it.

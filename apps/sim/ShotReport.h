@@ -13,7 +13,7 @@
 namespace sim {
 
 class ShotReport {
-public:
+  public:
     /// Starts a shot: forgets what the last shot did. Footer texts shown since the last line stay:
     /// they belong to this shot's line.
     void begin(int shotNumber);
@@ -30,7 +30,7 @@ public:
     /// Every ball on the table, name -> [x, z], the cue ball first.
     [[nodiscard]] static nlohmann::ordered_json ballsOnTable();
 
-private:
+  private:
     void pollFooter();
 
     int shot_ = 0;

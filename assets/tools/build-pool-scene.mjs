@@ -347,8 +347,9 @@ const scene = {
 // Other subsystems add their own objects and components through modules next to this script, each
 // exporting a default function called with the scene tree, in this order, when the file is there:
 // the shot controls (cue stick, power widget, aim guide, ball in hand, spin marker), then the match
-// HUD (seats, turn rings, footer messages, panels).
-const sceneModules = ['pool-scene-shot.mjs', 'pool-scene-hud.mjs'];
+// HUD (seats, turn rings, footer messages, panels), then the match rules (nine-ball panel, group
+// panels, practice hands, the rules' managers).
+const sceneModules = ['pool-scene-shot.mjs', 'pool-scene-hud.mjs', 'pool-scene-rules.mjs', 'pool-scene-playingui.mjs'];
 for (const file of sceneModules) {
   const path = join(dirname(fileURLToPath(import.meta.url)), file);
   if (!existsSync(path)) continue;

@@ -13,6 +13,7 @@
 #include "game/lobby/ErrorPopUp.h"
 #include "game/lobby/UserProfile.h"
 #include "game/match_ui/PlayingChat.h"
+#include "game/match_ui/PlayingInstructionController.h"
 #include "game/match_ui/Winning.h"
 #include "game/multiplayer/MatchMacking.h"
 #include "game/multiplayer/ReConnectionHandler.h"
@@ -21,6 +22,7 @@
 #include "game/multiplayer/TabrixRoomManager.h"
 #include "game/rules/GamePlayController.h"
 #include "game/rules/UserController.h"
+#include "game/shot/StickDragController.h"
 #include "game/wallet_social/FeedBack.h"
 #include "game/wallet_social/FindFriend.h"
 #include "platform/log/Log.h"
@@ -409,8 +411,8 @@ Dispatch SocketEventReceiver::onTimeOut(const Json& data) {
     GamePlayController* play = GamePlayController::Inst;
     TabrixRoomManager* room = TabrixRoomManager::Inst;
     if (users) users->IsTimeOut = true;
-    // The time-up footer message and the stick reset belong to the match screens, which call in
-    // here once they exist (PlayingInstructionController.ShowTimeUpInstruction, the stick's reset).
+    if (PlayingInstructionController::Inst) PlayingInstructionController::Inst->ShowTimeUpInstruction();
+    if (StickDragController::Inst) StickDragController::Inst->ResetStick();
 
     const std::string ownId = GS::Inst ? GS::Inst->_userData.Id : std::string{};
     // An empty id would match every notice; before login nothing is "mine".

@@ -5,6 +5,8 @@
 #include "game/match_ui/MatchUiTypes.h"
 #include "game/match_ui/PlayingInstructionController.h"
 #include "game/match_ui/PlayingUI.h"
+#include "game/match_ui/Winning.h"
+#include "game/multiplayer/ReConnectionHandler.h"
 #include "game/multiplayer/RoomPlayingManager.h"
 #include "game/multiplayer/TabrixController.h"
 #include "game/multiplayer/TabrixRoomManager.h"
@@ -42,6 +44,8 @@ void registerGameTypes(engine::ComponentRegistry& r) {
     addIfMissing<TabrixController>(r, "TabrixController");
     addIfMissing<TabrixRoomManager>(r, "TabrixRoomManager");
     addIfMissing<AudioManager>(r, "AudioManager");
+    addIfMissing<Winning>(r, "Winning");
+    addIfMissing<ReConnectionHandler>(r, "ReConnectionHandler");
 }
 
 } // namespace game

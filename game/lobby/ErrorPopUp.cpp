@@ -1,15 +1,133 @@
 #include "game/lobby/ErrorPopUp.h"
 
+#include "engine/app/Application.h"
+#include "engine/assets/FieldReader.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/account/LoadAssetBundle.h"
+#include "game/account/LoginProcess.h"
+#include "game/backend/SocketEventManager.h"
+#include "game/backend/SocketHandler.h"
+#include "game/core/GameMode.h"
+#include "game/multiplayer/TabrixController.h"
+#include "game/shot/ShotContext.h"
+#include "platform/log/Log.h"
+
 namespace game {
 
-void ErrorPopUp::awake() { Inst = this; }
+namespace {
+
+using engine::Vector3;
+
+void setText(engine::GameObject* g, const std::string& s) {
+    if (!g) return;
+    if (auto* t = g->getComponent<engine::Text>()) t->setText(s);
+}
+
+void place(engine::GameObject* g, Vector3 scale, Vector3 anchored) {
+    if (!g) return;
+    g->transform().setLocalScale(scale);
+    if (auto* rt = g->getComponent<engine::RectTransform>()) rt->setAnchoredPosition3D(anchored);
+}
+
+// The table controller grows its mode field with the match issues; set it when it is there.
+template <class T> void backToCash(T* tc) {
+    if constexpr (requires { tc->_gameMode; })
+        if (tc) tc->_gameMode = GameMode::Cash;
+}
+
+} // namespace
+
+void ErrorPopUp::deserialize(engine::FieldReader& f) {
+    f.ref("Header", Header);
+    f.ref("ErrorMsg", ErrorMsg);
+    f.ref("Btn_Ok", Btn_Ok);
+    f.ref("Btn_Cancel", Btn_Cancel);
+}
+
+void ErrorPopUp::awake() {
+    Inst = this;
+    auto find = [this](engine::GameObject*& slot, const char* name) {
+        if (!slot) slot = gameObject().findDescendant(name);
+    };
+    find(Header, "Header");
+    find(ErrorMsg, "ErrorMsg");
+    find(Btn_Ok, "Btn_Ok");
+    find(Btn_Cancel, "Btn_Cancel");
+    if (engine::GameObject* g = gameObject().findDescendant("Txt_ErrorPanelMsg")) Txt_ErrorPanelMsg = g->getComponent<engine::Text>();
+}
 
 void ErrorPopUp::onDestroy() {
     if (Inst == this) Inst = nullptr;
 }
 
-void ErrorPopUp::ShowErrorMsg(const std::string& /*headerTxt*/, const std::string& /*errorMsg*/) {}
-void ErrorPopUp::SetBtnPosition(int /*numOfBtn*/) {}
-void ErrorPopUp::CloseErrorPopUp() {}
+void ErrorPopUp::ShowErrorMsg(const std::string& headerTxt, const std::string& errorMsg) {
+    setText(Header, headerTxt);
+    setText(ErrorMsg, errorMsg);
+    gameObject().transform().setLocalScale(Vector3::one());
+    if (engine::GameObject* parent = gameObject().parent()) parent->transform().setLocalScale(Vector3::one());
+}
+
+void ErrorPopUp::SetBtnPosition(int numOfBtn) {
+    switch (numOfBtn) {
+    case 0:
+        place(Btn_Ok, Vector3::zero(), Vector3::zero());
+        place(Btn_Cancel, Vector3::zero(), Vector3::zero());
+        break;
+    case 1:
+        place(Btn_Ok, Vector3::one(), Vector3::zero());
+        if (Btn_Cancel) Btn_Cancel->transform().setLocalScale(Vector3::zero());
+        break;
+    case 2:
+        place(Btn_Ok, Vector3::one(), {-60, 0, 0});
+        place(Btn_Cancel, Vector3::one(), {60, 0, 0});
+        break;
+    default:
+        break;
+    }
+}
+
+void ErrorPopUp::OnClickBtn(const std::string& btnName) {
+    if (btnName == "ok") {
+        runOk();
+        CloseErrorPopUp();
+    } else if (btnName == "cancel") {
+        CloseErrorPopUp();
+    }
+}
+
+void ErrorPopUp::runOk() {
+    if (PopUpType == "ExitGame") {
+        if (auto* app = engine::Application::currentOrNull()) app->quit();
+    } else if (PopUpType == "Exit") {
+        if (shot::isCash()) {
+            // The backend answers with its own "POOLL" notice, which takes the player off the table.
+            if (SocketHandler::Inst && SocketEventManager::Inst) SocketHandler::Inst->SendData(SocketEventManager::Inst->POOLL());
+        } else {
+            if (LoadAssetBundle::Inst)
+                LoadAssetBundle::Inst->assetsLoadAfterBundle("gameselection", "GameSelection");
+            else
+                platform::Log::error("leave game: no bundle loader to open the game selection");
+            backToCash(TabrixController::Inst);
+        }
+    } else if (PopUpType == "NR") {
+        auto* app = engine::Application::currentOrNull();
+        engine::Scene* active = app ? app->scenes().activeScene() : nullptr;
+        if (LoginProcess::Inst && (!active || active->name() != "Login")) LoginProcess::Inst->LoginGuest();
+    }
+}
+
+void ErrorPopUp::CloseErrorPopUp() {
+    gameObject().transform().setLocalScale(Vector3::zero());
+    if (engine::GameObject* parent = gameObject().parent()) parent->transform().setLocalScale(Vector3::zero());
+}
+
+void ErrorPopUp::hideBothButtons() {
+    if (Btn_Ok) Btn_Ok->transform().setLocalScale(Vector3::zero());
+    if (Btn_Cancel) Btn_Cancel->transform().setLocalScale(Vector3::zero());
+}
+
+bool ErrorPopUp::IsShown() const { return !(gameObject().transform().localScale() == Vector3::zero()); }
 
 } // namespace game

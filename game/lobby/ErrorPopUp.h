@@ -3,25 +3,50 @@
 
 #include <string>
 
+namespace engine {
+class GameObject;
+class Text;
+} // namespace engine
+
 namespace game {
 
-/// The one message box of the app.
-/// Declared with the operations other subsystems call; its own issue fills them in.
+/// The one message box of the app: a header, a message and up to two buttons, "ok" and
+/// "cancel". What "ok" does depends on `PopUpType`, set by the caller.
 class ErrorPopUp : public engine::Behaviour {
 public:
     static inline ErrorPopUp* Inst = nullptr;
 
+    /// Objects holding the header and the message text.
+    engine::GameObject* Header = nullptr;
+    engine::GameObject* ErrorMsg = nullptr;
+    engine::GameObject* Btn_Ok = nullptr;
+    engine::GameObject* Btn_Cancel = nullptr;
+    /// What "ok" does: "" nothing, "ExitGame" quit, "Exit" leave the match, "NR" back to login.
     std::string PopUpType;
+    /// The scene text "Txt_ErrorPanelMsg", a second message line some callers fill.
+    engine::Text* Txt_ErrorPanelMsg = nullptr;
 
+    void deserialize(engine::FieldReader& f) override;
+    /// Publishes `Inst`; finds the parts the scene did not assign by their names.
     void awake() override;
     void onDestroy() override;
 
-    /// Shows the box with a header and a message.
+    /// Header and message texts set, the box and its parent shown. Buttons and type stay as
+    /// they were until the caller sets them.
     virtual void ShowErrorMsg(const std::string& headerTxt, const std::string& errorMsg);
-    /// 0: no buttons, 1: "ok", 2: "ok" and "cancel".
+    /// 0: no buttons, 1: "ok" alone, 2: "ok" and "cancel" side by side; other values change nothing.
     virtual void SetBtnPosition(int numOfBtn);
-    /// Hides the box.
+    /// "ok" runs the type's effect and closes, "cancel" closes, other names do nothing.
+    virtual void OnClickBtn(const std::string& btnName);
+    /// Hides the box and its parent.
     virtual void CloseErrorPopUp();
+    void hideBothButtons();
+
+    /// The box is showing.
+    [[nodiscard]] bool IsShown() const;
+
+private:
+    void runOk();
 };
 
 } // namespace game

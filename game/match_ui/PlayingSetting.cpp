@@ -1,15 +1,167 @@
 #include "game/match_ui/PlayingSetting.h"
 
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Image.h"
+#include "game/backend/SocketEventManager.h"
+#include "game/backend/SocketHandler.h"
+#include "game/lobby/AudioManager.h"
+#include "game/lobby/ErrorPopUp.h"
+#include "platform/prefs/SettingsStore.h"
+
+#include <optional>
+
 namespace game {
 
-void PlayingSetting::awake() { Inst = this; }
+namespace {
+
+using engine::Vector3;
+
+constexpr const char* kOnSelected = "on_selected";
+constexpr const char* kOnUnselected = "on_unselected";
+constexpr const char* kOffSelected = "off_selected";
+constexpr const char* kOffUnselected = "off_unselected";
+
+/// The setting a pressed button shows: on, off, or neither (an unknown sprite).
+std::optional<bool> shownState(const engine::Image* pressed, bool isOnButton) {
+    if (!pressed) return std::nullopt;
+    const std::string& s = pressed->spriteName();
+    if (isOnButton) {
+        if (s == kOnSelected) return true;
+        if (s == kOnUnselected) return false;
+    } else {
+        if (s == kOffUnselected) return true;
+        if (s == kOffSelected) return false;
+    }
+    return std::nullopt;
+}
+
+void store(const char* key, bool value) { platform::SettingsStore::instance().setString(key, value ? "True" : "False"); }
+
+void click() {
+    if (AudioManager::Inst) AudioManager::Inst->PlayClickSound();
+}
+
+engine::Image* imageNamed(engine::GameObject& root, const char* name) {
+    engine::GameObject* g = root.findDescendant(name);
+    return g ? g->getComponent<engine::Image>() : nullptr;
+}
+
+} // namespace
+
+void PlayingSetting::awake() {
+    Inst = this;
+    Btn_MusicOn = imageNamed(gameObject(), "Btn_MusicOn");
+    Btn_MusicOff = imageNamed(gameObject(), "Btn_MusicOff");
+    Btn_SoundOn = imageNamed(gameObject(), "Btn_SoundOn");
+    Btn_SoundOff = imageNamed(gameObject(), "Btn_SoundOff");
+}
+
+void PlayingSetting::start() { showPair(Btn_MusicOn, Btn_MusicOff, AudioManager::Inst && AudioManager::Inst->MusicOn); }
 
 void PlayingSetting::onDestroy() {
     if (Inst == this) Inst = nullptr;
 }
 
+void PlayingSetting::OnClickBtn(const std::string& btnName) {
+    if (btnName == "close") {
+        ClosePlayingPopUp();
+    } else if (btnName == "leave") {
+        if (auto* popup = ErrorPopUp::Inst) {
+            popup->ShowErrorMsg("ExitGame", "Are you sure, you want to leave the game?");
+            popup->PopUpType = "Exit";
+            popup->SetBtnPosition(2);
+        }
+        ClosePlayingPopUp();
+    }
+}
+
+void PlayingSetting::OnClickMusicOnOffBtns(int isOn) {
+    const bool onButton = isOn == 1;
+    auto* audio = AudioManager::Inst;
+    if (const auto was = shownState(onButton ? Btn_MusicOn : Btn_MusicOff, onButton)) {
+        const bool now = !*was;
+        if (audio) audio->MusicOn = now;
+        store("MusicOn", now);
+        if (now) {
+            // The On button starts the match track, the Off button the lobby track.
+            if (audio) audio->PlayBGSound(audio->bgClip(onButton ? 2 : 0));
+            click();
+            OnMusicStartSoundOff();
+        } else {
+            if (audio) audio->StopBGSound();
+            click();
+        }
+        showPair(Btn_MusicOn, Btn_MusicOff, now);
+    }
+    ClosePlayingPopUp();
+    sendSettings();
+}
+
+void PlayingSetting::OnClickSoundOnOffBtns(int isOn) {
+    const bool onButton = isOn == 1;
+    auto* audio = AudioManager::Inst;
+    if (const auto was = shownState(onButton ? Btn_SoundOn : Btn_SoundOff, onButton)) {
+        const bool now = !*was;
+        if (audio) audio->SoundOn = now;
+        store("SoundOn", now);
+        if (now) OnSoundSartMusicOff();
+        showPair(Btn_SoundOn, Btn_SoundOff, now);
+        // After the switch: turning sound off is silent, turning it on clicks.
+        click();
+    }
+    ClosePlayingPopUp();
+    sendSettings();
+}
+
+void PlayingSetting::OnMusicStartSoundOff() {
+    if (AudioManager::Inst) AudioManager::Inst->SoundOn = false;
+    store("SoundOn", false);
+    showPair(Btn_SoundOn, Btn_SoundOff, false);
+    sendSettings();
+}
+
+void PlayingSetting::OnSoundSartMusicOff() {
+    auto* audio = AudioManager::Inst;
+    if (audio) audio->MusicOn = false;
+    store("MusicOn", false);
+    if (audio) audio->StopBGSound();
+    click();
+    showPair(Btn_MusicOn, Btn_MusicOff, false);
+    sendSettings();
+}
+
+void PlayingSetting::SetBackMenuOnOpen() {
+    const auto* audio = AudioManager::Inst;
+    showPair(Btn_SoundOn, Btn_SoundOff, audio && audio->SoundOn);
+    showPair(Btn_MusicOn, Btn_MusicOff, audio && audio->MusicOn);
+}
+
+void PlayingSetting::OpenPlayingPopUp() {
+    IsOpen = true;
+    gameObject().transform().setLocalScale(Vector3::one());
+}
+
+void PlayingSetting::ClosePlayingPopUp() {
+    IsOpen = false;
+    IsPointerOnBackPopUp = false;
+    gameObject().transform().setLocalScale(Vector3::zero());
+}
+
 void PlayingSetting::CheckAndClosePopUp() {
-    if (IsOpen) IsOpen = false;
+    if (IsOpen) ClosePlayingPopUp();
+}
+
+void PlayingSetting::OnPointEnterOnPopup() { IsPointerOnBackPopUp = true; }
+
+void PlayingSetting::OnPointerExitOnPopUp() { IsPointerOnBackPopUp = false; }
+
+void PlayingSetting::showPair(engine::Image* on, engine::Image* off, bool state) {
+    if (on) on->setSprite(state ? kOnSelected : kOnUnselected);
+    if (off) off->setSprite(state ? kOffUnselected : kOffSelected);
+}
+
+void PlayingSetting::sendSettings() {
+    if (SocketHandler::Inst && SocketEventManager::Inst) SocketHandler::Inst->SendData(SocketEventManager::Inst->SEND_UGS());
 }
 
 } // namespace game

@@ -1,14 +1,64 @@
 #include "game/multiplayer/RoomPlayingManager.h"
 
+#include "engine/app/Application.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "game/multiplayer/TabrixController.h"
+#include "game/multiplayer/TabrixRoomManager.h"
+#include "game/rules/GamePlayController.h"
+#include "game/shot/ShotContext.h"
+
 namespace game {
 
-void RoomPlayingManager::awake() { Inst = this; }
+namespace {
+
+// The room manager lives for the whole run; a match screen started without it (tools, tests)
+// brings one along, as the practice turns go through it.
+TabrixRoomManager* roomManager() {
+    if (TabrixRoomManager::Inst) return TabrixRoomManager::Inst;
+    auto* app = engine::Application::currentOrNull();
+    if (!app) return nullptr;
+    return app->scenes()
+        .persistentScene()
+        .createObject("TabrixRoomManager")
+        ->addComponent<TabrixRoomManager>();
+}
+
+} // namespace
+
+void RoomPlayingManager::awake() {
+    Inst = this;
+}
 
 void RoomPlayingManager::onDestroy() {
     if (Inst == this) Inst = nullptr;
 }
 
+void RoomPlayingManager::start() {
+    // Without a table controller no match was set up: a bare table takes no turns.
+    if (!TabrixController::Inst || TabrixController::Inst->IsFromRJT) return;
+    // Online, the room owner takes the first turn once both match screens run (room connection).
+    if (shot::isCash()) return;
+    // Practice: the single player holds every turn.
+    if (auto* room = roomManager())
+        room->SetMyTurn(GamePlayController::Inst && GamePlayController::Inst->IsCueBallMovable);
+}
+
+void RoomPlayingManager::ResetVariables() {
+    updateCount = 0;
+    updatesCount = 0;
+    opponentBallsStoped = false;
+}
+
 void RoomPlayingManager::CheckAndMatchBallPositions(const Json& /*data*/) {}
-void RoomPlayingManager::ShotMyTurn() {}
+
+void RoomPlayingManager::ShotMyTurn() {
+    auto* room = TabrixRoomManager::Inst;
+    if (room) {
+        room->TellOpponentShotTaken();
+        room->dataSent = true;
+    }
+    opponentBallsStoped = false;
+}
 
 } // namespace game

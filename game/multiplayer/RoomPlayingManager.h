@@ -4,15 +4,24 @@
 
 namespace game {
 
-/// Ball-state replication between the two clients.
-/// Declared with the operations other subsystems call; its own issue fills them in.
+/// Ball-state replication between the two clients and the match start of the shot cycle.
+/// The streaming and the playback come with the room connection; what runs without one is the
+/// first turn of a practice table and the shot flags the rules read.
 class RoomPlayingManager : public engine::Behaviour {
-public:
+  public:
     static inline RoomPlayingManager* Inst = nullptr;
 
+    /// The other device reported that its replay of the shot came to rest.
+    bool opponentBallsStoped = false;
+    int updateCount = 0;
+    int updatesCount = 0;
+
     void awake() override;
+    void start() override;
     void onDestroy() override;
 
+    /// Forgets the shot's rest reports.
+    void ResetVariables();
     /// The shooter's table report "TURNPASS".
     virtual void CheckAndMatchBallPositions(const Json& data);
     /// The shooter struck the cue ball.

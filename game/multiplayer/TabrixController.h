@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/scene/Behaviour.h"
+#include "game/core/GameMode.h"
 #include "game/core/Json.h"
 #include "game/core/TabrixSelectionType.h"
 
@@ -8,7 +9,7 @@ namespace game {
 /// The table controller: game type, tier, boot value, seats, rejoin.
 /// Declared with the operations other subsystems call; its own issue fills them in.
 class TabrixController : public engine::Behaviour {
-public:
+  public:
     static inline TabrixController* Inst = nullptr;
 
     bool IsFromRJT = false;
@@ -17,6 +18,12 @@ public:
     bool isOpponentAlowed = false;
     double CurrentPlaingBootValue = 0;
     TabrixSelectionType _tabrixSelectionType = TabrixSelectionType::EightBallPool;
+    /// The kind of match. A table controller that was never told otherwise seats an online game;
+    /// a screen without one runs on its own (tools, tests) and plays practice.
+    GameMode _gameMode = GameMode::Cash;
+    /// The player's turn was given to this client and its shot not taken yet; the stick controls
+    /// of an online match refuse input otherwise.
+    bool IsMyTurnSet = false;
 
     void awake() override;
     void onDestroy() override;

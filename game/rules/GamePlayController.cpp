@@ -11,6 +11,7 @@
 #include "game/lobby/AudioManager.h"
 #include "game/match_ui/PlayingInstructionController.h"
 #include "game/multiplayer/RoomPlayingManager.h"
+#include "game/rules/UserController.h"
 #include "game/shot/CueBallMoveHandler.h"
 #include "game/shot/DrawLineHandler.h"
 #include "game/shot/ShotContext.h"
@@ -31,7 +32,6 @@ using engine::Vector3;
 
 namespace {
 
-constexpr float kAimLineY = 6.08f;
 constexpr std::size_t kEightBallCount = 15;
 constexpr std::size_t kNineBallCount = 9;
 constexpr float kBrokenRackFactor = 0.55f;
@@ -44,7 +44,9 @@ GameObject* findObject(const char* name) {
     return app ? app->find(name) : nullptr;
 }
 
-bool speedAtRest(const engine::Rigidbody* body) { return !body || body->speed() <= kRestSpeed; }
+bool speedAtRest(const engine::Rigidbody* body) {
+    return !body || body->speed() <= kRestSpeed;
+}
 
 void setActive(GameObject* g, bool on) {
     if (g && g->activeSelf() != on) g->setActive(on);
@@ -52,20 +54,14 @@ void setActive(GameObject* g, bool on) {
 
 } // namespace
 
-void GamePlayController::awake() { Inst = this; }
+void GamePlayController::awake() {
+    Inst = this;
+    if (GameObject* holder = findObject("AudioController"))
+        audioSources = holder->getComponents<engine::AudioSource>();
+}
 
 void GamePlayController::onDestroy() {
     if (Inst == this) Inst = nullptr;
-}
-
-void GamePlayController::start() {
-    constantY = kAimLineY;
-    DummyCueBall = findObject("DummyCueBall");
-    cueBallTargetObj1 = findObject("CueBallTargetObj1");
-    CueBallTargetObj2 = findObject("CueBallTargetObj2");
-    AfterCueBallHitTarget1DirObj = findObject("AfterCueBallHitTarget1DirObj");
-    buildBallLists();
-    IsCueBallMovable = true;
 }
 
 void GamePlayController::buildBallLists() {
@@ -115,22 +111,6 @@ void GamePlayController::buildBallLists() {
         if (isSolid(n)) SolidBall_List.push_back(b);
         if (isStripe(n)) StripesBall_List.push_back(b);
     }
-}
-
-void GamePlayController::update() {
-    auto* cue = CueBall::Inst;
-    const bool moving = !IsAllBallStable() || IsCueBallOnGrill || IsAnyBallOnPotAnimation();
-    if (moving) {
-        EnableObjects(false);
-    } else {
-        writeBallToBallForceFactor();
-        const bool inHand = CueBallMoveHandler::Inst && CueBallMoveHandler::Inst->IsBallDragging;
-        if (cue && !inHand && !cue->IsCueBallPoted && !cue->IsCueBallTriggerGoal) {
-            EnableObjects(true);
-            if (DrawLineHandler::Inst) DrawLineHandler::Inst->DrawLine();
-        }
-    }
-    if (!(StickController::Inst && StickController::Inst->IsStickPulling)) UpdateStickPos();
 }
 
 void GamePlayController::writeBallToBallForceFactor() {
@@ -204,7 +184,8 @@ void GamePlayController::OnStickSliderUp(float power) {
 void GamePlayController::HitCueBallInDirection(float force) {
     if (!strikeAllowed(force)) return;
     CueBall& cue = *CueBall::Inst;
-    if (AudioManager::Inst && AudioManager::Inst->SoundOn && !cue.audioSources.empty() && cue.audioSources.back())
+    if (AudioManager::Inst && AudioManager::Inst->SoundOn && !cue.audioSources.empty() &&
+        cue.audioSources.back())
         cue.audioSources.back()->play();
     if (CueBallMoveHandler::Inst) CueBallMoveHandler::Inst->ResetMovementObjs(false);
 
@@ -246,7 +227,8 @@ void GamePlayController::CheckIfUserHitWrongBall() {
         msg = " need to hit stripes ball.";
     }
     if (wrong) {
-        if (PlayingInstructionController::Inst) PlayingInstructionController::Inst->ShowWrongBallHitedInstruction(msg);
+        if (PlayingInstructionController::Inst)
+            PlayingInstructionController::Inst->ShowWrongBallHitedInstruction(msg);
         IsHitedWrongBall = true;
     }
     if (IsHitedWrongBall) IsCueBallMovable = true;
@@ -259,6 +241,11 @@ void GamePlayController::EnableObjects(bool isEnable) {
     GameObject* marker = visual ? visual : DummyCueBall;
     if (marker && marker->activeSelf() == isEnable) return;
     if (isEnable && CueBall::Inst) CueBall::Inst->ResetCueBallVariables();
+    if (!isEnable) {
+        // A shot is under way: no ring counts down while the balls roll.
+        if (UserController::Inst) UserController::Inst->ResetTimer();
+        IsAnyBallNotHitedInstructionShow = false;
+    }
     setActive(visual, isEnable);
     setActive(DummyCueBall, isEnable);
     setActive(cueBallTargetObj1, isEnable);
@@ -269,7 +256,8 @@ void GamePlayController::UpdateStickPos() {
     const CueBall* cue = CueBall::Inst;
     if (!cue) return;
     const Vector3 p = cue->transform().position();
-    if (DummyCueBall && !(DummyCueBall->transform().position() == p)) DummyCueBall->transform().setPosition(p);
+    if (DummyCueBall && !(DummyCueBall->transform().position() == p))
+        DummyCueBall->transform().setPosition(p);
     if (auto* stick = StickController::Inst) {
         if (!(stick->transform().position() == p)) stick->transform().setPosition(p);
         stick->SetStickPositionValue();
@@ -295,15 +283,13 @@ void GamePlayController::RemoveStripesPotedBall(const std::string& ballName) {
     std::erase_if(StripesBall_List, [&](const Ball* b) { return b && b->gameObject().name() == ballName; });
 }
 
-void GamePlayController::UpdateSolidBallListToShow() {}
-void GamePlayController::UpdateStripesBallListToShow() {}
-
 bool GamePlayController::CheckIsEightBallPotedFirst() const {
-    return !AllPotedBall_List.empty() && AllPotedBall_List.front() && AllPotedBall_List.front()->gameObject().name() == "8";
+    return !AllPotedBall_List.empty() && AllPotedBall_List.front() &&
+           AllPotedBall_List.front()->gameObject().name() == "8";
 }
 
-void GamePlayController::TurnManagement(const std::string& /*isFromwhere*/) {}
-void GamePlayController::ShareTableDataToOurServer(const std::string& /*turnId*/, const std::string& /*fromWhere*/) {}
-void GamePlayController::OnUserExitGame(const Json& /*data*/) {}
+void GamePlayController::ClearBallFromAllPotedBallList() {
+    if (CheckIsEightBallPotedFirst()) AllPotedBall_List.erase(AllPotedBall_List.begin());
+}
 
 } // namespace game

@@ -1,24 +1,47 @@
 #pragma once
 #include "engine/math/Vector3.h"
 #include "engine/scene/Behaviour.h"
+#include "game/core/Event.h"
 #include "game/core/Json.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace engine {
+class AudioSource;
 class GameObject;
-}
+} // namespace engine
 
 namespace game {
 
 class Ball;
 class CueBall;
 
+/// How a match stands for the local player.
+enum class MatchResult { Unfinished, Won, Lost };
+
+/// What the rules made of one shot, taken when it was judged (before the per-shot lists empty).
+struct ShotJudgement {
+    /// Name of the first ball the cue ball met; empty when it met none.
+    std::string firstContact;
+    /// Object balls potted in the shot, in pot order.
+    std::vector<std::string> potted;
+    bool cuePotted = false;
+    /// The first contact was a foul (wrong group, or not the lowest ball).
+    bool wrongBall = false;
+    /// The player to move next has the cue ball in hand.
+    bool ballInHand = false;
+    /// The turn passed to the other player (online), or stayed (practice: always stays).
+    bool turnPassed = false;
+    /// Turn starts after the judgement.
+    int turnCount = 0;
+};
+
 /// The match controller: the ball lists and the table-at-rest test, the strike, the shot
 /// lifecycle, the rules and the turn decision.
 class GamePlayController : public engine::Behaviour {
-public:
+  public:
     static inline GamePlayController* Inst = nullptr;
     /// Height of the aim line, set at match start.
     static inline float constantY = 0.0f;
@@ -46,11 +69,30 @@ public:
     /// Player index owning each group; 3 and 2 while unassigned.
     int solid = 3;
     int stripes = 2;
+    /// The groups are assigned.
     bool IsBallDecided = false;
+    /// Pots of the current shot may decide the groups (the rack was broken when it began).
     bool CanDecideBall = false;
+    /// The notice that only the 8 is left for that group's owner was given.
+    bool IsSolidUserInstructed = false;
+    bool IsStripesUserInstructed = false;
+    /// The game-deciding ball (the 8, or the 9 in nine-ball) went down and is not judged yet.
     bool IsFinalBallPoted = false;
+    /// The game-deciding ball went down on a shot that also potted the cue ball.
+    bool SetFinalBallOnTable = false;
+    /// A re-spot of the 8 or the 9 is pending.
     bool CanRePos8BallOnTable = false;
     bool CanRePos9BallOnTable = false;
+    /// The cue ball was just replaced after a pot; cleared when the next shot starts.
+    bool IsAfterNewBall = false;
+    /// The no-contact or no-rail notice of this turn was given.
+    bool IsAnyBallNotHitedInstructionShow = false;
+    /// A result was reported or presented.
+    bool IsWinnerDecided = false;
+    /// Per-rest-period and per-shot latches of the lifecycle.
+    bool IsStickPosUpdated = false;
+    bool IsBallPotedCheck = false;
+    bool PlayingResume = false;
     /// The next player gets the cue ball in hand.
     bool IsCueBallMovable = false;
     /// The potted cue ball is travelling on the return rail.
@@ -95,6 +137,21 @@ public:
     engine::GameObject* cueBallTargetObj1 = nullptr;
     engine::GameObject* CueBallTargetObj2 = nullptr;
     engine::GameObject* AfterCueBallHitTarget1DirObj = nullptr;
+    /// The group panels "UserPotedBalls_Bg" and "OponentPotedBalls_Bg".
+    engine::GameObject* userBallToShow = nullptr;
+    engine::GameObject* opponentBallToShow = nullptr;
+    /// The sources of "AudioController": [0] turn, [1] match start, [2] win, [3] loss.
+    std::vector<engine::AudioSource*> audioSources;
+
+    // --- What the rules concluded (tools and tests read these).
+    /// The local player's result; set once, when the result is presented or reported.
+    MatchResult Result = MatchResult::Unfinished;
+    /// The last judged shot.
+    ShotJudgement LastJudgement;
+    /// Raised whenever a shot has been judged, with its judgement.
+    static inline Event<const ShotJudgement&> OnShotJudged;
+    /// Raised once when the match result is known.
+    static inline Event<MatchResult> OnMatchResult;
 
     void awake() override;
     void start() override;
@@ -129,29 +186,90 @@ public:
     /// UpdateStickPos unless the stick is already at the cue ball.
     void CheckAndUpdateStickPosOnDragStart();
 
-    // --- Pot bookkeeping.
+    // --- Pot bookkeeping and groups.
     void RemoveSolidPotedBall(const std::string& ballName);
     void RemoveStripesPotedBall(const std::string& ballName);
-    /// Refresh the group panels.
+    /// The group owner's panel lists the group's balls still on the table, from its first icon on.
     virtual void UpdateSolidBallListToShow();
     virtual void UpdateStripesBallListToShow();
     /// The 8 is the first ball potted in the match.
     [[nodiscard]] bool CheckIsEightBallPotedFirst() const;
+    /// Removes a leading "8" from AllPotedBall_List.
+    void ClearBallFromAllPotedBallList();
     [[nodiscard]] bool IsAllSolidBallPoted() const { return SolidBall_List.empty(); }
     [[nodiscard]] bool IsAllStripesBallPoted() const { return StripesBall_List.empty(); }
+    /// Assigns the groups from the shot's first deciding pot (eight-ball, at rest).
+    void DecideBall();
+    /// The shooter's device decided the groups with ball `ballNumForOpponent`.
+    void DecideBallForOpponent(int ballNumForOpponent);
+    /// A group cleared: its owner may play the 8 (every moving frame).
+    void CheckIfUserOn8ball();
+    /// The owner (0 or 1) of solids or stripes; none while the groups are open.
+    [[nodiscard]] std::optional<int> groupOwner(bool solids) const;
 
+    // --- Table repairs after pots (timed sequences).
+    /// Brings a new cue ball after a pot: on its spot, or in hand when the spot is taken.
+    engine::Sequence NewBall();
+    /// Re-spots an 8 potted before any other ball.
+    engine::Sequence RePose8BallOnTable();
+    /// Puts the lifted 8 on the table at the search marker.
+    void SetEightOnTableAfterPotedOnFirstTurn();
+    /// Searches a free spot for the lifted 8 or 9 with the marker "NewEightBall" and places it
+    /// there; bounded, and always ends with the ball placed and visible.
+    engine::Sequence SearchRespot(bool nine);
+    /// A cue ball that touched a pocket mouth but did not drop plays on.
+    void CheckCueBallPoted();
+
+    // --- Resets.
+    /// Empties the per-shot lists and flags (every turn change).
+    void ResetVariables();
+    /// Starts the match's bookkeeping over.
+    void ResetAllPlayingData();
+
+    // --- Fouls, the turn decision and the winner.
+    /// The no-contact and no-rail fouls of the shot; marks this turn's notice as given.
+    void ManageWrongBallInstruction();
+    /// The cue ball went down in the shot.
+    [[nodiscard]] bool IsWhiteBallPoted() const { return !CueBall_List.empty(); }
+    /// A ball potted in the shot counts for player `currentTurnIndex`.
+    [[nodiscard]] bool IsAnyValidBallPoted(int currentTurnIndex) const;
     /// The end-of-shot decision; `isFromwhere` only labels a diagnostic line.
     virtual void TurnManagement(const std::string& isFromwhere);
+    /// The same decision when the opponent has left.
+    virtual void TurnManagementWhenOpponentLeft();
     /// Sends the table report "TURNPASS" for the turn of `turnId`.
     virtual void ShareTableDataToOurServer(const std::string& turnId, const std::string& fromWhere);
+    /// The table report "TURNPASS" for the turn of `turnId`, as it would be sent.
+    [[nodiscard]] Json BuildTableReport(const std::string& turnId) const;
+    /// Judges an 8 potted after other balls (the cue ball stayed up).
+    void DecideWinner();
+    /// The 8 went down with the cue ball: the shooter loses.
+    void DecideWinnerToOpenent();
+    /// Early 8: the message, 2 seconds, then player `wonUserIndex` wins.
+    engine::Sequence ShowEarlyPotedMsgAndDecideWinner(int wonUserIndex);
+    /// Player `p` (0 local, 1 opponent) wins: reported online, presented otherwise.
+    void DeclareWinner(int p);
     /// The backend removed a player from the table ("BL", "POOLL").
     virtual void OnUserExitGame(const Json& data);
+    /// A turn ring ran out: the stick goes back to rest.
+    void OnUserTimerAnimationDone();
 
-private:
+  private:
     void buildBallLists();
     void writeBallToBallForceFactor();
     [[nodiscard]] bool strikeAllowed(float force) const;
     [[nodiscard]] engine::Vector3 aimDirection() const;
+    void onFirstMovingFrame();
+    void atRest();
+    void showControlsAtRest(bool watchPocketMouth);
+    void practiceTurn();
+    void giveBallInHandInPractice();
+    void judge(bool turnPassed);
+    void fillGroupPanels();
+    void showGroup(engine::GameObject* panel, const std::vector<Ball*>& balls, bool solids);
+    void decideFor(int n);
+    void passOrKeep(bool pass, bool clearBallInHand);
+    void setResult(MatchResult r);
 };
 
 } // namespace game

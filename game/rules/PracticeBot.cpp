@@ -33,9 +33,13 @@ constexpr float kMinCutCos = 0.35f;
 // Speed left on the object ball when it reaches the pocket, so that it drops rather than stops.
 constexpr float kArrivalSpeed = 1.5f;
 
-Vector3 flat(Vector3 v) { return {v.x, 0, v.z}; }
+Vector3 flat(Vector3 v) {
+    return {v.x, 0, v.z};
+}
 
-float distXZ(Vector3 a, Vector3 b) { return flat(b - a).length(); }
+float distXZ(Vector3 a, Vector3 b) {
+    return flat(b - a).length();
+}
 
 float distToSegment(Vector3 p, Vector3 a, Vector3 b) {
     const Vector3 ab = flat(b - a), ap = flat(p - a);
@@ -49,12 +53,22 @@ bool onTable(Vector3 p, bool breakArea) {
     return p.x >= PracticeBot::kMinX && p.x <= maxX && p.z >= PracticeBot::kMinZ && p.z <= PracticeBot::kMaxZ;
 }
 
-// No ball other than `skipA` or `skipB` lies within a ball's width of the path from a to b.
-bool pathClear(const BotTable& t, Vector3 a, Vector3 b, const std::string& skipA, const std::string& skipB = {}) {
+// No ball other than `skip` lies within a ball's width of the path from a to b.
+bool pathClear(const BotTable& t, Vector3 a, Vector3 b, const std::string& skip) {
     for (const auto& ball : t.balls) {
-        if (ball.name == skipA || ball.name == skipB) continue;
+        if (ball.name == skip) continue;
         if (distToSegment(ball.position, a, b) < kDiameter * 0.98f) return false;
     }
+    return true;
+}
+
+// A cue ball running past a pocket mouth this close drops in.
+constexpr float kMouthClearance = 1.0f;
+
+// The cue ball's path from a to b passes no pocket mouth.
+bool clearOfPockets(const BotTable& t, Vector3 a, Vector3 b) {
+    for (const Vector3& pk : t.pockets)
+        if (distToSegment(pk, a, b) < kMouthClearance) return false;
     return true;
 }
 
@@ -64,7 +78,9 @@ const BotTable::BallOnTable* ballNamed(const BotTable& t, const std::string& nam
     return nullptr;
 }
 
-bool isMiddlePocket(Vector3 pocket) { return std::fabs(pocket.x - 0.335f) < 1.0f; }
+bool isMiddlePocket(Vector3 pocket) {
+    return std::fabs(pocket.x - 0.335f) < 1.0f;
+}
 
 void collectPockets(engine::GameObject& g, std::vector<Vector3>& out) {
     if (g.name().find("Goal") != std::string::npos && g.getComponent<engine::Collider>())
@@ -82,15 +98,28 @@ float PracticeBot::powerFor(float toBall, float toPocket) {
     return std::clamp(atStrike / kStrikePerPower, 0.08f, 0.7f);
 }
 
-float PracticeBot::jitter() { return std::uniform_real_distribution<float>(0.0f, 0.05f)(rng_); }
+std::size_t PracticeBot::nextPick(const std::vector<std::string>& keys) {
+    // The same table again means the last choice failed: take the one after it.
+    std::size_t i = 0;
+    if (repeats_ > 0) {
+        const auto at = std::find(keys.begin(), keys.end(), lastPick_);
+        i = at == keys.end() ? 0 : static_cast<std::size_t>(at - keys.begin() + 1) % keys.size();
+    }
+    lastPick_ = keys[i];
+    return i;
+}
+
+float PracticeBot::jitter() {
+    return std::uniform_real_distribution<float>(0.0f, 0.05f)(rng_);
+}
 
 bool PracticeBot::spotFree(const BotTable& t, Vector3 p) const {
     if (!onTable(p, t.breakArea)) return false;
     for (const auto& b : t.balls)
         if (distXZ(b.position, p) < kDiameter + 0.05f) return false;
-    // Not over a pocket mouth: the drop would be refused or the ball would fall in.
+    // Not at a pocket mouth: the drop would be refused or the ball would fall in.
     for (const Vector3& pk : t.pockets)
-        if (std::fabs(pk.x - p.x) < 0.8f && std::fabs(pk.z - p.z) < 0.8f) return false;
+        if (distXZ(pk, p) < kMouthClearance + 0.1f) return false;
     return true;
 }
 
@@ -116,7 +145,7 @@ std::vector<PracticeBot::Pot> PracticeBot::pots(const BotTable& t, Vector3 cue, 
                 if (toGhost < 1e-3f) continue;
                 const float cut = Vector3::dot(flat(ghost - cue) / toGhost, u);
                 if (cut < kMinCutCos) continue;
-                if (!pathClear(t, cue, ghost, name)) continue;
+                if (!pathClear(t, cue, ghost, name) || !clearOfPockets(t, cue, ghost)) continue;
                 score += toGhost * 0.15f + (1.0f - cut) * 6.0f;
             }
             out.push_back({name, static_cast<int>(i), ghost, score});
@@ -128,31 +157,34 @@ std::vector<PracticeBot::Pot> PracticeBot::pots(const BotTable& t, Vector3 cue, 
 
 std::optional<BotShot> PracticeBot::bestPlacement(const BotTable& t) {
     // Straight in: the cue ball a short way behind the ghost ball, on the pot line.
-    std::optional<BotShot> best;
-    float bestScore = std::numeric_limits<float>::max();
+    std::vector<std::pair<float, BotShot>> options;
     for (const Pot& p : pots(t, {}, false)) {
         const auto* ball = ballNamed(t, p.target);
         if (!ball) continue;
-        const Vector3 u = flat(flat(t.pockets[static_cast<std::size_t>(p.pocket)]) - flat(ball->position)).normalized();
+        const Vector3 pocket = t.pockets[static_cast<std::size_t>(p.pocket)];
+        const Vector3 u = flat(flat(pocket) - flat(ball->position)).normalized();
         for (float back : {1.5f, 2.5f, 1.0f, 3.5f}) {
             const Vector3 place = p.ghost - u * back;
-            if (!spotFree(t, place) || !pathClear(t, place, p.ghost, p.target)) continue;
-            const float score = p.score + back * 0.1f + jitter();
-            if (score < bestScore) {
-                bestScore = score;
-                BotShot s;
-                s.kind = "pot";
-                s.target = p.target;
-                s.pocket = p.pocket;
-                s.aim = p.ghost;
-                s.place = place;
-                s.power = powerFor(back, distXZ(ball->position, t.pockets[static_cast<std::size_t>(p.pocket)]));
-                best = s;
-            }
+            if (!spotFree(t, place) || !pathClear(t, place, p.ghost, p.target) ||
+                !clearOfPockets(t, place, p.ghost))
+                continue;
+            BotShot s;
+            s.kind = "pot";
+            s.target = p.target;
+            s.pocket = p.pocket;
+            s.aim = p.ghost;
+            s.place = place;
+            s.power = powerFor(back, distXZ(ball->position, pocket));
+            options.emplace_back(p.score + back * 0.1f + jitter(), s);
             break;
         }
     }
-    return best;
+    if (options.empty()) return std::nullopt;
+    std::sort(options.begin(), options.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::string> keys;
+    for (const auto& o : options)
+        keys.push_back(o.second.target + "/" + std::to_string(o.second.pocket));
+    return options[nextPick(keys)].second;
 }
 
 BotShot PracticeBot::safeShot(const BotTable& t, Vector3 cue) const {
@@ -186,6 +218,14 @@ BotShot PracticeBot::safeShot(const BotTable& t, Vector3 cue) const {
 }
 
 BotShot PracticeBot::plan(const BotTable& t) {
+    std::vector<float> sig = {t.cue.x, t.cue.z, t.ballInHand ? 1.0f : 0.0f};
+    for (const auto& b : t.balls) {
+        sig.push_back(b.position.x);
+        sig.push_back(b.position.z);
+    }
+    repeats_ = sig == lastTable_ ? repeats_ + 1 : 0;
+    lastTable_ = std::move(sig);
+
     Vector3 cue = flat(t.cue);
     std::optional<Vector3> place;
     if (t.rackIntact) {
@@ -212,7 +252,8 @@ BotShot PracticeBot::plan(const BotTable& t) {
     const auto open = pots(t, cue, true);
     BotShot s;
     if (!open.empty()) {
-        // Near-equal choices are broken by the seed, not by list order.
+        // Near-equal choices are broken by the seed, not by list order; a repeated table (the last
+        // choice failed) moves on to the next pot.
         std::size_t pickIdx = 0;
         float pickScore = open.front().score + jitter();
         for (std::size_t i = 1; i < open.size() && open[i].score < open.front().score + 0.05f; ++i) {
@@ -222,15 +263,32 @@ BotShot PracticeBot::plan(const BotTable& t) {
                 pickIdx = i;
             }
         }
+        if (repeats_ > 0) {
+            std::vector<std::string> keys;
+            for (const Pot& o : open)
+                keys.push_back(o.target + "/" + std::to_string(o.pocket));
+            pickIdx = nextPick(keys);
+        }
         const Pot& p = open[pickIdx];
+        lastPick_ = p.target + "/" + std::to_string(p.pocket);
         const auto* ball = ballNamed(t, p.target);
         s.kind = "pot";
         s.target = p.target;
         s.pocket = p.pocket;
         s.aim = p.ghost;
-        s.power = powerFor(distXZ(cue, p.ghost), ball ? distXZ(ball->position, t.pockets[static_cast<std::size_t>(p.pocket)]) : 3.0f);
+        s.power =
+            powerFor(distXZ(cue, p.ghost),
+                     ball ? distXZ(ball->position, t.pockets[static_cast<std::size_t>(p.pocket)]) : 3.0f);
     } else {
         s = safeShot(t, cue);
+        if (repeats_ > 0) {
+            // The same hit failed before: come in off-centre on one side or the other.
+            const Vector3 d = flat(s.aim - cue).normalized();
+            const float side =
+                (repeats_ % 2 ? 1.0f : -1.0f) * std::min(0.4f, 0.1f * static_cast<float>(repeats_));
+            s.aim = s.aim + Vector3{-d.z, 0, d.x} * side;
+            s.power = std::min(0.7f, s.power + 0.05f * static_cast<float>(repeats_ % 5));
+        }
     }
     s.place = place;
     return s;
@@ -265,7 +323,8 @@ BotTable PracticeBot::readTable() {
         bool legal = false;
         if (shot::isNineBall()) {
             int lowest = 100;
-            for (const auto& o : t.balls) lowest = std::min(lowest, ballNumber(o.name));
+            for (const auto& o : t.balls)
+                lowest = std::min(lowest, ballNumber(o.name));
             legal = n == lowest;
         } else if (!gpc->IsBallDecided) {
             legal = n != 8;

@@ -52,7 +52,7 @@ struct BotShot {
 };
 
 class PracticeBot {
-public:
+  public:
     /// Ball radius and the table area for ball centres.
     static constexpr float kRadius = 0.25f;
     static constexpr float kMinX = -8.43f, kMaxX = 9.1f, kMinZ = -5.3f, kMaxZ = 3.3f, kBreakMaxX = -4.15f;
@@ -67,12 +67,13 @@ public:
     [[nodiscard]] BotShot plan(const BotTable& table);
 
     /// Other spots to try when a drop at `refused` was not accepted (nearest first).
-    [[nodiscard]] std::vector<engine::Vector3> placesAround(const BotTable& table, engine::Vector3 refused) const;
+    [[nodiscard]] std::vector<engine::Vector3> placesAround(const BotTable& table,
+                                                            engine::Vector3 refused) const;
 
     /// Power that sends the object ball `toPocket` units after the cue ball ran `toBall` units.
     [[nodiscard]] static float powerFor(float toBall, float toPocket);
 
-private:
+  private:
     struct Pot {
         std::string target;
         int pocket = -1;
@@ -84,8 +85,15 @@ private:
     [[nodiscard]] BotShot safeShot(const BotTable& t, engine::Vector3 cue) const;
     [[nodiscard]] bool spotFree(const BotTable& t, engine::Vector3 p) const;
     float jitter();
+    /// Index of the option to take among `keys` (best first): the first, or on a repeated table
+    /// the one after the last pick.
+    std::size_t nextPick(const std::vector<std::string>& keys);
 
     std::mt19937 rng_;
+    /// The last table planned for, and how many times in a row it came back unchanged.
+    std::vector<float> lastTable_;
+    int repeats_ = 0;
+    std::string lastPick_;
 };
 
 } // namespace game

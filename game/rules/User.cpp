@@ -12,19 +12,9 @@ namespace game {
 
 namespace {
 
-// The match controller owns what an empty ring means (it only puts the stick back at rest). Until
-// it offers its handler, or when the screen has no match controller, the stick is reset here.
-template <class G> void ringExpired(G* gpc) {
-    if constexpr (requires { gpc->OnUserTimerAnimationDone(); }) {
-        if (gpc) {
-            gpc->OnUserTimerAnimationDone();
-            return;
-        }
-    }
-    if (auto* drag = StickDragController::Inst) drag->ResetStick();
+template <class T> T* componentOf(engine::GameObject* g) {
+    return g ? g->getComponent<T>() : nullptr;
 }
-
-template <class T> T* componentOf(engine::GameObject* g) { return g ? g->getComponent<T>() : nullptr; }
 
 } // namespace
 
@@ -75,7 +65,11 @@ engine::Sequence User::ActiveTimer(float startsec, float totalTime) {
         if (t >= totalTime) {
             isTimerRunning = false;
             countdown_ = {};
-            ringExpired(GamePlayController::Inst);
+            // The match controller owns what an empty ring means; without one the stick is reset here.
+            if (GamePlayController::Inst)
+                GamePlayController::Inst->OnUserTimerAnimationDone();
+            else if (StickDragController::Inst)
+                StickDragController::Inst->ResetStick();
             co_return;
         }
     }

@@ -18,23 +18,6 @@ engine::GameObject* findObject(const char* name) {
     return app ? app->find(name) : nullptr;
 }
 
-// The turn sound is the first source of the match controller's sound set, which it collects from
-// "AudioController"; read that object directly while the controller does not publish the set.
-template <class G> engine::AudioSource* turnSound(G* gpc) {
-    if constexpr (requires { gpc->audioSources[0]; }) {
-        if (gpc) return gpc->audioSources.empty() ? nullptr : gpc->audioSources[0];
-    }
-    engine::GameObject* holder = findObject("AudioController");
-    return holder ? holder->getComponent<engine::AudioSource>() : nullptr;
-}
-
-// Online, the stick refuses input from the shot until the room manager grants the next turn.
-template <class T> void closeTurnInput(T* tc) {
-    if constexpr (requires { tc->IsMyTurnSet; }) {
-        if (tc) tc->IsMyTurnSet = false;
-    }
-}
-
 } // namespace
 
 void UserController::awake() {
@@ -51,7 +34,8 @@ void UserController::AddUserToUserList() {
     for (const char* name : {"User", "Opponent"}) {
         engine::GameObject* seat = findObject(name);
         User* user = seat ? seat->getComponent<User>() : nullptr;
-        if (!user) platform::Log::info(std::string("UserController: the match screen has no seat \"") + name + "\"");
+        if (!user)
+            platform::Log::info(std::string("UserController: the match screen has no seat \"") + name + "\"");
         UserList.push_back(user);
     }
 }
@@ -61,7 +45,9 @@ void UserController::SetUserId(int userId, int opponentId) {
     if (UserList.size() > 1 && UserList[1]) UserList[1]->userId = opponentId;
 }
 
-int UserController::NextTurn(int turnIndex) { return turnIndex == 0 ? 1 : 0; }
+int UserController::NextTurn(int turnIndex) {
+    return turnIndex == 0 ? 1 : 0;
+}
 
 void UserController::PassTurn(int turnIndex) {
     playTurnSound();
@@ -90,12 +76,20 @@ void UserController::OnUserTurnTaken() {
     IsHitCue = true;
     IsTimeOut = false;
     if (GamePlayController::Inst) GamePlayController::Inst->IsTurnTaken = true;
-    closeTurnInput(TabrixController::Inst);
+    if (TabrixController::Inst) TabrixController::Inst->IsMyTurnSet = false;
 }
 
 void UserController::playTurnSound() {
     if (!AudioManager::Inst || !AudioManager::Inst->SoundOn) return;
-    if (engine::AudioSource* s = turnSound(GamePlayController::Inst)) s->play();
+    // The turn sound is the first of the match controller's sounds; a screen without the
+    // controller still has the sound object.
+    engine::AudioSource* sound = nullptr;
+    if (const auto* gpc = GamePlayController::Inst) {
+        sound = gpc->audioSources.empty() ? nullptr : gpc->audioSources[0];
+    } else if (engine::GameObject* holder = findObject("AudioController")) {
+        sound = holder->getComponent<engine::AudioSource>();
+    }
+    if (sound) sound->play();
 }
 
 } // namespace game

@@ -14,85 +14,52 @@
 #include "game/rules/UserController.h"
 
 #include <cstddef>
-#include <type_traits>
 
 namespace game::shot {
 
 namespace {
 
-// The table controller and the seat controller grow their fields issue by issue; read what is
-// there and fall back to the values they start with. Without a table controller the table runs on
-// its own (tools, tests): a local game.
-template <class T> GameMode modeOf(const T* tc) {
-    if (!tc) return GameMode::Practice;
-    if constexpr (requires { tc->_gameMode; })
-        return tc->_gameMode;
-    else
-        return GameMode::Cash;
+// Without a table controller the table runs on its own (tools, tests): a local game.
+GameMode modeOf(const TabrixController* tc) {
+    return tc ? tc->_gameMode : GameMode::Practice;
 }
 
-template <class T> bool turnSetOf(const T* tc) {
-    if constexpr (requires { tc->IsMyTurnSet; })
-        return tc && tc->IsMyTurnSet;
-    else
-        return false;
+bool scaledOpen(const engine::GameObject& g) {
+    return !(g.transform().localScale() == engine::Vector3::zero());
 }
-
-template <class T> int currentTurnOf(const T* uc) {
-    if constexpr (requires { uc->current_Turn; })
-        return uc ? static_cast<int>(uc->current_Turn) : 0;
-    else
-        return 0;
-}
-
-template <class T> int turnCountOf(const T* uc) {
-    if constexpr (requires { uc->turnCount; })
-        return uc ? static_cast<int>(uc->turnCount) : 0;
-    else
-        return 0;
-}
-
-template <class T> const User* seatOf(const T* uc, int index) {
-    if constexpr (requires { uc->UserList[0]; }) {
-        if (!uc || index < 0 || static_cast<std::size_t>(index) >= uc->UserList.size()) return nullptr;
-        const auto& seat = uc->UserList[static_cast<std::size_t>(index)];
-        if constexpr (std::is_pointer_v<std::decay_t<decltype(seat)>>)
-            return seat;
-        else
-            return &seat;
-    } else {
-        return nullptr;
-    }
-}
-
-// Calls the room manager's sender when it has one (the generic lambda keeps the test dependent).
-#define TABRIX_SEND(call)                                                                        \
-    [&](auto* rm) {                                                                              \
-        if constexpr (requires { rm->call; })                                                    \
-            if (rm) rm->call;                                                                    \
-    }(TabrixRoomManager::Inst)
-
-bool scaledOpen(const engine::GameObject& g) { return !(g.transform().localScale() == engine::Vector3::zero()); }
 
 } // namespace
 
-bool isPractice() { return modeOf(TabrixController::Inst) == GameMode::Practice; }
-bool isCash() { return modeOf(TabrixController::Inst) == GameMode::Cash; }
-
-bool isNineBall() {
-    return TabrixController::Inst && TabrixController::Inst->_tabrixSelectionType == TabrixSelectionType::NineBallPool;
+bool isPractice() {
+    return modeOf(TabrixController::Inst) == GameMode::Practice;
+}
+bool isCash() {
+    return modeOf(TabrixController::Inst) == GameMode::Cash;
 }
 
-bool holdsTurn() { return TabrixRoomManager::Inst && TabrixRoomManager::Inst->isServer; }
-bool myTurnSet() { return turnSetOf(TabrixController::Inst); }
-bool mayControlInCash() { return holdsTurn() && myTurnSet(); }
+bool isNineBall() {
+    return TabrixController::Inst &&
+           TabrixController::Inst->_tabrixSelectionType == TabrixSelectionType::NineBallPool;
+}
+
+bool holdsTurn() {
+    return TabrixRoomManager::Inst && TabrixRoomManager::Inst->isServer;
+}
+bool myTurnSet() {
+    return TabrixController::Inst && TabrixController::Inst->IsMyTurnSet;
+}
+bool mayControlInCash() {
+    return holdsTurn() && myTurnSet();
+}
 
 bool practiceBlocksInput() {
     const auto* p = PracticeGameHandler::Inst;
     return p && (p->IsTapIndicatorRunning || p->IsCueBallMoveIndicatorRunning);
 }
 
-bool spinPanelOpen() { return PlayingUI::Inst && PlayingUI::Inst->IsCueAdjusterOpen(); }
+bool spinPanelOpen() {
+    return PlayingUI::Inst && PlayingUI::Inst->IsCueAdjusterOpen();
+}
 
 bool sidePanelOpen() {
     if (spinPanelOpen()) return true;
@@ -104,25 +71,47 @@ void closeSettingsUnlessPointerOnIt() {
     if (s && s->IsOpen && !s->IsPointerOnBackPopUp) s->CheckAndClosePopUp();
 }
 
-int currentTurn() { return currentTurnOf(UserController::Inst); }
-int turnCount() { return turnCountOf(UserController::Inst); }
+int currentTurn() {
+    return UserController::Inst ? UserController::Inst->current_Turn : 0;
+}
+int turnCount() {
+    return UserController::Inst ? UserController::Inst->turnCount : 0;
+}
 
 bool canStrikeEight(int index) {
-    const User* u = seatOf(UserController::Inst, index);
+    const auto* uc = UserController::Inst;
+    if (!uc || index < 0 || static_cast<std::size_t>(index) >= uc->UserList.size()) return false;
+    const User* u = uc->UserList[static_cast<std::size_t>(index)];
     return u && u->can8BallStrike;
 }
 
-void sendStickRotation(engine::Quaternion rotation) { TABRIX_SEND(TellOpponentForStickRotation(rotation)); }
-void sendCheckStickPos() { TABRIX_SEND(CheckOpponetStickPosAndUpdate()); }
-void sendStickPositionOnMouseUp() { TABRIX_SEND(TellOpponentForUpdatedStickPositionOnMouseUp()); }
-void sendMouseDownOnStick() { TABRIX_SEND(TellOpponentForMouseDownOnStick()); }
-void sendPullStick(engine::Vector3 handleLocalPos, float handleY) {
-    TABRIX_SEND(TellOpponentForPullStick(handleLocalPos, handleY));
+void sendStickRotation(engine::Quaternion rotation) {
+    if (auto* rm = TabrixRoomManager::Inst) rm->TellOpponentForStickRotation(rotation);
 }
-void sendBallDragBegin() { TABRIX_SEND(TellOpponentForBallDragBegin()); }
-void sendBallDrag(engine::Vector3 position) { TABRIX_SEND(TellOpponentForBallDrag(position)); }
-void sendBallDragEnd() { TABRIX_SEND(TellOpponentForBallDragEnd()); }
-void sendBallOnBase() { TABRIX_SEND(TellOpponentToSetBallOnBase()); }
+void sendCheckStickPos() {
+    if (auto* rm = TabrixRoomManager::Inst) rm->CheckOpponetStickPosAndUpdate();
+}
+void sendStickPositionOnMouseUp() {
+    if (auto* rm = TabrixRoomManager::Inst) rm->TellOpponentForUpdatedStickPositionOnMouseUp();
+}
+void sendMouseDownOnStick() {
+    if (auto* rm = TabrixRoomManager::Inst) rm->TellOpponentForMouseDownOnStick();
+}
+void sendPullStick(engine::Vector3 handleLocalPos, float handleY) {
+    if (auto* rm = TabrixRoomManager::Inst) rm->TellOpponentForPullStick(handleLocalPos, handleY);
+}
+void sendBallDragBegin() {
+    if (auto* rm = TabrixRoomManager::Inst) rm->TellOpponentForBallDragBegin();
+}
+void sendBallDrag(engine::Vector3 position) {
+    if (auto* rm = TabrixRoomManager::Inst) rm->TellOpponentForBallDrag(position);
+}
+void sendBallDragEnd() {
+    if (auto* rm = TabrixRoomManager::Inst) rm->TellOpponentForBallDragEnd();
+}
+void sendBallOnBase() {
+    if (auto* rm = TabrixRoomManager::Inst) rm->TellOpponentToSetBallOnBase();
+}
 
 engine::Vector3 pointerWorld(float depth) {
     auto* app = engine::Application::currentOrNull();

@@ -1,6 +1,6 @@
 #pragma once
-// The real "Pool" scene drawn offscreen by the front end, with no display and no rules code: the
-// scene's game components are stood in for, so only what the scene graph holds is drawn.
+// The real "Pool" scene drawn offscreen by the front end, with no display, its game components
+// running as in the program; the clock moves only when a test advances it.
 #include "apps/desktop/Painter.h"
 #include "apps/desktop/RenderSurface.h"
 #include "apps/desktop/SceneRenderer.h"

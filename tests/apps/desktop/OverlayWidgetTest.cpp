@@ -22,6 +22,8 @@ class OverlayWidgets : public FrontEndFixture {
   protected:
     void SetUp() override {
         FrontEndFixture::SetUp();
+        // The match screen's own widgets would cover these.
+        if (GameObject* match = app_.find("PlayingCanvas")) match->setActive(false);
         hud_ = app_.scenes().activeScene()->createObject("TestHud");
         hud_->addComponent<engine::Canvas>();
     }

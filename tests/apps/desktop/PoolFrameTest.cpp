@@ -33,6 +33,7 @@ TEST_F(PoolFrame, CueBallIsWhiteWhereTheCameraProjectsIt) {
     // Away from the ghost ball, ring and stick, which start on the cue ball.
     const Vector3 spot{-2.0f, kBallY, 1.5f};
     moveTo("CueBall", spot);
+    moveTo("CueBallMoveHandler", spot); // the ball-in-hand marker rides on the cue ball
     render();
     const Vector2 c = pixelOf(spot);
     const float r = ballRadiusPx(*this, object("CueBall"));
