@@ -79,25 +79,7 @@ std::string ShotDriver::placeCueBall(TablePoint to) {
     if (!handler->dragging) {
         in.pointerUp(from);
         frame_();
-        const engine::Camera* cam = engine::Camera::main();
-        const Vector3 at = handler->transform().position();
-        if (!cam || at.y < cam->transform().position().y)
-            return "the press on the cue ball did not pick it up";
-        // A cue ball held over an occupied spot is lifted above the table camera, out of the
-        // pointer's reach. Put it down through the ball-in-hand operations themselves (carry,
-        // drop test, accept) and say so.
-        warnings_.push_back("the held cue ball is out of the pointer's reach (y " +
-                            std::to_string(at.y).substr(0, 5) +
-                            ", above the camera); placed through the ball-in-hand operations");
-        handler->BallDragForOpponent(
-            {wanted.x, cam->transform().position().y - game::CueBallMoveHandler::kDragDepth, wanted.z});
-        handler->dragging = false;
-        if (!handler->isDropAccepted())
-            return "the drop at " + pointText(to) +
-                   " was refused (something other than the cloth lies there)";
-        handler->SetCueBallOnTable();
-        frame_();
-        return {};
+        return "the press on the cue ball did not pick it up";
     }
     const Vector2 dest = screenOf({wanted.x, handler->transform().position().y, wanted.z});
     in.pointerMove(dest);

@@ -122,7 +122,7 @@ void Application::dispatchPointer() {
             if (Camera* cam = Camera::main()) {
                 Vector3 origin, dir;
                 cam->screenPointToRay(input_.pointerPosition(), origin, dir);
-                if (auto hit = physics_->raycast(origin, dir, cam->farClip, true)) pointerTarget_ = hit->gameObject;
+                if (auto hit = physics_->raycast(origin, dir, 2 * cam->farClip, true)) pointerTarget_ = hit->gameObject;
             }
         }
         if (pointerTarget_)

@@ -55,7 +55,9 @@ Vector3 Camera::worldToScreenPoint(Vector3 world) const {
 }
 
 void Camera::screenPointToRay(Vector2 screen, Vector3& origin, Vector3& direction) const {
-    origin = screenToWorldPoint({screen.x, screen.y, nearClip});
+    // In an orthographic view everything along the view column is under the pointer, also what
+    // sits above the camera (a ball lifted for placing by hand), so the ray starts behind it.
+    origin = screenToWorldPoint({screen.x, screen.y, orthographic ? -farClip : nearClip});
     direction = transform().forward();
 }
 
