@@ -100,7 +100,10 @@ const norm = (x, z) => { const l = Math.hypot(x, z); return [x / l, z / l]; };
 
 // ---- Bed: five slabs leaving the six holes ----
 const OX0 = X0 - 0.65, OX1 = X1 + 0.65, OZ0 = Z0 - 0.65, OZ1 = Z1 + 0.65;
-const bedY = [BED_TOP - BED_T, BED_TOP];
+// The cloth sits a hundredth below the balls' underside: balls ride at a frozen height, and a
+// ball-sized sweep along the cloth (strike, aim guide) must clear the slab edges at the holes.
+const CLOTH_TOP = BED_TOP - 0.0092; // 5.74
+const bedY = [CLOTH_TOP - BED_T, CLOTH_TOP];
 const bed = {
   name: 'TableBase', children: [
     box('Bed_Middle', 'base', [OX0, bedY[0], Z0 + HOLE_IN], [OX1, bedY[1], Z1 - HOLE_IN], { preset: 'bedMaterial', material: 'GoldenBase' }),

@@ -60,8 +60,7 @@ protected:
         ghost = c + a * (along - std::sqrt(0.25f - miss2));
         u = (o - ghost).normalized();
     }
-    // The aiming sweep sphere is a hair smaller than a ball (scene data), so predicted contacts sit
-    // within a few thousandths of the exact geometry.
+    // Predicted contacts come from physics sweeps: within a few thousandths of the exact geometry.
     static void expectNear(Vector3 got, Vector3 want, float tol = 1e-2f) {
         EXPECT_NEAR(Vector3::distance(got, want), 0.0f, tol) << got << " vs " << want;
     }
@@ -221,6 +220,26 @@ TEST_F(AimGuide, StrikeSendsTheObjectBallAlongTheLineShown) {
     engine::Rigidbody& b3 = bodyOf("3");
     ASSERT_TRUE(runUntil([&] { return b3.speed() > 0.5f; }, 2.0));
     expectNear(b3.velocity().normalized(), shown, 1e-3f);
+}
+
+
+TEST_F(AimGuide, AimingRoundTheEmptyTableAlwaysMeetsACushionOrAPocketNeverTheCloth) {
+    // A ball-sized sweep along the cloth once grazed the bed's edges at the holes and stopped the
+    // guide there, leaving the line of an earlier frame on screen.
+    for (float cx : {-5.0f, 0.3f, 7.5f}) {
+        place("CueBall", cx, -1.0f);
+        for (int deg = 0; deg < 360; deg += 3) {
+            const float r = static_cast<float>(deg) * 3.14159265f / 180.0f;
+            aim({std::cos(r), 0, std::sin(r)});
+            frames(1);
+            const std::string met = gpc().OnHitCueCollisionName;
+            const engine::GameObject* obj = find(met);
+            ASSERT_NE(obj, nullptr) << "aim " << deg << " from x " << cx;
+            EXPECT_FALSE(obj->tagContains("base")) << "aim " << deg << " from x " << cx << " met " << met;
+            EXPECT_TRUE(obj->tagContains("border") || obj->tagContains("goal") || obj->tagContains("Corner"))
+                << "aim " << deg << " from x " << cx << " met " << met << " (" << obj->tag() << ")";
+        }
+    }
 }
 
 } // namespace

@@ -175,7 +175,7 @@ TEST_F(PoolScene, CushionFacesBoundTheBallCentres) {
     EXPECT_NEAR(maxX - 0.25f, 9.1f, 1e-3);
     EXPECT_NEAR(minZ + 0.25f, -5.3f, 1e-3);
     EXPECT_NEAR(maxZ - 0.25f, 3.3f, 1e-3);
-    for (auto* b : scene->findWithTag("base")) EXPECT_NEAR(boundsOf(*b).max.y, 5.75f, 1e-3) << b->name();
+    for (auto* b : scene->findWithTag("base")) EXPECT_NEAR(boundsOf(*b).max.y, 5.74f, 1e-3) << b->name();
 }
 
 TEST_F(PoolScene, SixPocketsWithMarkersLeadingDown) {
