@@ -137,7 +137,14 @@ void DrawLineHandler::DrawLine() {
         DetectAfterBorderBallHitDir(hit);
         return;
     }
-    if (!met.tagContains("ball")) return;
+    if (!met.tagContains("ball")) {
+        // A pocket jaw (or anything else that is neither cushion nor ball): the ghost is already
+        // there, so the line must end there too rather than keep an earlier frame's shape.
+        setLine(LRDummyCueBall, {at(from, high), at(ghostPos, high)});
+        setLine(LRCueBallTargetObject, {});
+        gpc->afterBorderHitObjName = "";
+        return;
+    }
 
     if (LRDummyCueBall) LRDummyCueBall->setPositionCount(3);
     if (LRCueBallTargetObject) LRCueBallTargetObject->setPositionCount(2);

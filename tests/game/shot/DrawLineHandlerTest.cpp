@@ -223,9 +223,9 @@ TEST_F(AimGuide, StrikeSendsTheObjectBallAlongTheLineShown) {
 }
 
 
-TEST_F(AimGuide, AimingRoundTheEmptyTableAlwaysMeetsACushionOrAPocketNeverTheCloth) {
-    // A ball-sized sweep along the cloth once grazed the bed's edges at the holes and stopped the
-    // guide there, leaving the line of an earlier frame on screen.
+TEST_F(AimGuide, AimingRoundTheEmptyTableEndsTheLineAtTheGhostOnACushionOrPocketNeverTheCloth) {
+    // A ball-sized sweep along the cloth once grazed the bed's edges at the holes, and a jaw met
+    // first stopped the guide: both left the line of an earlier frame on screen.
     for (float cx : {-5.0f, 0.3f, 7.5f}) {
         place("CueBall", cx, -1.0f);
         for (int deg = 0; deg < 360; deg += 3) {
@@ -238,6 +238,13 @@ TEST_F(AimGuide, AimingRoundTheEmptyTableAlwaysMeetsACushionOrAPocketNeverTheClo
             EXPECT_FALSE(obj->tagContains("base")) << "aim " << deg << " from x " << cx << " met " << met;
             EXPECT_TRUE(obj->tagContains("border") || obj->tagContains("goal") || obj->tagContains("Corner"))
                 << "aim " << deg << " from x " << cx << " met " << met << " (" << obj->tag() << ")";
+            // The line ends where the ghost ball stands, also when a pocket jaw is met.
+            const Vector3 ghost = find("CueBallTargetObj1")->transform().position();
+            ASSERT_EQ(cueLine->positionCount(), 2u) << "aim " << deg << " from x " << cx;
+            const Vector3 end = cueLine->getPosition(1);
+            EXPECT_NEAR(std::hypot(end.x - ghost.x, end.z - ghost.z), 0.0f, 1e-3f)
+                << "aim " << deg << " from x " << cx << " met " << met;
+            EXPECT_EQ(ballLine->positionCount(), 0u);
         }
     }
 }
