@@ -4,6 +4,8 @@
 // and calls it with the scene object tree, and with the bundle's materials and sprites when it has
 // them, before writing the files.
 
+import { findNode, need, rect } from './scene-nodes.mjs';
+
 // Table outline, as build-pool-scene.mjs lays it out.
 const X0 = -8.68, X1 = 9.35, Z0 = -5.55, Z1 = 3.55;
 const CX = (X0 + X1) / 2; // side pockets
@@ -11,28 +13,14 @@ const OZ0 = Z0 - 0.65; // outer edge of the bed on the near side
 const RAIL_TOP_Z = Z1 + 1.1 + 0.3; // far side of the ball-return rail's bend
 const TIERS = ['Bronze', 'Silver', 'Golden', 'Crown', 'Ruby', 'Diamond', 'TwoXDiamond', 'God'];
 
-function findNode(nodes, name) {
-  for (const n of nodes) {
-    if (n.name === name) return n;
-    const c = n.children && findNode(n.children, name);
-    if (c) return c;
-  }
-  return null;
-}
-
-function need(scene, name) {
-  const n = findNode(scene.objects, name);
-  if (!n) throw new Error(`pool-scene-dressing: the scene has no "${name}"`);
-  return n;
-}
-
 const addComponent = (node, c) => {
   if ((node.components || []).some((x) => x.type === c.type)) return;
   node.components = [...(node.components || []), c];
 };
 const r3 = (v) => Math.round(v * 1e4) / 1e4;
-const rect = (size, extra = {}) => ({ type: 'RectTransform', sizeDelta: size, ...extra });
-const lightOf = (scene, name) => (need(scene, name).components || []).find((c) => c.type === 'Light') || {};
+const lightOf = (scene, name) => (need(scene, name, WHO).components || []).find((c) => c.type === 'Light') || {};
+
+const WHO = 'pool-scene-dressing';
 
 export default function addDressing(scene, { R = 0.25, BALL_Y = 6.0, materials, sprites } = {}) {
   const BED_TOP = BALL_Y - R;
@@ -40,18 +28,18 @@ export default function addDressing(scene, { R = 0.25, BALL_Y = 6.0, materials, 
   // Tier look: materials and the main light's brightness, once the scene starts.
   for (const name of ['TableBaseBorder', 'TableBorder', 'TableHole', 'TableBase', 'TableStick',
                       'Center_SpotLight', 'Left_SpotLight', 'Right_SpotLight', 'MainDirectionalLight'])
-    need(scene, name);
+    need(scene, name, WHO);
   if (!findNode(scene.objects, 'TableDressing'))
     scene.objects.push({ name: 'TableDressing', components: [{ type: 'TableCustomization' }] });
 
   // Every ball and the cue ball cast a shadow on the cloth (the shadows are made under "Balls",
   // after the fifteen balls).
-  for (const b of need(scene, 'Balls').children || []) addComponent(b, { type: 'FakeShadowController', offset: [0.05, -(R - 0.005), -0.06] });
-  addComponent(need(scene, 'CueBall'), { type: 'FakeShadowController', offset: [0.05, -(R - 0.005), -0.06] });
+  for (const b of need(scene, 'Balls', WHO).children || []) addComponent(b, { type: 'FakeShadowController', offset: [0.05, -(R - 0.005), -0.06] });
+  addComponent(need(scene, 'CueBall', WHO), { type: 'FakeShadowController', offset: [0.05, -(R - 0.005), -0.06] });
 
   // Background mask over the band above the table, where the match header sits: above the cue
   // stick, below the camera, so a cue swung up towards the header vanishes into the background.
-  const cam = need(scene, 'Main Camera');
+  const cam = need(scene, 'Main Camera', WHO);
   const camC = (cam.components || []).find((c) => c.type === 'Camera') || {};
   const size = camC.orthographicSize ?? 5;
   const top = cam.position[2] + size + 0.5;

@@ -8,23 +8,15 @@
 // every message, so its elements are direct, bottom-anchored children of an overlay canvas at
 // scale one, where the two agree; anywhere else the footer would creep up or down.
 
-const FOOTER_Y = 62; // anchored y of the footer line; the connection line sits at 18, below it
+import { findNode, rect } from './scene-nodes.mjs';
 
-function findNode(nodes, name) {
-  for (const n of nodes) {
-    if (n.name === name) return n;
-    const c = n.children && findNode(n.children, name);
-    if (c) return c;
-  }
-  return null;
-}
+const FOOTER_Y = 62; // anchored y of the footer line; the connection line sits at 18, below it
 
 function takeRoot(scene, name) {
   const at = scene.objects.findIndex((n) => n.name === name);
   return at >= 0 ? scene.objects.splice(at, 1)[0] : null;
 }
 
-const rect = (size, extra = {}) => ({ type: 'RectTransform', sizeDelta: size, ...extra });
 const image = (sprite, extra = {}) => ({ type: 'Image', sprite, ...extra });
 const text = (value, extra = {}) => ({ type: 'Text', text: value, fontSize: 22, alignment: 'MiddleCenter', raycastTarget: false, ...extra });
 const hidden = [0, 0, 0];

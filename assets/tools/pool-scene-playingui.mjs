@@ -5,26 +5,11 @@
 // Call it with the scene object tree after the shot and HUD modules: it needs
 // "PlayingCanvas/PlayingUI", "ShotCanvas/SpinButton" and "SpinCanvas/CueAdjuster".
 
-function findNode(nodes, name) {
-  for (const n of nodes) {
-    if (n.name === name) return n;
-    const c = n.children && findNode(n.children, name);
-    if (c) return c;
-  }
-  return null;
-}
+import { findNode, need, addComponent, rect } from './scene-nodes.mjs';
 
-function need(scene, name) {
-  const n = findNode(scene.objects, name);
-  if (!n) throw new Error(`pool-scene-playingui: the scene has no "${name}"`);
-  return n;
-}
-
-const addComponent = (node, c) => { node.components = [...(node.components || []), c]; };
 const setChild = (node, c) => {
   node.children = [...(node.children || []).filter((k) => k.name !== c.name), c];
 };
-const rect = (size, extra = {}) => ({ type: 'RectTransform', sizeDelta: size, ...extra });
 const image = (sprite, extra = {}) => ({ type: 'Image', sprite, ...extra });
 const text = (value, extra = {}) => ({ type: 'Text', text: value, fontSize: 20, alignment: 'MiddleCenter', raycastTarget: false, ...extra });
 const call = (target, component, op, arg) => (arg === undefined ? { target, component, op } : { target, component, op, arg: String(arg) });
@@ -143,9 +128,11 @@ function errorPopUp() {
   };
 }
 
+const WHO = 'pool-scene-playingui';
+
 export default function addPlayingUiObjects(scene) {
-  const playing = need(scene, 'PlayingUI');
-  const canvas = need(scene, 'PlayingCanvas');
+  const playing = need(scene, 'PlayingUI', WHO);
+  const canvas = need(scene, 'PlayingCanvas', WHO);
   const ui = (playing.components || []).find((c) => c.type === 'PlayingUI');
   if (!ui) throw new Error('pool-scene-playingui: "PlayingUI" has no PlayingUI component');
   ui.CueAdjuster = 'SpinCanvas/CueAdjuster';
@@ -175,8 +162,8 @@ export default function addPlayingUiObjects(scene) {
 
   // The spin button opens the panel; the panel's close button shuts it, and while the finger is on
   // it the marker does not follow.
-  addComponent(need(scene, 'SpinButton'), { type: 'Button', onClick: call(UI, 'PlayingUI', 'OnClickBtn', 'cueadjuster') });
-  const adjuster = need(scene, 'CueAdjuster');
+  addComponent(need(scene, 'SpinButton', WHO), { type: 'Button', onClick: call(UI, 'PlayingUI', 'OnClickBtn', 'cueadjuster') });
+  const adjuster = need(scene, 'CueAdjuster', WHO);
   if (!(adjuster.components || []).some((c) => c.type === 'Image'))
     addComponent(adjuster, image('SpinPanelDim', { raycastTarget: false }));
   setChild(adjuster, button('Btn_CueClose', [48, 48], { anchoredPosition: [150, 150] }, 'BtnClose', 'X',

@@ -4,16 +4,8 @@
 // group panels and the nine-ball panel are the match screen's (pool-scene-playingui.mjs).
 // Call it with the scene object tree after the HUD module (it adds to "PlayingCanvas").
 
-function findNode(nodes, name) {
-  for (const n of nodes) {
-    if (n.name === name) return n;
-    const c = n.children && findNode(n.children, name);
-    if (c) return c;
-  }
-  return null;
-}
+import { findNode, rect } from './scene-nodes.mjs';
 
-const rect = (size, extra = {}) => ({ type: 'RectTransform', sizeDelta: size, ...extra });
 const image = (sprite, extra = {}) => ({ type: 'Image', sprite, raycastTarget: false, ...extra });
 const hidden = [0, 0, 0];
 const bottomLeft = (x, y) => ({ anchorMin: [0, 0], anchorMax: [0, 0], anchoredPosition: [x, y] });

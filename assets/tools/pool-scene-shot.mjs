@@ -2,41 +2,27 @@
 // panel. build-pool-scene.mjs imports this module and calls it with the scene object tree before
 // writing Pool.json.
 
+import { findNode, need, addComponent, addChild, rect } from './scene-nodes.mjs';
+
 // Playing area of the table (cushion faces), as build-pool-scene.mjs lays it out.
 const X0 = -8.68, X1 = 9.35, Z0 = -5.55, Z1 = 3.55, HEAD_STRING_X = -4.15;
 
-function findNode(nodes, name) {
-  for (const n of nodes) {
-    if (n.name === name) return n;
-    const c = n.children && findNode(n.children, name);
-    if (c) return c;
-  }
-  return null;
-}
-
-function need(scene, name) {
-  const n = findNode(scene.objects, name);
-  if (!n) throw new Error(`pool-scene-shot: the scene has no "${name}"`);
-  return n;
-}
-
-const addComponent = (node, c) => { node.components = [...(node.components || []), c]; };
-const addChild = (node, c) => { node.children = [...(node.children || []), c]; };
-const rect = (size, extra = {}) => ({ type: 'RectTransform', sizeDelta: size, ...extra });
 const image = (sprite, extra = {}) => ({ type: 'Image', sprite, ...extra });
 const call = (target, component, op) => ({ target, component, op });
+
+const WHO = 'pool-scene-shot';
 
 export default function addShotComponents(scene, { R = 0.25, BALL_Y = 6.0, CUE = [-5.2, 6.0, -1.0] } = {}) {
   const BED_TOP = BALL_Y - R;
 
   // Cue stick: turns about the cue ball, pulled back by the power widget.
-  addComponent(need(scene, 'Stick'), { type: 'StickController', CueSenstivity: 1, StickTrans: 'StickTrans' });
+  addComponent(need(scene, 'Stick', WHO), { type: 'StickController', CueSenstivity: 1, StickTrans: 'StickTrans' });
 
   // Aim guide. The ring travels with the ghost ball and is decoration only: a press over it must
   // still reach the cue ball and the table.
   const ringAt = scene.objects.findIndex((n) => n.name === 'Ring_Canvas');
   if (ringAt >= 0) scene.objects.splice(ringAt, 1);
-  addChild(need(scene, 'CueBallTargetObj1'), {
+  addChild(need(scene, 'CueBallTargetObj1', WHO), {
     name: 'Ring_Canvas', position: [0, 0.02, 0], rotation: [90, 0, 0], scale: [0.01, 0.01, 0.01],
     components: [rect([100, 100]), { type: 'Canvas', renderMode: 'WorldSpace' }],
     children: [{ name: 'Ring', components: [rect([64, 64]), image('white_ring', { raycastTarget: false })] }],
