@@ -1,8 +1,5 @@
 #pragma once
-// What the tool reads from the running match, in one place. The rule classes grow issue by issue:
-// members that may not exist yet are read through `requires` and fall back to their starting
-// values, so the tool builds against every stage and picks the members up when they land.
-#include "engine/audio/AudioDevice.h"
+// What the tool reads from the running match, in one place.
 #include "game/rules/GamePlayController.h"
 #include "game/rules/NineBallPoolGameController.h"
 #include "game/rules/UserController.h"
@@ -10,7 +7,6 @@
 #include <cstddef>
 #include <optional>
 #include <string>
-#include <type_traits>
 
 namespace sim::probe {
 
@@ -44,24 +40,9 @@ inline bool rulesBusy() {
            gpc->IsCueBallOnGrill;
 }
 
-namespace detail {
-template <class G> void resetShotLists(G* gpc) {
-    if (!gpc) return;
-    if constexpr (requires { gpc->ResetVariables(); }) {
-        gpc->ResetVariables();
-    } else {
-        gpc->LastCollectedBall_List.clear();
-        gpc->BallDecideList.clear();
-        gpc->CueBall_List.clear();
-        gpc->isAnyBallHitBorder = false;
-        gpc->IsHitedWrongBall = false;
-    }
-}
-} // namespace detail
-
 /// Empties the per-shot lists, as the rules do at every turn change.
 inline void resetShotLists() {
-    detail::resetShotLists(game::GamePlayController::Inst);
+    if (auto* gpc = game::GamePlayController::Inst) gpc->ResetVariables();
 }
 
 /// Nine-ball: the ball the cue ball must meet first; 0 when unknown.
@@ -70,41 +51,17 @@ inline int lowestBall() {
     return nine ? nine->CurrentLowestBall : 0;
 }
 
-namespace detail {
-/// The result the match controller declares, when it publishes one.
-template <class G> constexpr bool declaresResult = requires(G* g) {
-    g->Result;
-};
-
-template <class G> std::optional<std::string> declaredResult(G* gpc) {
-    if constexpr (declaresResult<G>) {
-        using R = std::remove_cvref_t<decltype(gpc->Result)>;
-        if (gpc && gpc->Result == R::Won) return "won";
-        if (gpc && gpc->Result == R::Lost) return "lost";
-    }
-    return std::nullopt;
-}
-} // namespace detail
-
-/// Outcome of a practice match. The match controller's declared result when it has one; otherwise
-/// the presentation's own mark: in practice neither presentation leaves anything on screen (the
-/// win banner hides in the frame it is shown), but each plays its sound of the match's sound set.
+/// Outcome of a practice match, as the match controller declares it.
 struct ResultWatch {
-    std::size_t seenPlays = 0;
     std::optional<std::string> result;
 
     /// Looks at the match after a frame.
     void poll() {
         if (result) return;
-        if constexpr (detail::declaresResult<game::GamePlayController>) {
-            result = detail::declaredResult(game::GamePlayController::Inst);
-        } else {
-            const auto& plays = engine::AudioDevice::instance().plays();
-            for (; seenPlays < plays.size() && !result; ++seenPlays) {
-                if (plays[seenPlays].clip == "WinSound") result = "won";
-                if (plays[seenPlays].clip == "LossSound") result = "lost";
-            }
-        }
+        auto* gpc = game::GamePlayController::Inst;
+        if (!gpc) return;
+        if (gpc->Result == game::MatchResult::Won) result = "won";
+        if (gpc->Result == game::MatchResult::Lost) result = "lost";
     }
 };
 
