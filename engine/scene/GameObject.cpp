@@ -137,6 +137,11 @@ Component* GameObject::attach(std::unique_ptr<Component> c) {
     return raw;
 }
 
+GameObject* GameObject::find(std::string_view name) {
+    auto* app = Application::currentOrNull();
+    return app ? app->find(name) : nullptr;
+}
+
 void GameObject::destroy(GameObject* obj) {
     if (!obj || obj->destroyed_) return;
     obj->markDestroyedRecursive();

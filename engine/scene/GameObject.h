@@ -88,6 +88,10 @@ public:
     }
     [[nodiscard]] const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
+    /// First object by exact name in the running application's scenes (persistent ones first);
+    /// nullptr when there is none or no application runs.
+    [[nodiscard]] static GameObject* find(std::string_view name);
+
     /// Marks the object for destruction at the end of the frame.
     static void destroy(GameObject* obj);
     [[nodiscard]] bool isDestroyed() const { return destroyed_; }

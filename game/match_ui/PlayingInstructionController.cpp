@@ -20,11 +20,6 @@ using engine::Vector3;
 constexpr const char* kHideFooter = "HideFooterInstruction";
 constexpr const char* kHideDisconnection = "HideDisconnectionFooterInstruction";
 
-GameObject* findObject(const char* name) {
-    auto* app = engine::Application::currentOrNull();
-    return app ? app->find(name) : nullptr;
-}
-
 // A screen without the table controller runs on its own (tools, tests): a practice table, as the
 // shot controls read it too. Until the controller carries the mode, its presence means a cash game.
 template <class T> bool practiceOf(const T* tc) {
@@ -69,14 +64,14 @@ void layOut(GameObject* text, GameObject* bg, const std::string& msg, Vector3 at
 
 void PlayingInstructionController::awake() {
     Inst = this;
-    FooterInstruction_Bg = findObject("FooterInstruction_Bg");
-    BallDeciderInstruction = findObject("BallDeciderInstruction");
-    FooterInstruction = findObject("FooterInstruction");
-    TimesUpInstruction = findObject("TimesUpInstruction");
-    FooterDisconnectInstruction = findObject("FooterDisconnectInstruction");
-    FooterDisconnectionInstruction_Bg = findObject("FooterDisconnectionInstruction_Bg");
-    InstructionX = findObject("InstructionX");
-    DisconnectionInstructionX = findObject("DisconnectionInstructionX");
+    FooterInstruction_Bg = engine::GameObject::find("FooterInstruction_Bg");
+    BallDeciderInstruction = engine::GameObject::find("BallDeciderInstruction");
+    FooterInstruction = engine::GameObject::find("FooterInstruction");
+    TimesUpInstruction = engine::GameObject::find("TimesUpInstruction");
+    FooterDisconnectInstruction = engine::GameObject::find("FooterDisconnectInstruction");
+    FooterDisconnectionInstruction_Bg = engine::GameObject::find("FooterDisconnectionInstruction_Bg");
+    InstructionX = engine::GameObject::find("InstructionX");
+    DisconnectionInstructionX = engine::GameObject::find("DisconnectionInstructionX");
 }
 
 void PlayingInstructionController::onDestroy() {

@@ -39,11 +39,6 @@ constexpr float kBreakFactorMin = 0.55f;
 constexpr float kBreakFactorMax = 0.65f;
 constexpr float kStrikeSweep = 100.0f;
 
-GameObject* findObject(const char* name) {
-    auto* app = engine::Application::currentOrNull();
-    return app ? app->find(name) : nullptr;
-}
-
 bool speedAtRest(const engine::Rigidbody* body) {
     return !body || body->speed() <= kRestSpeed;
 }
@@ -56,7 +51,7 @@ void setActive(GameObject* g, bool on) {
 
 void GamePlayController::awake() {
     Inst = this;
-    if (GameObject* holder = findObject("AudioController"))
+    if (GameObject* holder = engine::GameObject::find("AudioController"))
         audioSources = holder->getComponents<engine::AudioSource>();
 }
 
@@ -76,7 +71,7 @@ void GamePlayController::buildBallLists() {
     else
         platform::Log::error("GamePlayController: the table has no cue ball");
 
-    GameObject* balls = findObject("Balls");
+    GameObject* balls = engine::GameObject::find("Balls");
     if (!balls) {
         platform::Log::error("GamePlayController: the table has no \"Balls\"");
         return;

@@ -7,6 +7,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
+#include "game/table/BallMotion.h"
 #include "game/account/GS.h"
 #include "game/backend/SocketEventReceiver.h"
 #include "game/core/BallInfo.h"
@@ -46,22 +47,6 @@ constexpr float kCueBallPotCheckDelay = 1.0f;
 constexpr float kBreakNoticeWait = 2.5f;
 constexpr float kBallInHandNoticeWait = 0.2f;
 constexpr const char* kCheckCueBallPoted = "CheckCueBallPoted";
-
-GameObject* findObject(const char* name) {
-    auto* app = engine::Application::currentOrNull();
-    return app ? app->find(name) : nullptr;
-}
-
-// Moves a ball and its body together, at rest.
-void putBall(GameObject& g, Vector3 world) {
-    if (auto* body = g.getComponent<engine::Rigidbody>()) {
-        body->setPosition(world);
-        body->setVelocity(Vector3::zero());
-        body->setAngularVelocity(Vector3::zero());
-    } else {
-        g.transform().setPosition(world);
-    }
-}
 
 bool soundOn() {
     return AudioManager::Inst && AudioManager::Inst->SoundOn;
@@ -108,12 +93,12 @@ std::vector<Vector3> respotTries(Vector3 marker) {
 void GamePlayController::start() {
     const bool nine = shot::isNineBall();
     constantY = kAimLineY;
-    DummyCueBall = findObject("DummyCueBall");
-    cueBallTargetObj1 = findObject("CueBallTargetObj1");
-    CueBallTargetObj2 = findObject("CueBallTargetObj2");
-    AfterCueBallHitTarget1DirObj = findObject("AfterCueBallHitTarget1DirObj");
-    userBallToShow = findObject("UserPotedBalls_Bg");
-    opponentBallToShow = findObject("OponentPotedBalls_Bg");
+    DummyCueBall = engine::GameObject::find("DummyCueBall");
+    cueBallTargetObj1 = engine::GameObject::find("CueBallTargetObj1");
+    CueBallTargetObj2 = engine::GameObject::find("CueBallTargetObj2");
+    AfterCueBallHitTarget1DirObj = engine::GameObject::find("AfterCueBallHitTarget1DirObj");
+    userBallToShow = engine::GameObject::find("UserPotedBalls_Bg");
+    opponentBallToShow = engine::GameObject::find("OponentPotedBalls_Bg");
     buildBallLists();
     if (nine)
         if (auto* n = NineBallPoolGameController::Inst) {
@@ -311,7 +296,7 @@ void GamePlayController::CheckCueBallPoted() {
 
 engine::Sequence GamePlayController::NewBall() {
     CueBall* cue = CueBall::Inst;
-    GameObject* probe = findObject("NewCueBall");
+    GameObject* probe = engine::GameObject::find("NewCueBall");
     if (!cue) co_return;
     auto* probeCollider = probe ? probe->getComponent<engine::Collider>() : nullptr;
     if (probeCollider) probeCollider->setEnabled(true);
@@ -320,7 +305,7 @@ engine::Sequence GamePlayController::NewBall() {
     const GameObject* parent = g.parent();
     const Vector3 lifted =
         parent ? parent->transform().transformPoint({0, kLiftHeight, 0}) : Vector3{0, kLiftHeight, 0};
-    putBall(g, lifted);
+    putBallAtRest(g, lifted);
     IsAfterNewBall = true;
     cue->IsCueBallPoted = false;
     cue->IsCueBallTouch_Bottom = false;
@@ -356,11 +341,11 @@ engine::Sequence GamePlayController::NewBall() {
 // --- Re-spots ---------------------------------------------------------------------------------
 
 engine::Sequence GamePlayController::RePose8BallOnTable() {
-    GameObject* g = findObject("8");
+    GameObject* g = engine::GameObject::find("8");
     Ball* eight = g ? g->getComponent<Ball>() : nullptr;
     if (!eight) co_return;
     const Vector3 spot = eight->EightballInitialPos;
-    putBall(*g, {spot.x, kLiftHeight, spot.z});
+    putBallAtRest(*g, {spot.x, kLiftHeight, spot.z});
     eight->IsBallPoted = false;
     eight->IsBallOnGrill = false;
     eight->IsBallTouch_Turn = false;
@@ -379,19 +364,19 @@ engine::Sequence GamePlayController::RePose8BallOnTable() {
 }
 
 void GamePlayController::SetEightOnTableAfterPotedOnFirstTurn() {
-    GameObject* g = findObject("8");
-    GameObject* marker = findObject("NewEightBall");
+    GameObject* g = engine::GameObject::find("8");
+    GameObject* marker = engine::GameObject::find("NewEightBall");
     Ball* eight = g ? g->getComponent<Ball>() : nullptr;
     if (!eight || !marker) return;
     const Vector3 m = marker->transform().position();
-    putBall(*g, {m.x, eight->EightballInitialPos.y, m.z});
+    putBallAtRest(*g, {m.x, eight->EightballInitialPos.y, m.z});
     if (eight->body) eight->body->setRotation(engine::Quaternion::euler(0, -180, 0));
     eight->setVisible(true);
     eight->setTrigger(false);
 }
 
 engine::Sequence GamePlayController::SearchRespot(bool nine) {
-    GameObject* marker = findObject("NewEightBall");
+    GameObject* marker = engine::GameObject::find("NewEightBall");
     const auto* probe = marker ? marker->getComponent<engine::Rigidbody>() : nullptr;
     auto place = [this, nine] {
         if (!nine)

@@ -5,6 +5,7 @@
 #include "engine/assets/AssetBundle.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
+#include "game/table/BallMotion.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/BallInfo.h"
 #include "game/core/JsonRead.h"
@@ -29,21 +30,6 @@ constexpr float kLiftHeight = 15.0f;
 constexpr float kRingY = 0.3800049f;
 constexpr float kSettleWait = 0.1f;
 
-GameObject* findObject(const char* name) {
-    auto* app = engine::Application::currentOrNull();
-    return app ? app->find(name) : nullptr;
-}
-
-void putBall(GameObject& g, Vector3 world) {
-    if (auto* body = g.getComponent<engine::Rigidbody>()) {
-        body->setPosition(world);
-        body->setVelocity(Vector3::zero());
-        body->setAngularVelocity(Vector3::zero());
-    } else {
-        g.transform().setPosition(world);
-    }
-}
-
 void setHighlight(GameObject* entry, bool on) {
     GameObject* first = entry ? entry->child(0) : nullptr;
     if (auto* a = first ? first->getComponent<engine::Animator>() : nullptr) a->setBool("highlight", on);
@@ -55,7 +41,7 @@ void NineBallPoolGameController::awake() {
     Inst = this;
     // The panel is looked up at creation, so that the match controller's start can highlight.
     NineBallToShow.clear();
-    if (GameObject* panel = findObject("NineBallToShow"))
+    if (GameObject* panel = engine::GameObject::find("NineBallToShow"))
         for (std::size_t i = 0; i < panel->childCount(); ++i)
             NineBallToShow.push_back(panel->child(i));
 }
@@ -70,7 +56,7 @@ void NineBallPoolGameController::onDestroy() {
 }
 
 void NineBallPoolGameController::SetBallPos(GameObject& ball, int ballNum) {
-    if (auto spot = nineBallRackPosition(ballNum)) putBall(ball, *spot);
+    if (auto spot = nineBallRackPosition(ballNum)) putBallAtRest(ball, *spot);
 }
 
 int NineBallPoolGameController::GetLowestBall() const {
@@ -89,8 +75,8 @@ GameObject* NineBallPoolGameController::panelEntry(const std::string& name) cons
 void NineBallPoolGameController::HighLightCurrentLowestBall(const std::string& ballName) {
     ResetIndicatorAnimation();
     setHighlight(panelEntry(ballName), true);
-    GameObject* parent = findObject("HighlightBallParent");
-    GameObject* ball = findObject(ballName.c_str());
+    GameObject* parent = engine::GameObject::find("HighlightBallParent");
+    GameObject* ball = engine::GameObject::find(ballName.c_str());
     engine::AssetBundle* bundle = engine::AssetBundle::current();
     if (!parent || !ball || !bundle || !ball->getComponent<Ball>()) return;
     GameObject* ring = bundle->instantiate(HighLightRing, parent);
@@ -109,7 +95,7 @@ void NineBallPoolGameController::ResetIndicatorAnimation() {
 }
 
 void NineBallPoolGameController::ResetBallHighlightOnTable() {
-    GameObject* parent = findObject("HighlightBallParent");
+    GameObject* parent = engine::GameObject::find("HighlightBallParent");
     if (!parent) return;
     for (std::size_t i = 0; i < parent->childCount(); ++i)
         if (GameObject* c = parent->child(i); c && !c->isDestroyed()) GameObject::destroy(c);
@@ -167,12 +153,12 @@ void NineBallPoolGameController::CheckUserWinning() {
 
 engine::Sequence NineBallPoolGameController::RePose9BallOnTable() {
     if (!NineBallToShow.empty()) setIconShown(NineBallToShow.back(), true);
-    GameObject* g = findObject("9");
+    GameObject* g = engine::GameObject::find("9");
     Ball* nine = g ? g->getComponent<Ball>() : nullptr;
     auto* gpc = GamePlayController::Inst;
     if (!nine || !gpc) co_return;
     const Vector3 spot = nine->NineballIntialPos;
-    putBall(*g, {spot.x, kLiftHeight, spot.z});
+    putBallAtRest(*g, {spot.x, kLiftHeight, spot.z});
     nine->IsBallPoted = false;
     nine->IsBallOnGrill = false;
     nine->IsBallTouch_Turn = false;
@@ -194,12 +180,12 @@ engine::Sequence NineBallPoolGameController::RePose9BallOnTable() {
 }
 
 void NineBallPoolGameController::SetNineOnTable() {
-    GameObject* g = findObject("9");
-    GameObject* marker = findObject("NewEightBall");
+    GameObject* g = engine::GameObject::find("9");
+    GameObject* marker = engine::GameObject::find("NewEightBall");
     Ball* nine = g ? g->getComponent<Ball>() : nullptr;
     if (!nine || !marker) return;
     const Vector3 m = marker->transform().position();
-    putBall(*g, {m.x, nine->NineballIntialPos.y, m.z});
+    putBallAtRest(*g, {m.x, nine->NineballIntialPos.y, m.z});
     if (nine->body) nine->body->setRotation(engine::Quaternion::euler(0, -180, 0));
     nine->setVisible(true);
     nine->setTrigger(false);

@@ -11,15 +11,6 @@
 
 namespace game {
 
-namespace {
-
-engine::GameObject* findObject(const char* name) {
-    auto* app = engine::Application::currentOrNull();
-    return app ? app->find(name) : nullptr;
-}
-
-} // namespace
-
 void UserController::awake() {
     Inst = this;
     AddUserToUserList();
@@ -32,7 +23,7 @@ void UserController::onDestroy() {
 
 void UserController::AddUserToUserList() {
     for (const char* name : {"User", "Opponent"}) {
-        engine::GameObject* seat = findObject(name);
+        engine::GameObject* seat = engine::GameObject::find(name);
         User* user = seat ? seat->getComponent<User>() : nullptr;
         if (!user)
             platform::Log::info(std::string("UserController: the match screen has no seat \"") + name + "\"");
@@ -86,7 +77,7 @@ void UserController::playTurnSound() {
     engine::AudioSource* sound = nullptr;
     if (const auto* gpc = GamePlayController::Inst) {
         sound = gpc->audioSources.empty() ? nullptr : gpc->audioSources[0];
-    } else if (engine::GameObject* holder = findObject("AudioController")) {
+    } else if (engine::GameObject* holder = engine::GameObject::find("AudioController")) {
         sound = holder->getComponent<engine::AudioSource>();
     }
     if (sound) sound->play();

@@ -121,9 +121,6 @@ engine::Vector3 pointerWorld(float depth) {
     return cam->screenToWorldPoint({p.x, p.y, depth});
 }
 
-engine::GameObject* findObject(const char* name) {
-    auto* app = engine::Application::currentOrNull();
-    return app ? app->find(name) : nullptr;
-}
+engine::GameObject* findObject(const char* name) { return engine::GameObject::find(name); }
 
 } // namespace game::shot

@@ -1,10 +1,21 @@
 #include "game/table/BallMotion.h"
 
 #include "engine/physics/Rigidbody.h"
+#include "engine/scene/GameObject.h"
 
 #include <cmath>
 
 namespace game {
+
+void putBallAtRest(engine::GameObject& g, engine::Vector3 world) {
+    if (auto* body = g.getComponent<engine::Rigidbody>()) {
+        body->setPosition(world);
+        body->setVelocity(engine::Vector3::zero());
+        body->setAngularVelocity(engine::Vector3::zero());
+    } else {
+        g.transform().setPosition(world);
+    }
+}
 
 using engine::Vector3;
 

@@ -6,10 +6,14 @@
 #include <optional>
 
 namespace engine {
+class GameObject;
 class Rigidbody;
-}
+} // namespace engine
 
 namespace game {
+
+/// Puts a ball at `world`, at rest (its body teleported, velocity and spin cleared).
+void putBallAtRest(engine::GameObject& ball, engine::Vector3 world);
 
 /// Below this speed a ball is stopped dead at the next physics step.
 inline constexpr float kStopSpeed = 0.5f;

@@ -17,13 +17,8 @@ namespace {
 
 constexpr const char* kVertexLit = "Mobile/VertexLit";
 
-engine::GameObject* findObject(const char* name) {
-    auto* app = engine::Application::currentOrNull();
-    return app ? app->find(name) : nullptr;
-}
-
 engine::Light* findLight(const char* name) {
-    engine::GameObject* g = findObject(name);
+    engine::GameObject* g = engine::GameObject::find(name);
     return g ? g->getComponent<engine::Light>() : nullptr;
 }
 
@@ -54,11 +49,11 @@ template <class T> std::string tierOf(const T* tc) {
 
 void TableCustomization::awake() {
     Inst = this;
-    TableBaseBorder = findObject("TableBaseBorder");
-    TableBorder = findObject("TableBorder");
-    TableHole = findObject("TableHole");
-    TableBase = findObject("TableBase");
-    TableStick = findObject("TableStick");
+    TableBaseBorder = engine::GameObject::find("TableBaseBorder");
+    TableBorder = engine::GameObject::find("TableBorder");
+    TableHole = engine::GameObject::find("TableHole");
+    TableBase = engine::GameObject::find("TableBase");
+    TableStick = engine::GameObject::find("TableStick");
     Center_SpotLight = findLight("Center_SpotLight");
     Left_SpotLight = findLight("Left_SpotLight");
     Right_SpotLight = findLight("Right_SpotLight");
