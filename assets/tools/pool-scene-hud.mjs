@@ -88,14 +88,15 @@ export default function addHudObjects(scene) {
         name: 'TimesUpInstruction', scale: hidden,
         components: [rect([420, 120], { anchoredPosition: [0, 60] }), image('TimesUpInstruction', { raycastTarget: false }),
                      { type: 'Animator', controller: 'TimesUpInstruction', defaultState: 'Idle',
-                       transitions: [{ trigger: 'm1', state: 'MoveIn' }, { trigger: 'd1', state: 'Disappear' }] }],
+                       transitions: [{ trigger: 'm1', state: 'MoveIn' }, { trigger: 'd1', state: 'Disappear' },
+                                     { from: 'Disappear', after: 0.5, state: 'Hidden' }] }],
         children: [{ name: 'TimesUpText', components: [rect([400, 100]), text("Time's Up!", { fontSize: 40 })] }],
       },
       {
         name: 'BallDeciderInstruction', scale: hidden,
         components: [rect([256, 64], { anchoredPosition: [0, -40] }), image('solid_msg', { raycastTarget: false }),
                      { type: 'Animator', controller: 'BallDeciderInstruction', defaultState: 'Idle',
-                       transitions: [{ trigger: 'k1', state: 'Show' }] }],
+                       transitions: [{ trigger: 'k1', state: 'Show' }, { from: 'Show', after: 2, state: 'Hidden' }] }],
       },
     ],
   };

@@ -1,5 +1,6 @@
 #include "engine/anim/Animator.h"
 
+#include "engine/app/Application.h"
 #include "engine/assets/FieldReader.h"
 
 namespace engine {
@@ -8,7 +9,7 @@ void Animator::setTrigger(const std::string& name) {
     calls_.push_back({"trigger", name, 1});
     for (const auto& t : transitions)
         if (!t.trigger.empty() && t.trigger == name) {
-            state_ = t.state; // the transition consumes the trigger
+            enter(t.state); // the transition consumes the trigger
             return;
         }
     triggers_.insert(name);
@@ -26,7 +27,7 @@ void Animator::setBool(const std::string& name, bool v) {
     if (!changed) return;
     for (const auto& t : transitions)
         if (!t.parameter.empty() && t.parameter == name && t.value == v) {
-            state_ = t.state;
+            enter(t.state);
             return;
         }
 }
@@ -58,7 +59,21 @@ int Animator::getInteger(const std::string& name) const {
 
 void Animator::play(const std::string& state) {
     calls_.push_back({"play", state, 0});
+    enter(state);
+}
+
+void Animator::enter(const std::string& state) {
     state_ = state;
+    timeInState_ = 0;
+}
+
+void Animator::update() {
+    timeInState_ += appTime().deltaTime() * speed;
+    for (const auto& t : transitions)
+        if (t.after > 0 && t.from == state_ && timeInState_ >= t.after) {
+            enter(t.state);
+            return;
+        }
 }
 
 void Animator::deserialize(FieldReader& f) {
@@ -76,8 +91,11 @@ void Animator::deserialize(FieldReader& f) {
             if (t.contains("trigger") && t["trigger"].is_string()) tr.trigger = t["trigger"].get<std::string>();
             if (t.contains("bool") && t["bool"].is_string()) tr.parameter = t["bool"].get<std::string>();
             if (t.contains("value") && t["value"].is_boolean()) tr.value = t["value"].get<bool>();
-            if (tr.trigger.empty() && tr.parameter.empty())
-                f.fail("transitions", "a transition needs a \"trigger\" or a \"bool\"");
+            if (t.contains("from") && t["from"].is_string()) tr.from = t["from"].get<std::string>();
+            if (t.contains("after") && t["after"].is_number()) tr.after = t["after"].get<float>();
+            const bool timed = !tr.from.empty() && tr.after > 0;
+            if (tr.trigger.empty() && tr.parameter.empty() && !timed)
+                f.fail("transitions", "a transition needs a \"trigger\", a \"bool\" or \"from\" with \"after\" seconds");
             transitions.push_back(std::move(tr));
         }
     }

@@ -18,12 +18,15 @@ public:
         std::string name;
         float value = 0;
     };
-    /// A move to `state` when `trigger` fires, or when bool `parameter` becomes `value`.
+    /// A move to `state` when `trigger` fires, when bool `parameter` becomes `value`, or once
+    /// `after` seconds of game time have passed in state `from` (a clip that ends).
     struct Transition {
         std::string trigger;
         std::string parameter;
         bool value = true;
         std::string state;
+        std::string from;
+        float after = 0;
     };
 
     /// Name of the controller asset (bundle data); its clips can be swapped by name.
@@ -50,9 +53,13 @@ public:
     void clearCalls() { calls_.clear(); }
 
     void deserialize(FieldReader& f) override;
+    void update() override;
 
 private:
+    void enter(const std::string& state);
+
     std::string state_;
+    float timeInState_ = 0;
     std::set<std::string> triggers_;
     std::map<std::string, bool> bools_;
     std::map<std::string, float> floats_;

@@ -87,3 +87,18 @@ TEST_F(TweenTest, AnimatorRecordsCallsAndKeepsParameters) {
     a->setEnabled(false);
     EXPECT_FALSE(a->enabled());
 }
+
+TEST_F(TweenTest, AnimatorLeavesAStateWhoseClipEndsAfterItsTime) {
+    auto* a = popup->addComponent<Animator>();
+    a->transitions.push_back({"k1", "", true, "Show"});
+    a->transitions.push_back({"", "", true, "Hidden", "Show", 2.0f});
+    a->setTrigger("k1");
+    EXPECT_EQ(a->currentState(), "Show");
+    for (int i = 0; i < 110; ++i) app.advance(1.0f / 60);
+    EXPECT_EQ(a->currentState(), "Show") << "1.8 s in";
+    for (int i = 0; i < 15; ++i) app.advance(1.0f / 60);
+    EXPECT_EQ(a->currentState(), "Hidden");
+    a->setTrigger("k1"); // shown again, and the clock starts over
+    for (int i = 0; i < 60; ++i) app.advance(1.0f / 60);
+    EXPECT_EQ(a->currentState(), "Show");
+}
