@@ -27,7 +27,7 @@ export default function addRulesObjects(scene) {
   canvas.children.push(
     hand('StickRotateIndicatorHand', 'drag', { anchoredPosition: [0, 0] }),
     hand('StickPullIndicatorHand', 'pull', bottomLeft(60, 300)),
-    hand('CueAdjusterTapIndicator', 'tap', { anchorMin: [1, 0], anchorMax: [1, 0], anchoredPosition: [-80, 200] }),
+    hand('CueAdjusterTapIndicator', 'tap', { anchorMin: [1, 0], anchorMax: [1, 0], anchoredPosition: [-36, 110] }), // just above the spin button
     hand('CueAdujsterHandIndicator', 'adjust', { anchoredPosition: [0, 40] }),
     hand('CueBalInHandIndicator', 'move', { anchoredPosition: [-200, 0] }),
   );

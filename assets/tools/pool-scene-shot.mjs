@@ -88,7 +88,8 @@ export default function addShotComponents(scene, { R = 0.25, BALL_Y = 6.0, CUE =
       },
       {
         name: 'SpinButton',
-        components: [rect([90, 90], { anchorMin: [1, 0], anchorMax: [1, 0], anchoredPosition: [-70, 70] }), image('SpinButton')],
+        // Right of the return rail, below the power slider, so the balls queued at the rail's end stay in view.
+        components: [rect([60, 60], { anchorMin: [1, 0], anchorMax: [1, 0], anchoredPosition: [-32, 40] }), image('SpinButton')],
         children: [{ name: 'Btn_Marker', components: [rect([16, 16]), image('SpinDot', { raycastTarget: false })] }],
       },
     ],
