@@ -15,6 +15,8 @@ class GameObject;
 
 namespace game {
 
+class UserController;
+
 class Ball;
 class CueBall;
 
@@ -237,6 +239,9 @@ class GamePlayController : public engine::Behaviour {
     virtual void TurnManagement(const std::string& isFromwhere);
     /// The same decision when the opponent has left.
     virtual void TurnManagementWhenOpponentLeft();
+    /// The shot just judged hands the turn over: a foul, no legal pot, or (nine-ball) the lowest
+    /// ball not potted outside the break.
+    [[nodiscard]] bool shooterLosesTurn(const UserController& users, bool nine);
     /// Sends the table report "TURNPASS" for the turn of `turnId`.
     virtual void ShareTableDataToOurServer(const std::string& turnId, const std::string& fromWhere);
     /// The table report "TURNPASS" for the turn of `turnId`, as it would be sent.

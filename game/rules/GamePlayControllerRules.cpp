@@ -282,34 +282,27 @@ void GamePlayController::TurnManagement(const std::string& isFromwhere) {
     }
     if (!IsAnyBallNotHitedInstructionShow) ManageWrongBallInstruction();
 
-    const int turn = users->current_Turn;
-    bool pass = IsHitedWrongBall || IsWhiteBallPoted() || LastCollectedBall_List.empty();
-    if (!pass) {
-        if (nine)
-            pass = NineBallPoolGameController::Inst &&
-                   !NineBallPoolGameController::Inst->IsLowestBallPoted(turn) && users->turnCount != 1;
-        else
-            pass = !IsAnyValidBallPoted(turn);
-    }
+    const bool pass = shooterLosesTurn(*users, nine);
     judge(pass);
     passOrKeep(pass, !nine);
     ShareTableDataToOurServer(pass ? opponentId() : ownId(), isFromwhere);
     ResetVariables();
 }
 
+bool GamePlayController::shooterLosesTurn(const UserController& users, bool nine) {
+    const int turn = users.current_Turn;
+    if (IsHitedWrongBall || IsWhiteBallPoted() || LastCollectedBall_List.empty()) return true;
+    if (nine)
+        return NineBallPoolGameController::Inst && !NineBallPoolGameController::Inst->IsLowestBallPoted(turn) &&
+               users.turnCount != 1;
+    return !IsAnyValidBallPoted(turn);
+}
+
 void GamePlayController::TurnManagementWhenOpponentLeft() {
     auto* users = UserController::Inst;
     if (!users) return;
     const bool nine = shot::isNineBall();
-    const int turn = users->current_Turn;
-    bool pass = IsHitedWrongBall || IsWhiteBallPoted() || LastCollectedBall_List.empty();
-    if (!pass) {
-        if (nine)
-            pass = NineBallPoolGameController::Inst &&
-                   !NineBallPoolGameController::Inst->IsLowestBallPoted(turn) && users->turnCount != 1;
-        else
-            pass = !IsAnyValidBallPoted(turn);
-    }
+    const bool pass = shooterLosesTurn(*users, nine);
     judge(pass);
     passOrKeep(pass, false);
     ShareTableDataToOurServer(pass ? opponentId() : ownId(), "TurnManagementWhenOpponentLeft");
