@@ -1,5 +1,6 @@
 #include "game/match_ui/PlayingUI.h"
 
+#include "engine/app/Application.h"
 #include "engine/assets/FieldReader.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
@@ -159,9 +160,16 @@ void PlayingUI::OpenCueAdjuster(Vector3 scale) {
     }
     if (shot::isPractice() && !cueAdjusterOpened_) startSpinHand(PracticeGameHandler::Inst);
     cueAdjusterOpened_ = true;
+    // The count goes up as a frame starts, so an opening between frames belongs to the one before.
+    cueAdjusterOpenFrame_ = engine::Application::current().time().frameCount();
 }
 
 bool PlayingUI::IsCueAdjusterOpen() const { return CueAdjuster && scaledOpen(*CueAdjuster); }
+
+bool PlayingUI::CueAdjusterOpenedThisFrame() const {
+    return IsCueAdjusterOpen() && cueAdjusterOpenFrame_ != 0 &&
+           cueAdjusterOpenFrame_ == engine::Application::current().time().frameCount();
+}
 
 void PlayingUI::SetAndSitUserOnHeader() {
     const std::string localId = GS::Inst ? GS::Inst->_userData.Id : std::string{};

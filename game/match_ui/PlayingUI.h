@@ -2,6 +2,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/scene/Behaviour.h"
 
+#include <cstdint>
 #include <string>
 
 namespace engine {
@@ -43,6 +44,9 @@ public:
     virtual void OpenCueAdjuster(engine::Vector3 scale);
     /// Whether the spin panel is open.
     [[nodiscard]] bool IsCueAdjusterOpen() const;
+    /// The panel was opened during the frame now running (by a click whose press the marker
+    /// must not take for its own).
+    [[nodiscard]] bool CueAdjusterOpenedThisFrame() const;
 
     /// Name, seat number and picture of every seated player on the "User" or "Opponent" seat.
     void SetAndSitUserOnHeader();
@@ -58,6 +62,7 @@ private:
     void openSpinPanelFromButton();
     /// The spin panel was opened at least once in this match.
     bool cueAdjusterOpened_ = false;
+    std::uint64_t cueAdjusterOpenFrame_ = 0;
 };
 
 } // namespace game

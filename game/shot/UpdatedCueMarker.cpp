@@ -22,6 +22,9 @@ void UpdatedCueMarker::deserialize(engine::FieldReader& f) { f.ref("parentCanvas
 void UpdatedCueMarker::update() {
     if (GamePlayController::Inst && GamePlayController::Inst->IsPointerOnCueClose) return;
     if (!shot::spinPanelOpen()) return;
+    // A fast click on the spin button presses and releases within one frame: that press opened
+    // the panel and is no drag of the marker.
+    if (PlayingUI::Inst && PlayingUI::Inst->CueAdjusterOpenedThisFrame()) return;
     const auto& in = engine::Application::current().input();
 
     if (in.pointerHeld() && parentCanvas) {

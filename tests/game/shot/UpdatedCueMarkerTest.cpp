@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/match_ui/PlayingUI.h"
 #include "game/rules/GamePlayController.h"
+#include "game/rules/PracticeGameHandler.h"
 #include "game/shot/StickController.h"
 #include "game/shot/UpdatedCueMarker.h"
 
@@ -160,6 +161,35 @@ TEST_F(SpinMarker, OpenPanelKeepsTheStickStill) {
         frames(1);
     }
     EXPECT_FLOAT_EQ(aimYaw(), yaw);
+}
+
+TEST_F(SpinMarker, AQuickClickOnTheSpinButtonOnlyOpensThePanel) {
+    GameObject* button = find("SpinButton");
+    ASSERT_NE(button, nullptr);
+    auto* rect = button->getComponent<engine::RectTransform>();
+    auto* canvas = button->getComponentInParent<engine::Canvas>();
+    ASSERT_TRUE(rect && canvas);
+    const auto c = rect->worldCorners();
+    const Vector2 at = engine::RectTransform::worldToScreenPoint(canvas->rootCanvas()->eventCamera(), (c[0] + c[2]) * 0.5f);
+
+    if (auto* hands = game::PracticeGameHandler::Inst) {
+        // The tutorial's drag hand would keep the button shut.
+        hands->StopStickDragIndicator();
+        hands->StopStickPullIndicator();
+    }
+    game::PlayingUI::Inst->OpenCueAdjuster({0, 0, 0});
+    gpc().IsCueAdjusterActive = false;
+    // Press and release reach the engine within one frame (a fast click).
+    press(at);
+    lift(at);
+    frames(2);
+    EXPECT_TRUE(panelOpen()) << "the click opens the panel";
+    EXPECT_FALSE(gpc().IsCueAdjusterActive) << "the press on the button is not a spin";
+    EXPECT_NEAR(markerLocal().length(), 0.0f, 1e-5f);
+
+    // The next press on the panel does choose.
+    dragTo({60, 0});
+    EXPECT_TRUE(gpc().IsCueAdjusterActive);
 }
 
 } // namespace
