@@ -16,6 +16,7 @@ struct Look {
         Ball,      ///< pool ball: base colour, optional stripe band, number spot
         Outline,   ///< circle outline only (ghost ball)
         Hole,      ///< dark disc with a soft rim (pockets)
+        Hand,      ///< pointing hand, fingertip at the top (tutorial indicators)
         None       ///< not drawn
     };
 
@@ -29,8 +30,10 @@ struct Look {
     float corner = 0.25f;
     /// Rim drawn round circles, rings and boxes when its alpha is above zero.
     engine::Color outline = engine::Color::clear();
-    /// Label colour (numbers on balls, text on generated buttons).
+    /// Label colour (numbers on balls, text on generated buttons, `text`).
     engine::Color labelColor = engine::Color::black();
+    /// Words printed across the middle, for art that carries its own text (message banners).
+    std::string text;
 };
 
 /// Component-wise product, the way a tint multiplies a sprite.

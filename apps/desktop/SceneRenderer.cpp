@@ -744,6 +744,29 @@ void SceneRenderer::drawShape(const Look& look, Color tintColor, const Quad& q,
                              col});
         break;
     }
+    case Look::Shape::Hand: {
+        // Index finger up, three folded fingers, the thumb out to the left; a drop shadow in the
+        // outline colour keeps it readable on any cloth.
+        std::vector<Poly> hand{
+            circle({0.46f, 0.86f}, 0.085f, 0.085f, n),
+            {{0.375f, 0.45f}, {0.545f, 0.45f}, {0.545f, 0.86f}, {0.375f, 0.86f}},
+            {{0.34f, 0.06f}, {0.74f, 0.06f}, {0.81f, 0.2f}, {0.83f, 0.5f}, {0.3f, 0.52f}, {0.27f, 0.2f}},
+            circle({0.6f, 0.5f}, 0.07f, 0.07f, n),
+            circle({0.7f, 0.48f}, 0.065f, 0.065f, n),
+            circle({0.78f, 0.44f}, 0.06f, 0.06f, n),
+            {{0.31f, 0.28f}, {0.33f, 0.47f}, {0.19f, 0.63f}, {0.11f, 0.57f}},
+        };
+        if (look.outline.a > 0)
+            for (const Poly& p : hand) {
+                Poly shadow;
+                for (Vector2 v : p)
+                    shadow.push_back(v + Vector2{0.035f, -0.035f});
+                parts.push_back({shadow, tint(look.outline, tintColor)});
+            }
+        for (Poly& p : hand)
+            parts.push_back({std::move(p), col});
+        break;
+    }
     case Look::Shape::None:
         return;
     }
@@ -767,7 +790,7 @@ void SceneRenderer::drawShape(const Look& look, Color tintColor, const Quad& q,
             painter_->convex(px, colour);
         }
     }
-    if (look.outline.a > 0 && !fill && look.shape != Look::Shape::Ring) {
+    if (look.outline.a > 0 && !fill && look.shape != Look::Shape::Ring && look.shape != Look::Shape::Hand) {
         px.clear();
         if (look.shape == Look::Shape::Rect)
             for (auto& p : square)
@@ -777,6 +800,17 @@ void SceneRenderer::drawShape(const Look& look, Color tintColor, const Quad& q,
                 px.push_back(map(p));
         px.push_back(px.front());
         painter_->polyline(px, 1.5f, look.outline, look.outline);
+    }
+    if (!look.text.empty() && !fill) {
+        // Centred across the middle, shrunk to fit the width.
+        float pxSize = 0.42f * lenV;
+        Vector2 size = painter_->measureText(look.text, pxSize);
+        if (size.x > 0.88f * lenU && size.x > 0) {
+            pxSize *= 0.88f * lenU / size.x;
+            size = painter_->measureText(look.text, pxSize);
+        }
+        if (pxSize >= 2 && size.x > 0)
+            painter_->text(look.text, map({0.5f, 0.5f}) - size * 0.5f, pxSize, tint(look.labelColor, {1, 1, 1, col.a}));
     }
 }
 

@@ -55,7 +55,8 @@ Look::Shape readShape(const std::string& s, const std::string& where) {
         {"rect", Look::Shape::Rect},     {"roundrect", Look::Shape::RoundRect},
         {"circle", Look::Shape::Circle}, {"ring", Look::Shape::Ring},
         {"ball", Look::Shape::Ball},     {"outline", Look::Shape::Outline},
-        {"hole", Look::Shape::Hole},     {"none", Look::Shape::None}};
+        {"hole", Look::Shape::Hole},     {"hand", Look::Shape::Hand},
+        {"none", Look::Shape::None}};
     auto it = names.find(s);
     if (it == names.end()) throw ThemeError(where + ": unknown shape \"" + s + "\"");
     return it->second;
@@ -98,6 +99,9 @@ Look readLook(const json& j, const std::string& where, const std::map<std::strin
             look.outline = readColor(v, at);
         } else if (key == "label") {
             look.labelColor = readColor(v, at);
+        } else if (key == "text") {
+            if (!v.is_string()) throw ThemeError(at + ": must be a string");
+            look.text = v.get<std::string>();
         } else {
             throw ThemeError(at + ": unknown look field");
         }

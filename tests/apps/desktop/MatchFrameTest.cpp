@@ -8,6 +8,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/match_ui/PlayingInstructionController.h"
 #include "game/rules/GamePlayController.h"
 #include "game/rules/User.h"
 #include "game/shot/StickController.h"
@@ -117,6 +118,31 @@ TEST_F(MatchFrame, TurnRingEmptiesAsTheTurnRunsDown) {
     frames(12 * 60);
     render();
     EXPECT_LT(lit(), half * 0.35f);
+}
+
+TEST_F(MatchFrame, GroupBannerSaysTheGroupAndGoesAway) {
+    frames(1);
+    auto* messages = game::PlayingInstructionController::Inst;
+    ASSERT_NE(messages, nullptr);
+    messages->ShowBallDecision("stripes");
+    frames(1);
+    engine::GameObject& panel = object("BallDeciderInstruction");
+    const auto corners = panel.getComponent<engine::RectTransform>()->worldCorners();
+    const Vector2 a = canvasPixel(corners[0]), b = canvasPixel(corners[2]);
+    auto pixels = [&](bool (*lit)(Rgba)) {
+        int on = 0;
+        for (float y = std::min(a.y, b.y); y < std::max(a.y, b.y); y += 1)
+            for (float x = std::min(a.x, b.x); x < std::max(a.x, b.x); x += 1)
+                on += lit(at(x, y));
+        return on;
+    };
+    render();
+    const int area = static_cast<int>(std::fabs((b.x - a.x) * (b.y - a.y)));
+    EXPECT_GT(pixels(reddish), area / 3) << "the stripes banner";
+    EXPECT_GT(pixels(whitish), area / 40) << "its words";
+    frames(150);
+    render();
+    EXPECT_LT(pixels(reddish), area / 50) << "the banner hides after its clip";
 }
 
 } // namespace
