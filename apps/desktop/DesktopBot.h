@@ -1,7 +1,11 @@
 #pragma once
-// The practice bot at the table in real time: it plays through the same controls a player uses,
-// one step per frame, so every stage is on screen: the cue ball carried to its spot by the
-// pointer, the stick turning onto the aim, the power slider pulled, the strike, the balls running.
+// The practice bot at the table in real time. It plays with the pointer alone, one step per
+// frame, the way a player with a mouse does: it reads the table off the screen, drags the cue
+// ball in hand, turns the stick by sliding on the cloth until the stick points where it wants,
+// taps the spin button when the tutorial asks for it, and pulls the power slider. Nothing is
+// set behind the controls' backs, so a whole game by the bot shows a whole game can be played
+// with a mouse.
+#include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "game/rules/PracticeBot.h"
 
@@ -25,15 +29,20 @@ class DesktopBot {
     [[nodiscard]] int shots() const { return shots_; }
     /// What the bot is doing, for the log.
     [[nodiscard]] const char* phase() const;
+    /// Aims that ran out of time before the stick pointed within the tolerance.
+    [[nodiscard]] int roughAims() const { return roughAims_; }
 
   private:
-    enum class Phase { Wait, Place, Aim, Pull, Strike };
+    enum class Phase { Wait, Tap, Place, Aim, Pull, Strike };
 
     [[nodiscard]] static bool tableReady();
     void beginShot(engine::Application& app);
+    void stepTap(engine::Application& app);
     void stepPlace(engine::Application& app);
-    void stepAim();
-    void stepPull();
+    void stepAim(engine::Application& app);
+    void stepPull(engine::Application& app);
+    /// Presses on the cloth beside the cue ball, where a sideways slide turns the stick.
+    void pressForAim(engine::Application& app, float fromX);
 
     game::PracticeBot bot_;
     bool nineBall_;
@@ -41,13 +50,24 @@ class DesktopBot {
     double waited_ = 0;
     int frame_ = 0;
     int shots_ = 0;
+    int roughAims_ = 0;
     game::BotShot plan_;
     // Ball in hand: the spots to try, the one being carried to, and the carry's pointer path.
     std::vector<engine::Vector3> spots_;
     std::size_t spot_ = 0;
     engine::Vector3 carryFrom_{};
-    // Aim: the stick's heading at the start and at the end of the turn, in radians about y.
-    float aimFrom_ = 0, aimTo_ = 0;
+    // Aim: the heading wanted (degrees about y), where the finger is, which way a slide to the
+    // right turns the stick, and the learnt turn per squared pixel of slide.
+    float aimTo_ = 0;
+    engine::Vector2 finger_{};
+    bool fingerDown_ = false;
+    float turnSign_ = -1;
+    float turnPerPixel2_ = 0.03f;
+    float lastHeading_ = 0;
+    float lastSlide_ = 0;
+    int steady_ = 0;
+    // Tap: the button to click (the spin button, then the panel's close button).
+    std::string tapTarget_;
 };
 
 } // namespace desktop

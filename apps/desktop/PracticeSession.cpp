@@ -172,8 +172,11 @@ FrontEndHooks practiceHooks() {
             if (!s->bannerShown) {
                 s->bannerShown = true;
                 s->banner = buildBanner(app, *s, result);
-                std::fprintf(stderr, "tabrix: %s after %d shots\n", result == game::MatchResult::Won ? "won" : "lost",
-                             s->bot ? s->bot->shots() : 0);
+                if (s->bot)
+                    std::fprintf(stderr, "tabrix: %s after %d shots%s\n", result == game::MatchResult::Won ? "won" : "lost",
+                                 s->bot->shots(), s->bot->roughAims() ? " (some aims timed out)" : "");
+                else
+                    std::fprintf(stderr, "tabrix: %s\n", result == game::MatchResult::Won ? "won" : "lost");
             }
             return;
         }

@@ -151,6 +151,8 @@ export default function addPlayingUiObjects(scene) {
     name: 'StickSlider',
     components: [
       rect([44, 360], at([1, 0.5], [-28, 20])),
+      // The slider's own graphic is what a press lands on.
+      image('PowerSliderBg'),
       { type: 'Slider', direction: 'TopToBottom', minValue: 0, maxValue: 1, value: 0,
         onValueChanged: call(UI, 'PlayingUI', 'GetValueFromSlider', 1) },
       { type: 'EventTrigger', pointerDown: call(UI, 'PlayingUI', 'GetValueFromSlider', 0),

@@ -83,7 +83,7 @@ TEST_F(NoDisplay, ClearExitsInsteadOfCrashes) {
     EXPECT_EQ(desktop::runDesktop(3, shot2, failing), desktop::kExitLoad);
 }
 
-TEST_F(NoDisplay, TheBotPlaysAPracticeGameToItsEndAndTheFinalTableIsWritten) {
+TEST_F(NoDisplay, TheBotPlaysAPracticeGameToItsEndWithThePointerAloneAndTheFinalTableIsWritten) {
     for (const char* game : {"8ball", "9ball"}) {
         SCOPED_TRACE(game);
         const std::string file = (dir_ / (std::string(game) + ".png")).string();
