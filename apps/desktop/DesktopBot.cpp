@@ -13,6 +13,7 @@
 #include "game/rules/UserController.h"
 #include "game/shot/CueBallMoveHandler.h"
 #include "game/shot/StickController.h"
+#include "game/shot/StickDragController.h"
 #include "game/table/CueBall.h"
 
 #include <algorithm>
@@ -314,7 +315,41 @@ void DesktopBot::stepAim(engine::Application& app) {
     in.pointerMove(finger_);
 }
 
+void DesktopBot::stepPullHandle(engine::Application& app) {
+    auto* power = game::StickDragController::Inst;
+    auto& in = app.input();
+    if (frame_ == 1) {
+        pulledAt_ = 0;
+        if (!power || !power->stick || !uiPoint(app, power->stick->name().c_str(), {0.5f, 0.5f}, pullFinger_)) {
+            phase_ = Phase::Wait;
+            return;
+        }
+        pullFinger_ = whole(pullFinger_);
+        in.pointerDown(pullFinger_);
+        return;
+    }
+    // Down a few pixels a frame until the widget shows the power wanted (it moves in steps of
+    // 0.05), hold a moment, let go.
+    const bool there = power->moving && power->stickValue >= plan_.power - 0.025f;
+    if (!pulledAt_ && (there || frame_ > 240)) pulledAt_ = frame_;
+    if (!pulledAt_) {
+        pullFinger_.y -= 3;
+        in.pointerMove(pullFinger_);
+        return;
+    }
+    if (frame_ >= pulledAt_ + kHoldFrames) {
+        in.pointerUp(pullFinger_);
+        ++shots_;
+        phase_ = Phase::Strike;
+    }
+}
+
 void DesktopBot::stepPull(engine::Application& app) {
+    // Every other shot by the widget beside the table (the first one, as the tutorial asks).
+    if (shots_ % 2 == 0) {
+        stepPullHandle(app);
+        return;
+    }
     auto* ui = game::PlayingUI::Inst;
     engine::Slider* slider = ui ? ui->stickSlider : nullptr;
     if (!slider) {

@@ -2,7 +2,8 @@
 // The practice bot at the table in real time. It plays with the pointer alone, one step per
 // frame, the way a player with a mouse does: it reads the table off the screen, drags the cue
 // ball in hand, turns the stick by sliding on the cloth until the stick points where it wants,
-// taps the spin button when the tutorial asks for it, and pulls the power slider. Nothing is
+// taps the spin button when the tutorial asks for it, and pulls the power widget's handle or
+// the power slider (in turns). Nothing is
 // set behind the controls' backs, so a whole game by the bot shows a whole game can be played
 // with a mouse.
 #include "engine/math/Vector2.h"
@@ -41,6 +42,8 @@ class DesktopBot {
     void stepPlace(engine::Application& app);
     void stepAim(engine::Application& app);
     void stepPull(engine::Application& app);
+    /// The power widget beside the table: press its handle and draw it down.
+    void stepPullHandle(engine::Application& app);
     /// Presses on the cloth beside the cue ball, where a sideways slide turns the stick.
     void pressForAim(engine::Application& app, float fromX);
 
@@ -66,6 +69,9 @@ class DesktopBot {
     float lastHeading_ = 0;
     float lastSlide_ = 0;
     int steady_ = 0;
+    // Pull by the handle: where the finger is, and the frame the wanted power was reached.
+    engine::Vector2 pullFinger_{};
+    int pulledAt_ = 0;
     // Tap: the button to click (the spin button, then the panel's close button).
     std::string tapTarget_;
 };

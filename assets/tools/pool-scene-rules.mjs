@@ -28,9 +28,13 @@ export default function addRulesObjects(scene) {
     hand('StickRotateIndicatorHand', 'drag', { anchoredPosition: [0, 0] }),
     hand('StickPullIndicatorHand', 'pull', bottomLeft(60, 300)),
     hand('CueAdjusterTapIndicator', 'tap', { anchorMin: [1, 0], anchorMax: [1, 0], anchoredPosition: [-36, 110] }), // just above the spin button
-    hand('CueAdujsterHandIndicator', 'adjust', { anchoredPosition: [0, 40] }),
     hand('CueBalInHandIndicator', 'move', { anchoredPosition: [-200, 0] }),
   );
+  // The point hand lives on the spin panel, beside its marker, so it closes with the panel.
+  const adjuster = findNode(scene.objects, 'CueAdjuster');
+  if (!adjuster) throw new Error('pool-scene-rules: the scene has no spin panel "CueAdjuster" (run the shot module first)');
+  adjuster.children = adjuster.children || [];
+  adjuster.children.push(hand('CueAdujsterHandIndicator', 'adjust', { anchoredPosition: [40, -50] }));
 
   // After the match controller: the first practice turn needs its ball lists.
   scene.objects.push({

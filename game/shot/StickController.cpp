@@ -116,7 +116,11 @@ void StickController::faceDummy() {
     if (!StickTrans || !dummy) return;
     const Vector3 f = dummy->transform().forward();
     if (f.sqrLength() < 1e-12f) return;
+    // The pivot stays where the table started it while the stick itself follows the cue ball:
+    // turn it without carrying the stick round the old spot.
+    const Vector3 at = transform().position();
     StickTrans->transform().setRotation(Quaternion::lookRotation(f));
+    if (&StickTrans->transform() != &transform()) transform().setPosition(at);
 }
 
 void StickController::SetStickPositionValue() {

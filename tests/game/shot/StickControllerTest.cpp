@@ -8,6 +8,7 @@
 #include "game/shot/StickController.h"
 #include "game/shot/StickDragController.h"
 #include "game/table/Ball.h"
+#include "game/table/CueBall.h"
 
 #include <cmath>
 #include <limits>
@@ -173,6 +174,27 @@ TEST_F(StickAim, OpponentRotationTurnsAimingBodyAndPivotAndBadRotationsAreDroppe
     EXPECT_TRUE(stick->transform().position() == Vector3(0, 6, -5));
     stick->TableStickPullForOpponent({nan, 6, 0}, {0, 6, -5}, 0.5f);
     EXPECT_TRUE(stick->transform().position() == Vector3(0, 6, -5));
+}
+
+TEST_F(StickAim, TheStickTurnsAboutTheCueBallWhereverTheBallLies) {
+    // The cue ball far from where the stick's pivot started: turning must not swing the stick.
+    clearTableExcept({});
+    place("CueBall", 6.5f, -2.0f);
+    frames(2);
+    const Vector3 ball = cue().transform().position();
+    ASSERT_LT(Vector3::distance(stickPos(), ball), 1e-4f);
+    for (float yaw : {30.0f, 95.0f, 200.0f}) {
+        SCOPED_TRACE(yaw);
+        stick->RotateOponentStick(Quaternion::euler(0, yaw, 0));
+        EXPECT_LT(Vector3::distance(stickPos(), ball), 1e-4f) << "in the same frame as the turn";
+    }
+    // And by a slide on the cloth, looked at right after the step lands.
+    touchAt(ball + Vector3{0, 0, -2});
+    step({0, 0}); // the first-touch step
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_GT(std::fabs(step({12, 0})), 0.5f);
+        EXPECT_LT(Vector3::distance(stickPos(), ball), 1e-4f);
+    }
 }
 
 } // namespace
