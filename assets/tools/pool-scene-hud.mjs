@@ -88,7 +88,9 @@ export default function addHudObjects(scene) {
         name: 'TimesUpInstruction', scale: hidden,
         components: [rect([420, 120], { anchoredPosition: [0, 60] }), image('TimesUpInstruction', { raycastTarget: false }),
                      { type: 'Animator', controller: 'TimesUpInstruction', defaultState: 'Idle',
-                       transitions: [{ trigger: 'm1', state: 'MoveIn' }, { trigger: 'd1', state: 'Disappear' },
+                       // "m1" and "d1" come in the same frame: the panel moves in, stays
+                       // long enough to read, then goes.
+                       transitions: [{ trigger: 'm1', state: 'MoveIn' }, { from: 'MoveIn', after: 1.5, state: 'Disappear' },
                                      { from: 'Disappear', after: 0.5, state: 'Hidden' }] }],
         children: [{ name: 'TimesUpText', components: [rect([400, 100]), text("Time's Up!", { fontSize: 40 })] }],
       },

@@ -120,29 +120,41 @@ TEST_F(MatchFrame, TurnRingEmptiesAsTheTurnRunsDown) {
     EXPECT_LT(lit(), half * 0.35f);
 }
 
-TEST_F(MatchFrame, GroupBannerSaysTheGroupAndGoesAway) {
+TEST_F(MatchFrame, MessagePanelsSayTheirWordsLongEnoughToReadAndGoAway) {
+    struct Case {
+        const char* panel;
+        void (*show)(game::PlayingInstructionController&);
+        int readAfter, goneAfter; // frames
+    };
+    const Case cases[] = {
+        {"BallDeciderInstruction", [](game::PlayingInstructionController& m) { m.ShowBallDecision("stripes"); }, 60, 150},
+        {"TimesUpInstruction", [](game::PlayingInstructionController& m) { m.ShowTimeUpInstruction(); }, 60, 150},
+    };
     frames(1);
     auto* messages = game::PlayingInstructionController::Inst;
     ASSERT_NE(messages, nullptr);
-    messages->ShowBallDecision("stripes");
-    frames(1);
-    engine::GameObject& panel = object("BallDeciderInstruction");
-    const auto corners = panel.getComponent<engine::RectTransform>()->worldCorners();
-    const Vector2 a = canvasPixel(corners[0]), b = canvasPixel(corners[2]);
-    auto pixels = [&](bool (*lit)(Rgba)) {
-        int on = 0;
-        for (float y = std::min(a.y, b.y); y < std::max(a.y, b.y); y += 1)
-            for (float x = std::min(a.x, b.x); x < std::max(a.x, b.x); x += 1)
-                on += lit(at(x, y));
-        return on;
-    };
-    render();
-    const int area = static_cast<int>(std::fabs((b.x - a.x) * (b.y - a.y)));
-    EXPECT_GT(pixels(reddish), area / 3) << "the stripes banner";
-    EXPECT_GT(pixels(whitish), area / 40) << "its words";
-    frames(150);
-    render();
-    EXPECT_LT(pixels(reddish), area / 50) << "the banner hides after its clip";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.panel);
+        c.show(*messages);
+        frames(1);
+        const auto corners = object(c.panel).getComponent<engine::RectTransform>()->worldCorners();
+        const Vector2 a = canvasPixel(corners[0]), b = canvasPixel(corners[2]);
+        auto pixels = [&](bool (*lit)(Rgba)) {
+            int on = 0;
+            for (float y = std::min(a.y, b.y); y < std::max(a.y, b.y); y += 1)
+                for (float x = std::min(a.x, b.x); x < std::max(a.x, b.x); x += 1)
+                    on += lit(at(x, y));
+            return on;
+        };
+        const int area = static_cast<int>(std::fabs((b.x - a.x) * (b.y - a.y)));
+        frames(c.readAfter);
+        render();
+        EXPECT_GT(pixels(reddish), area / 3) << "the panel, a second on";
+        EXPECT_GT(pixels(whitish), area / 40) << "its words";
+        frames(c.goneAfter - c.readAfter);
+        render();
+        EXPECT_LT(pixels(reddish), area / 50) << "the panel hides after its clip";
+    }
 }
 
 } // namespace
