@@ -24,12 +24,14 @@ function defaults() {
     malformedKind: 'packet', // "packet" | "string" | "number"
     otp: '', // one-time password accepted by VOTP; empty: every VOTP fails
     startChips: 5000,
+    roomPlayerTtlCap: null, // ms; caps every room's inactive-player keep time (tests), null: no cap
   };
 }
 
 const RUNTIME_KEYS = new Set([
   'maintenance', 'maintenanceMessage', 'update', 'storeVersion', 'androidStoreLink', 'iosStoreLink',
   'omitFields', 'answerHeartbeats', 'dropOn', 'malformedReplyTo', 'malformedKind', 'otp', 'startChips',
+  'roomPlayerTtlCap',
 ]);
 
 function parseArgs(argv, env) {
@@ -73,6 +75,10 @@ function validate(cfg) {
   if (!['none', 'offered', 'forced'].includes(cfg.update)) throw new Error('update must be none, offered or forced');
   if (!['packet', 'string', 'number'].includes(cfg.malformedKind)) throw new Error('malformedKind must be packet, string or number');
   if (!Array.isArray(cfg.omitFields)) throw new Error('omitFields must be an array');
+  const cap = cfg.roomPlayerTtlCap;
+  if (cap !== null && (!Number.isInteger(cap) || cap < 0 || cap > 2147483647)) {
+    throw new Error('roomPlayerTtlCap must be null or a whole number of ms from 0 to 2147483647');
+  }
 }
 
 // Applies a patch from the control endpoint; unknown keys and bad values are refused whole.
@@ -81,7 +87,8 @@ function applyPatch(cfg, patch) {
   const next = { ...cfg };
   for (const [k, v] of Object.entries(patch)) {
     if (!RUNTIME_KEYS.has(k)) throw new Error(`unknown config key ${k}`);
-    if (typeof v !== typeof defaults()[k] && !(k === 'omitFields' && Array.isArray(v))) {
+    const nullable = k === 'roomPlayerTtlCap' && (v === null || typeof v === 'number');
+    if (typeof v !== typeof defaults()[k] && !(k === 'omitFields' && Array.isArray(v)) && !nullable) {
       throw new Error(`config key ${k} has the wrong type`);
     }
     next[k] = v;

@@ -7,28 +7,42 @@ const log = require('./log');
 const { State } = require('./state');
 const routes = require('./http/routes');
 const sockets = require('./socket');
+const room = require('./room');
 
-function start(cfg) {
+// exitOnError: false lets an in-process caller (the tests) see a listen failure through `ready`
+// instead of the process ending.
+function start(cfg, { exitOnError = true } = {}) {
   const startup = JSON.parse(JSON.stringify(cfg));
   const ctx = { cfg, state: new State(), io: null, port: () => server.address().port };
   // POST /debug/reset puts the switches back to their start-up values.
   ctx.resetConfig = () => Object.assign(cfg, JSON.parse(JSON.stringify(startup)));
   const server = http.createServer(routes.createHandler(ctx));
   ctx.io = sockets.attach(ctx, server);
+  ctx.rooms = room.attach(ctx, server);
   ctx.dropAll = () => {
     const all = [...ctx.io.sockets.sockets.values()];
     for (const s of all) s.disconnect(true);
     log.info(`dropped ${all.length} socket(s)`);
     return all.length;
   };
-  server.on('error', (e) => {
-    log.error(`server error: ${e.message}`);
-    process.exit(1);
+  const ready = new Promise((resolve, reject) => {
+    server.on('error', (e) => {
+      log.error(`server error: ${e.message}`);
+      if (exitOnError) process.exit(1);
+      reject(e);
+    });
+    server.listen(cfg.port, '127.0.0.1', () => {
+      process.stdout.write(`listening on ${server.address().port}\n`);
+      resolve(server.address().port);
+    });
   });
-  server.listen(cfg.port, '127.0.0.1', () => {
-    process.stdout.write(`listening on ${server.address().port}\n`);
-  });
-  return { server, ctx };
+  ready.catch(() => {}); // seen through `ready` by callers that wait for it
+  // Stops both Socket.IO servers, the room timers and the http server.
+  const stop = () => Promise.allSettled([ctx.io.close(), ctx.rooms.close()]).then(() => new Promise((resolve) => {
+    server.closeAllConnections();
+    server.close(() => resolve());
+  }));
+  return { server, ctx, ready, stop };
 }
 
 if (require.main === module) {
@@ -39,10 +53,9 @@ if (require.main === module) {
     log.error(e.message);
     process.exit(2);
   }
-  const { server, ctx } = start(cfg);
+  const running = start(cfg);
   const stop = () => {
-    ctx.io.close();
-    server.close(() => process.exit(0));
+    running.stop().then(() => process.exit(0));
     setTimeout(() => process.exit(0), 500).unref();
   };
   process.on('SIGTERM', stop);

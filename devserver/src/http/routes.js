@@ -76,6 +76,7 @@ async function debugRoute(ctx, req, url, res) {
     case 'POST /debug/reset':
       ctx.state.reset();
       ctx.resetConfig();
+      ctx.rooms.closeAll();
       return sendJson(res, 200, { ok: true });
     case 'GET /debug/config':
       return sendJson(res, 200, config.publicView(ctx.cfg));
@@ -94,6 +95,22 @@ async function debugRoute(ctx, req, url, res) {
     }
     case 'POST /debug/drop':
       return sendJson(res, 200, { dropped: ctx.dropAll() });
+    case 'GET /debug/rooms':
+      return sendJson(res, 200, ctx.rooms.list());
+    case 'POST /debug/room-drop': {
+      let userId;
+      try {
+        ({ userId } = JSON.parse(await readBody(req)) || {});
+      } catch (e) {
+        log.error(`debug room-drop refused: ${e.message}`);
+        return sendJson(res, 400, { error: e.message });
+      }
+      if (typeof userId !== 'string') {
+        log.error('debug room-drop refused: userId must be a string');
+        return sendJson(res, 400, { error: 'userId must be a string' });
+      }
+      return sendJson(res, 200, { dropped: ctx.rooms.dropUser(userId) });
+    }
     case 'GET /debug/blob': {
       // A body of a chosen size, for the HTTP client's size cap.
       const bytes = Math.min(Number(url.searchParams.get('bytes') || 0), 64 * 1024 * 1024);

@@ -52,6 +52,8 @@ function attach(ctx, httpServer) {
     maxHttpBufferSize: ctx.cfg.maxPayload,
     serveClient: false,
     cors: { origin: false },
+    // The room service's server shares this http server; neither may end the other's upgrades.
+    destroyUpgrade: false,
   });
   io.on('connection', (socket) => {
     log.info(`socket ${socket.id} connected`);
