@@ -25,14 +25,22 @@ function defaults() {
     otp: '', // one-time password accepted by VOTP; empty: every VOTP fails
     startChips: 5000,
     roomPlayerTtlCap: null, // ms; caps every room's inactive-player keep time (tests), null: no cap
+    // Match clocks (ms). The turn clock is the client's 30 s ring plus a second of grace; the WUL
+    // wait is the room's 120 s keep time of a dropped player plus a margin.
+    turnClockMs: 31000,
+    shotSettleMs: 30000,
+    wulWaitMs: 125000,
   };
 }
 
 const RUNTIME_KEYS = new Set([
   'maintenance', 'maintenanceMessage', 'update', 'storeVersion', 'androidStoreLink', 'iosStoreLink',
   'omitFields', 'answerHeartbeats', 'dropOn', 'malformedReplyTo', 'malformedKind', 'otp', 'startChips',
-  'roomPlayerTtlCap',
+  'roomPlayerTtlCap', 'turnClockMs', 'shotSettleMs', 'wulWaitMs',
 ]);
+
+const CLOCK_KEYS = ['turnClockMs', 'shotSettleMs', 'wulWaitMs'];
+const MAX_TIMER_MS = 2147483647; // setTimeout fires at once above this
 
 function parseArgs(argv, env) {
   const cfg = defaults();
@@ -76,8 +84,13 @@ function validate(cfg) {
   if (!['packet', 'string', 'number'].includes(cfg.malformedKind)) throw new Error('malformedKind must be packet, string or number');
   if (!Array.isArray(cfg.omitFields)) throw new Error('omitFields must be an array');
   const cap = cfg.roomPlayerTtlCap;
-  if (cap !== null && (!Number.isInteger(cap) || cap < 0 || cap > 2147483647)) {
-    throw new Error('roomPlayerTtlCap must be null or a whole number of ms from 0 to 2147483647');
+  if (cap !== null && (!Number.isInteger(cap) || cap < 0 || cap > MAX_TIMER_MS)) {
+    throw new Error(`roomPlayerTtlCap must be null or a whole number of ms from 0 to ${MAX_TIMER_MS}`);
+  }
+  for (const k of CLOCK_KEYS) {
+    if (!Number.isInteger(cfg[k]) || cfg[k] < 0 || cfg[k] > MAX_TIMER_MS) {
+      throw new Error(`${k} must be a whole number of ms from 0 to ${MAX_TIMER_MS}`);
+    }
   }
 }
 

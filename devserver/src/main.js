@@ -5,6 +5,7 @@ const http = require('http');
 const config = require('./config');
 const log = require('./log');
 const { State } = require('./state');
+const { Tables } = require('./tables');
 const routes = require('./http/routes');
 const sockets = require('./socket');
 const room = require('./room');
@@ -13,7 +14,7 @@ const room = require('./room');
 // instead of the process ending.
 function start(cfg, { exitOnError = true } = {}) {
   const startup = JSON.parse(JSON.stringify(cfg));
-  const ctx = { cfg, state: new State(), io: null, port: () => server.address().port };
+  const ctx = { cfg, state: new State(), tables: new Tables(), io: null, port: () => server.address().port };
   // POST /debug/reset puts the switches back to their start-up values.
   ctx.resetConfig = () => Object.assign(cfg, JSON.parse(JSON.stringify(startup)));
   const server = http.createServer(routes.createHandler(ctx));
@@ -37,11 +38,14 @@ function start(cfg, { exitOnError = true } = {}) {
     });
   });
   ready.catch(() => {}); // seen through `ready` by callers that wait for it
-  // Stops both Socket.IO servers, the room timers and the http server.
-  const stop = () => Promise.allSettled([ctx.io.close(), ctx.rooms.close()]).then(() => new Promise((resolve) => {
-    server.closeAllConnections();
-    server.close(() => resolve());
-  }));
+  // Stops both Socket.IO servers, the room and match timers and the http server.
+  const stop = () => {
+    ctx.tables.reset();
+    return Promise.allSettled([ctx.io.close(), ctx.rooms.close()]).then(() => new Promise((resolve) => {
+      server.closeAllConnections();
+      server.close(() => resolve());
+    }));
+  };
   return { server, ctx, ready, stop };
 }
 

@@ -1,6 +1,6 @@
 'use strict';
 // In-memory state of the dev backend: the record of received requests and the accounts.
-// Later concerns (tables, turn clock, results) keep their own state modules beside this one.
+// The tables of cash matches and their timers live beside it, in tables.js.
 
 const crypto = require('crypto');
 const { redact } = require('./log');
@@ -16,6 +16,7 @@ class State {
     this.requests = [];
     this.seq = 0;
     this.accounts = new Map(); // account key -> account
+    this.byId = new Map(); // account id -> account
     this.verified = new Set(); // "deviceId|contact|countryCode" proven by VOTP
     this.sockets = new Map(); // account id -> socket id of the newest login
   }
@@ -45,6 +46,7 @@ class State {
         passwordHash: init.passwordHash || null,
       };
       this.accounts.set(key, a);
+      this.byId.set(id, a);
     }
     return a;
   }
@@ -53,12 +55,12 @@ class State {
     this.sockets.set(accountId, socketId);
   }
 
+  accountById(id) {
+    return this.byId.get(id) || null;
+  }
+
   accountOfSocket(socketId) {
-    for (const [id, sid] of this.sockets) {
-      if (sid === socketId) {
-        for (const a of this.accounts.values()) if (a._id === id) return a;
-      }
-    }
+    for (const [id, sid] of this.sockets) if (sid === socketId) return this.accountById(id);
     return null;
   }
 }

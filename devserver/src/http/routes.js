@@ -3,6 +3,7 @@
 
 const log = require('../log');
 const config = require('../config');
+const { socketOf } = require('../socket/reply');
 
 const MAX_BODY = 64 * 1024;
 
@@ -74,6 +75,7 @@ async function debugRoute(ctx, req, url, res) {
     case 'GET /debug/requests':
       return sendJson(res, 200, ctx.state.requests);
     case 'POST /debug/reset':
+      ctx.tables.reset();
       ctx.state.reset();
       ctx.resetConfig();
       ctx.rooms.closeAll();
@@ -95,6 +97,8 @@ async function debugRoute(ctx, req, url, res) {
     }
     case 'POST /debug/drop':
       return sendJson(res, 200, { dropped: ctx.dropAll() });
+    case 'GET /debug/tables':
+      return sendJson(res, 200, ctx.tables.list((uid) => socketOf(ctx, uid) !== null));
     case 'GET /debug/rooms':
       return sendJson(res, 200, ctx.rooms.list());
     case 'POST /debug/room-drop': {

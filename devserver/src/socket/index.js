@@ -1,12 +1,18 @@
 'use strict';
 // Socket.IO side: every request arrives as event "req" {"en", "data"}; the handler table maps
-// request codes to concern modules. Later concerns (seating, turn clock, results) add their
-// tables here.
+// request codes to concern modules. A handler that refuses a request throws Refused: one error
+// line, no answer.
 
 const { Server } = require('socket.io');
 const log = require('../log');
 const { send, sendMalformed } = require('./reply');
 const login = require('./login');
+const lobby = require('./lobby');
+const seating = require('./seating');
+const play = require('./play');
+const results = require('./results');
+const chat = require('./chat');
+const { Refused } = require('./check');
 
 const heartbeat = {
   HB(ctx, socket) {
@@ -14,7 +20,15 @@ const heartbeat = {
   },
 };
 
-const handlers = { ...heartbeat, ...login.handlers };
+const handlers = {
+  ...heartbeat,
+  ...login.handlers,
+  ...lobby.handlers,
+  ...seating.handlers,
+  ...play.handlers,
+  ...results.handlers,
+  ...chat.handlers,
+};
 
 function onRequest(ctx, socket, msg) {
   if (!msg || typeof msg !== 'object' || Array.isArray(msg) || typeof msg.en !== 'string') {
@@ -23,7 +37,7 @@ function onRequest(ctx, socket, msg) {
     return;
   }
   const { en } = msg;
-  const data = msg.data && typeof msg.data === 'object' ? msg.data : {};
+  const data = msg.data && typeof msg.data === 'object' && !Array.isArray(msg.data) ? msg.data : {};
   ctx.state.record(socket.id, en, msg);
   if (en !== 'HB') log.info(`<- ${socket.id} ${JSON.stringify(log.redact(msg))}`);
 
@@ -36,12 +50,12 @@ function onRequest(ctx, socket, msg) {
     sendMalformed(socket, en, ctx.cfg.malformedKind);
     return;
   }
-  const handler = handlers[en];
-  if (!handler) return; // codes of later concerns: recorded, not answered yet
+  if (!Object.hasOwn(handlers, en)) return; // codes not served here: recorded, not answered
   try {
-    handler(ctx, socket, data);
+    handlers[en](ctx, socket, data);
   } catch (e) {
-    log.error(`handler ${en} failed: ${e.message}`);
+    if (e instanceof Refused) log.error(`${en.slice(0, 32)} from ${socket.id} refused: ${e.message}`);
+    else log.error(`handler ${en} failed: ${e.message}`);
   }
 }
 

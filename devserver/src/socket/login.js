@@ -1,27 +1,31 @@
 'use strict';
 // Login requests. Every successful path ends in the "SP" reply; the account is bound to the
-// newest socket that logged in. Mobile auto-login is accepted only for a device and number that
-// passed VOTP, because the request itself carries no proof.
+// newest socket that logged in, so later pushes of the player's table reach that socket. Mobile
+// auto-login is accepted only for a device and number that passed VOTP, because the request
+// itself carries no proof.
 
 const crypto = require('crypto');
 const log = require('../log');
 const { send } = require('./reply');
+const seating = require('./seating');
+const { DAILY_BONUS_CHIPS } = require('./lobby');
 
 const str = (v) => (typeof v === 'string' ? v : v === undefined || v === null ? '' : String(v));
 
-function spData(account, loginType) {
+// `table`: the player's unfinished table, named so the client can go back to it.
+function spData(account, loginType, table = null) {
   return {
     _id: account._id,
     name: account.name,
     chips: account.chips,
     image: account.image,
-    dailyBonusChips: 100,
+    dailyBonusChips: DAILY_BONUS_CHIPS,
     showDailyBonus: false,
     loginType,
     contact: account.contact,
     game: '8ballPool',
-    tbid: '',
-    gt: '8ballpool',
+    tbid: table ? table.tbid : '',
+    gt: table && table.pooltype ? table.pooltype : '8ballpool',
     enableMusic: account.enableMusic,
     enableSound: account.enableSound,
     enableVibration: account.enableVibration,
@@ -30,7 +34,7 @@ function spData(account, loginType) {
 
 function loggedIn(ctx, socket, account, loginType) {
   ctx.state.bindSocket(account._id, socket.id);
-  send(socket, 'SP', spData(account, loginType));
+  send(socket, 'SP', spData(account, loginType, seating.onLogin(ctx, account._id)));
 }
 
 function sameSecret(a, b) {

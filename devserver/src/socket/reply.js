@@ -11,6 +11,20 @@ function send(socket, en, data, extra) {
   if (en !== 'HB') log.info(`-> ${socket.id} ${JSON.stringify(log.redact(msg))}`);
 }
 
+// The connected socket of a player's newest login, or null while the player is away.
+function socketOf(ctx, uid) {
+  const sid = ctx.state.sockets.get(uid);
+  const socket = sid === undefined ? undefined : ctx.io.sockets.sockets.get(sid);
+  return socket && socket.connected ? socket : null;
+}
+
+// Sends to a player wherever it is logged in now; a player away misses it (as the client would).
+function sendTo(ctx, uid, en, data, extra) {
+  const socket = socketOf(ctx, uid);
+  if (socket) send(socket, en, data, extra);
+  return socket !== null;
+}
+
 // Sends the broken form of a reply: a raw packet that is not valid Socket.IO, a payload that is a
 // string of broken JSON, or a bare number.
 function sendMalformed(socket, en, kind) {
@@ -29,4 +43,4 @@ function sendMalformed(socket, en, kind) {
   }
 }
 
-module.exports = { send, sendMalformed };
+module.exports = { send, sendTo, socketOf, sendMalformed };
