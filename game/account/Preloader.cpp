@@ -10,5 +10,6 @@ void Preloader::onDestroy() {
 
 void Preloader::StartPreLoader() {}
 void Preloader::stopPreLoader() {}
+void Preloader::SetPreLoaderText(const std::string& txt) { text_ = txt; }
 
 } // namespace game

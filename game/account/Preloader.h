@@ -1,6 +1,8 @@
 #pragma once
 #include "engine/scene/Behaviour.h"
 
+#include <string>
+
 namespace game {
 
 /// The spinner shown while something loads.
@@ -16,6 +18,12 @@ public:
     virtual void StartPreLoader();
     /// Hides the spinner.
     virtual void stopPreLoader();
+    /// The text under the spinner.
+    virtual void SetPreLoaderText(const std::string& txt);
+    [[nodiscard]] const std::string& preLoaderText() const { return text_; }
+
+private:
+    std::string text_;
 };
 
 } // namespace game

@@ -2,6 +2,7 @@
 
 #include "game/core/Json.h"
 #include "platform/log/Log.h"
+#include "platform/net/Url.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -33,7 +34,17 @@ std::string stringField(const Json& obj, const char* key, const std::string& fal
 }
 
 bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+bool isLoopbackHost(const std::string& host) {
+    return host == "localhost" || host == "::1" || startsWith(host, "127.");
+}
 } // namespace
+
+bool ServerSettings::isAcceptedRoomUrl(ServerType type, const std::string& url) {
+    if (type != ServerType::Local) return false;
+    const platform::UrlParse parsed = platform::parseUrl(url);
+    return parsed.url && parsed.url->scheme == "ws" && isLoopbackHost(parsed.url->host);
+}
 
 ServerSettings ServerSettings::load(const std::filesystem::path& file) {
     ServerSettings s;
@@ -94,6 +105,15 @@ ServerSettings ServerSettings::load(const std::filesystem::path& file) {
             }
             s.baseUrls[i] = base;
             s.socketSchemes[i] = scheme;
+            std::string room = stringField(*t, "roomUrl", s.roomUrls[i]);
+            if (!room.empty() && !isAcceptedRoomUrl(static_cast<ServerType>(i), room)) {
+                // The room client speaks plain ws only: anything but a dev machine's loopback would
+                // carry the players' identities in the clear.
+                platform::Log::error(std::string("server settings: ") + kTierNames[i] +
+                                     " roomUrl must be ws:// to a loopback host on the Local tier; room service disabled");
+                room.clear();
+            }
+            s.roomUrls[i] = room;
         }
     }
     s.probeUrl = stringField(root, "probeUrl", "");

@@ -384,7 +384,7 @@ Dispatch SocketEventReceiver::onLogin(const Json& data) {
             if (SocketEventManager::Inst) send(SocketEventManager::Inst->RPOOL(user.CurrentTableId, user.GameType));
             reached = "SocketEventManager.RPOOL";
         } else {
-            if (TabrixRoomManager::Inst) TabrixRoomManager::Inst->ConectRoomServerUsingUserData(user.Name);
+            if (TabrixRoomManager::Inst) TabrixRoomManager::Inst->ConectRoomServerUsingUserData(user.Id, user.Name);
             loadGameSelection();
             reached = "TabrixRoomManager.ConectRoomServerUsingUserData";
         }

@@ -1,11 +1,24 @@
 #include "game/multiplayer/ReConnectionHandler.h"
 
+#include "game/account/LoadAssetBundle.h"
+#include "game/account/Preloader.h"
+#include "game/multiplayer/TabrixRoomManager.h"
+
 namespace game {
 
 void ReConnectionHandler::awake() { Inst = this; }
 
 void ReConnectionHandler::onDestroy() {
     if (Inst == this) Inst = nullptr;
+}
+
+void ReConnectionHandler::ManageReconnection() {
+    if (auto* p = Preloader::Inst) {
+        p->StartPreLoader();
+        p->SetPreLoaderText("Reconnecting...");
+    }
+    if (TabrixRoomManager::Inst) TabrixRoomManager::Inst->inMaster = true;
+    if (LoadAssetBundle::Inst) LoadAssetBundle::Inst->assetsLoadAfterBundle("pool", "Pool");
 }
 
 void ReConnectionHandler::PassTurnSetDataOnTableAndResumePlaying(const Json& /*data*/) {}

@@ -14,10 +14,15 @@ public:
 
     std::string SolidUserId;
     std::string StripesUserId;
+    /// The rejoin has reached the room; cleared when a rejoin reply is taken in.
+    bool IsRJTManged = true;
 
     void awake() override;
     void onDestroy() override;
 
+    /// The room was rejoined: the preloader says "Reconnecting...", match events are taken again
+    /// and the match scene is loaded.
+    virtual void ManageReconnection();
     /// "TURNPASS" while rejoining.
     virtual void PassTurnSetDataOnTableAndResumePlaying(const Json& data);
     /// "TURNSTART" while rejoining.

@@ -3,6 +3,11 @@
 #include "game/core/GameMode.h"
 #include "game/core/Json.h"
 #include "game/core/TabrixSelectionType.h"
+#include "game/multiplayer/ChessUsersData.h"
+#include "game/multiplayer/PoolUsersData.h"
+
+#include <string>
+#include <vector>
 
 namespace game {
 
@@ -12,6 +17,14 @@ class TabrixController : public engine::Behaviour {
   public:
     static inline TabrixController* Inst = nullptr;
 
+    /// Tier name of the chosen table; room property "leveltype".
+    std::string PoolTableType;
+    /// Seats of the current table (matchmaking and the rejoin reply fill it).
+    std::vector<PoolUsersData> _PoolUsersData;
+    /// Seats of a chess table: never filled here, emptied with the pool seats.
+    std::vector<ChessUsersData> _ChessUserData;
+    /// "8ballpool" or "9ballpool" as chosen in the lobby; room property "pooltype".
+    std::string CurrentGameType;
     bool IsFromRJT = false;
     bool isOpponentFind = false;
     bool isUserAlowed = false;

@@ -2,53 +2,165 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/scene/Behaviour.h"
+#include "game/core/Event.h"
 #include "game/core/Json.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+namespace platform {
+class RoomClient;
+class RoomValue;
+struct RoomIdentity;
+struct RoomInfo;
+struct RoomActor;
+enum class RoomDisconnectCause;
+} // namespace platform
 
 namespace game {
 
 /// The room-service connection, the match events and the turn hand-over.
-/// Until the room connection exists the senders only record what they were asked to raise; the
-/// turn hand-over itself runs locally, so a practice table (which needs no room) plays its turns.
+///
+/// Connects with the player's identity, finds or creates the two-player room of the chosen table,
+/// exchanges the hello and ready signals, raises the numbered match events and acts on the
+/// other client's. Everything runs on the main thread: the room client's callbacks arrive through
+/// the application's main-thread queue, the hello and ready check runs every frame.
 class TabrixRoomManager : public engine::Behaviour {
   public:
     static inline TabrixRoomManager* Inst = nullptr;
 
-    /// One match event this client asked to raise: its one-byte code, the sender's name and the
-    /// payload (null when it has none).
+    /// One match event this client raised: its one-byte code, the sender's name and the payload
+    /// as plain JSON (null when it has none; vectors as [x, y, z], rotations as [x, y, z, w]).
     struct RoomEvent {
         std::uint8_t code = 0;
         std::string name;
         Json payload;
     };
 
+    /// What became of a received match event.
+    enum class EventOutcome {
+        Acted,        ///< its receiver ran (or it needs none, as event 20)
+        NotInMaster,  ///< dropped: not connected to the master server
+        WrongRole,    ///< for the other role (watcher only / shooter only)
+        WrongPayload, ///< the payload is not of the code's kind
+        NoReceiver,   ///< the component that acts on it does not exist here
+        NotHandled,   ///< a code nobody acts on (11, 23) or an unknown one
+    };
+    /// One received event and what became of it.
+    struct ReceivedEvent {
+        std::uint8_t code = 0;
+        EventOutcome outcome = EventOutcome::NotHandled;
+    };
+
+    // --- Room settings of a created room.
+    static constexpr const char* kGameVersion = "0.1";
+    static constexpr int kMaxPlayers = 2;
+    static constexpr int kPlayerTtlMs = 120000;
+    static constexpr int kEmptyRoomTtlMs = 0;
+    /// "tableId" is drawn from [kTableIdMin, kTableIdEnd).
+    static constexpr int kTableIdMin = 100000000;
+    static constexpr int kTableIdEnd = 999999999;
+
+    // --- State (in this order; start values as written).
+    /// The opponent's hello: backend user id (nothing reads it) and display name.
+    std::string receivedUserId;
+    std::string receivedUserName;
+    /// This client has sent its hello in the current room.
+    bool isMyIdSharedWithOtherUser = false;
+    /// This client created the current room.
     bool IsRoomOwner = false;
+    /// Connected to the master server; match events are dropped while false.
+    bool inMaster = false;
+    /// The start of the game in this room has been handled.
+    bool startedGame = false;
+    /// This client sent its ready signal; the opponent's arrived.
+    bool imReady = false;
+    bool isOpponentReady = false;
+    /// An opponent is present in the room.
+    bool IsfoundPlayer = false;
     /// This client holds the turn (the shooter).
     bool isServer = false;
-    bool WhenOpponentLeft = false;
+    /// Created and never filled.
+    std::vector<Json> BallMovementArrayList;
     /// The shooter struck and has not yet sent its final table.
     bool dataSent = false;
-    /// Every event asked for, oldest first (nothing leaves this client without a room).
-    std::vector<RoomEvent> SentEvents;
-    /// Room clean-ups asked for (the match ended or was left).
-    int ClearCurrentRoomDataCalls = 0;
+    /// As `inMaster`, for reporting.
+    bool isConnectedToMaster = false;
+    /// Room/table id to rejoin after a reconnection.
+    std::string RoomRoomId;
+    /// This client's match scene runs; the opponent's does (event 19).
+    bool IamInPlaying = false;
+    bool OpponentInPlaying = false;
+    /// Result of the last connection attempt.
+    bool isConnecting = false;
+    /// The opponent has left the room at least once.
+    bool opponentDisconnected = false;
+    /// The opponent is away (left and not yet resumed).
+    bool WhenOpponentLeft = false;
+    /// "WUL" has been sent for the current absence.
+    bool UserLeftSend = false;
+
+    /// The latest events raised, oldest first (also those raised outside a room, which go
+    /// nowhere); the oldest are dropped beyond `kSentEventsKept`, so a long match (a snapshot
+    /// every 16 physics steps) does not grow it without end.
+    static constexpr std::size_t kSentEventsKept = 512;
+    std::deque<RoomEvent> SentEvents;
+    /// Raised for every match event received, after it was acted on or refused.
+    Event<const ReceivedEvent&> OnEventReceived;
+
+    TabrixRoomManager();
+    ~TabrixRoomManager() override;
 
     void awake() override;
+    void update() override;
     void onDestroy() override;
+    void onApplicationQuit() override;
 
+    // --- Connection and room.
+    /// Connects with the player's identity unless connected already; `isConnecting` tells whether
+    /// the attempt could start. The room service knows the player by display name only.
+    virtual void ConectRoomServerUsingUserData(const std::string& userId, const std::string& userName);
+    /// With a network, connects with the player's name and stops its own repetition.
+    void CheckConectionAndConnectToMaster();
+    /// Preloader with "Loading...", then JoinRoomAndStartGame.
+    void StartRandomGame();
+    /// Joins a random room of the chosen table, or connects first when not connected.
+    void JoinRoomAndStartGame();
+    /// Leaves the current room for good (no inactive place kept).
+    void LeaveCurrentRoom();
+    /// Matchmaking cancelled: leaves the room and forgets the seats.
+    void ClearCurrentCreatedRoom();
+    /// The match is over or abandoned (cash match only): leaves the room and resets the match.
+    virtual void ClearCurrentRoomData();
+    void DisconnectFormRoomServer();
+    /// Every state field back to its start value except `inMaster` and `UserLeftSend`.
+    void ResetVariables();
+    /// Starts the match scene once both sides are ready, waiting at most one frame for that.
+    void WaitAndStartGame();
+    /// Loads the match scene "Pool" from the bundle "pool".
+    void startGameScene();
+    /// Unless in practice: marks this client ready and raises event 1.
+    void StartGame();
+
+    /// Connected to the master server right now (the service client's own view).
+    [[nodiscard]] bool IsConnectedToRoomService() const;
+    /// In the service's default lobby (ready to search).
+    [[nodiscard]] bool IsInLobby() const;
+    /// The current room, or null.
+    [[nodiscard]] const platform::RoomInfo* currentRoom() const;
+    /// The identity every connection attempt uses for a player of this display name.
+    [[nodiscard]] static platform::RoomIdentity AuthValues(const std::string& userName);
+
+    // --- Turn hand-over.
     /// The watcher's replay came to rest ("BALLSTABLE"): acted on by the shooter only.
     virtual void OnOpponentBallStopedEventRecieved(const Json& data);
     /// The watcher's table is at rest: decide the turn.
     virtual void OnOpponentBallStoped();
-    /// Connects to the room service.
-    virtual void ConectRoomServerUsingUserData(const std::string& name);
-    /// The match is over or abandoned: leave the room and forget it.
-    virtual void ClearCurrentRoomData();
-
-    // --- Turn hand-over.
     /// This client takes the turn; `isCueBallMovable` gives it the cue ball in hand.
     virtual void SetMyTurn(bool isCueBallMovable);
     /// The opponent takes the turn.
@@ -59,19 +171,23 @@ class TabrixRoomManager : public engine::Behaviour {
     engine::Sequence ManageBallInHandInstruction(float waitTime);
 
     // --- Match events (codes of the room protocol).
-    /// 2: the sender keeps or takes the turn.
+    /// 2: the sender keeps or takes the turn (cash only).
     virtual void TellOponentSetMyTurn(bool isCueBallMovable);
-    /// 3: the sender passes the turn.
+    /// 3: the sender passes the turn (cash only).
     virtual void TellOponentSetYourTurn(bool isCueBallMovable);
     /// 4: the shooter's aim changed.
     void TellOpponentForStickRotation(engine::Quaternion rotation);
+    /// 5: a snapshot of the moving balls, 3 vectors per ball (cash only).
+    void TellOpponentUpdatedBallValues(const std::vector<engine::Vector3>& snapshot);
     /// 7: the shooter drags the cue ball in hand.
     void TellOpponentForBallDrag(engine::Vector3 position);
     /// 8: the shooter pulls the stick.
     void TellOpponentForPullStick(engine::Vector3 stickLocalPos, float value);
-    /// 10: the watcher's balls came to rest.
+    /// 9: the stick placed on a pull line (not used by this client).
+    void TellOpponentForPullTableStick(engine::Vector3 start, engine::Vector3 end, float value);
+    /// 10: the watcher's balls came to rest (cash only).
     void TellOpponentBallStoped();
-    /// 11: the shooter struck the cue ball.
+    /// 11: the shooter struck the cue ball (cash only).
     void TellOpponentShotTaken();
     /// 12, 13: the shooter let go of / picked up the cue ball in hand.
     void TellOpponentForBallDragEnd();
@@ -82,6 +198,15 @@ class TabrixRoomManager : public engine::Behaviour {
     virtual void TellOpponentForDecideBall(int ballNum);
     /// 16: the shooter lifted the finger after aiming.
     void TellOpponentForUpdatedStickPositionOnMouseUp();
+    /// 17, 18: cue ball in hand (not used by this client).
+    void TellOpponentToSetBallOnHand();
+    void TellOpponentForCueBallMoveble();
+    /// 19: this client's match scene runs (again).
+    void TellOpponentThatIamInPlaying();
+    /// 20: the turn ring's time (not used by this client).
+    void TellOpponentForTimerAnim(float timer);
+    /// 21: this client rejoined and resumed.
+    void TellOpponentThatResumePlayingAfterReconnecting();
     /// 22: the shooter touched the table to aim.
     void CheckOpponetStickPosAndUpdate();
     /// 23: the cue ball in hand was set on the cloth.
@@ -91,8 +216,30 @@ class TabrixRoomManager : public engine::Behaviour {
     [[nodiscard]] const RoomEvent* lastEvent(std::uint8_t code) const;
 
   private:
-    void raise(std::uint8_t code, const char* name, Json payload = nullptr);
+    class Listener;
+    friend class Listener;
+
+    platform::RoomClient& client();
+    void raise(std::uint8_t code, const char* name, const platform::RoomValue& payload);
     void grantTurn(bool mine, bool isCueBallMovable);
+    void helloAndReady();
+    void createGameRoom();
+    void forgetRoomHandshake();
+    engine::Sequence waitAndStartGame();
+
+    // Service callbacks.
+    void OnConnectedToMaster();
+    void OnJoinRandomFailed();
+    void OnCreateRoomFailed(const std::string& message);
+    void OnCreatedRoom();
+    void OnJoinedRoom(const platform::RoomInfo& room);
+    void OnPlayerLeftRoom(const platform::RoomActor& actor, bool inactive);
+    void OnDisconnected(platform::RoomDisconnectCause cause);
+    void OnEvent(std::uint8_t code, const platform::RoomValue& value);
+    EventOutcome dispatch(std::uint8_t code, const platform::RoomValue& value);
+
+    std::unique_ptr<Listener> listener_;
+    std::unique_ptr<platform::RoomClient> client_;
 };
 
 } // namespace game

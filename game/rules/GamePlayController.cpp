@@ -287,4 +287,22 @@ void GamePlayController::ClearBallFromAllPotedBallList() {
     if (CheckIsEightBallPotedFirst()) AllPotedBall_List.erase(AllPotedBall_List.begin());
 }
 
+// --- The peer's table ------------------------------------------------------------------------
+
+void GamePlayController::BallSyncronizationForOpponent(std::vector<engine::Vector3> snapshot) {
+    multiplayerDataArray.push_back(std::move(snapshot));
+    ++counterFixPositionMulti;
+}
+
+void GamePlayController::SetBallOnHandForOpponent() {
+    auto* hand = CueBallMoveHandler::Inst;
+    if (!hand) return;
+    if (CueBall::Inst) hand->transform().setPosition(CueBall::Inst->transform().position());
+    hand->ShowHandOnCueBall(true);
+}
+
+void GamePlayController::SetCueBallMovableForOpponent() {
+    IsCueBallMovable = true;
+}
+
 } // namespace game

@@ -133,6 +133,9 @@ class GamePlayController : public engine::Behaviour {
     bool IsPointerOnCueClose = false;
     /// The shooter lifted the finger from the table (read by the replication).
     bool canRun = false;
+    /// The watcher's queue of received ball snapshots, oldest first, and how many arrived this shot.
+    std::vector<std::vector<engine::Vector3>> multiplayerDataArray;
+    int counterFixPositionMulti = 0;
 
     // --- Scene objects of the aim.
     engine::GameObject* DummyCueBall = nullptr;
@@ -258,6 +261,14 @@ class GamePlayController : public engine::Behaviour {
     virtual void OnUserExitGame(const Json& data);
     /// A turn ring ran out: the stick goes back to rest.
     void OnUserTimerAnimationDone();
+
+    // --- The peer's table (room events).
+    /// Queues one ball snapshot of the shooter (3 vectors per ball of AllBallList).
+    void BallSyncronizationForOpponent(std::vector<engine::Vector3> snapshot);
+    /// The shooter has the cue ball in hand: the hand shows on this table's cue ball.
+    void SetBallOnHandForOpponent();
+    /// The cue ball is in hand for the next player.
+    void SetCueBallMovableForOpponent();
 
   private:
     void buildBallLists();

@@ -97,7 +97,7 @@ struct SpyTabrixRoomManager : game::TabrixRoomManager {
     void OnOpponentBallStopedEventRecieved(const Json& d) override { calls().add("TabrixRoomManager.OnOpponentBallStopedEventRecieved", d.dump()); }
     void TellOponentSetMyTurn(bool b) override { calls().add("TabrixRoomManager.TellOponentSetMyTurn", b ? "true" : "false"); }
     void SetMyTurn(bool b) override { calls().add("TabrixRoomManager.SetMyTurn", b ? "true" : "false"); }
-    void ConectRoomServerUsingUserData(const std::string& n) override { calls().add("TabrixRoomManager.ConectRoomServerUsingUserData", n); } };
+    void ConectRoomServerUsingUserData(const std::string&, const std::string& n) override { calls().add("TabrixRoomManager.ConectRoomServerUsingUserData", n); } };
 struct SpyGamePlayController : game::GamePlayController {
     void TurnManagement(const std::string& f) override { calls().add("GamePlayController.TurnManagement", f); }
     void ShareTableDataToOurServer(const std::string& t, const std::string& f) override { calls().add("GamePlayController.ShareTableDataToOurServer", t + "|" + f); }
