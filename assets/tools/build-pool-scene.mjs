@@ -351,8 +351,9 @@ const scene = {
 // exporting a default function called with the scene tree, in this order, when the file is there:
 // the shot controls (cue stick, power widget, aim guide, ball in hand, spin marker), then the match
 // HUD (seats, turn rings, footer messages, panels), then the match rules (nine-ball panel, group
-// panels, practice hands, the rules' managers).
-const sceneModules = ['pool-scene-shot.mjs', 'pool-scene-hud.mjs', 'pool-scene-rules.mjs', 'pool-scene-playingui.mjs'];
+// panels, practice hands, the rules' managers), then the rest of the match screen, then the chat.
+const sceneModules = ['pool-scene-shot.mjs', 'pool-scene-hud.mjs', 'pool-scene-rules.mjs', 'pool-scene-playingui.mjs',
+                      'pool-scene-chat.mjs'];
 for (const file of sceneModules) {
   const path = join(dirname(fileURLToPath(import.meta.url)), file);
   if (!existsSync(path)) continue;
@@ -399,6 +400,8 @@ const bundle = {
   audioClips: { BallHit: { length: 0.2 }, PocketDrop: { length: 0.6 }, CushionHit: { length: 0.25 }, CueStrike: { length: 0.3 } },
 };
 
+// The chat panel's buttons report to their own PlayingChatObj.
+const chatButton = { type: 'Button', onClick: { target: '.', component: 'PlayingChatObj', op: 'OnClickBtn' } };
 const templates = {
   Ring_Canvas: {
     name: 'Ring_Canvas', rotation: [90, 0, 0], scale: [0.01, 0.01, 0.01],
@@ -406,11 +409,11 @@ const templates = {
     children: [{ name: 'Ring', components: [{ type: 'RectTransform', sizeDelta: [100, 100] }, { type: 'Image', sprite: 'white_ring' }] }],
   },
   PreMsg: {
-    name: 'PreMsg', components: [{ type: 'RectTransform', sizeDelta: [300, 48] }, { type: 'Button' }],
+    name: 'PreMsg', components: [{ type: 'RectTransform', sizeDelta: [300, 48] }, chatButton, { type: 'PlayingChatObj' }],
     children: [{ name: 'Text', components: [{ type: 'RectTransform', sizeDelta: [300, 48] }, { type: 'Text', text: '' }] }],
   },
   ImojiIcon: {
-    name: 'ImojiIcon', components: [{ type: 'RectTransform', sizeDelta: [96, 96] }, { type: 'Button' }],
+    name: 'ImojiIcon', components: [{ type: 'RectTransform', sizeDelta: [96, 96] }, chatButton, { type: 'PlayingChatObj' }],
     children: [{ name: 'Icon', components: [{ type: 'RectTransform', sizeDelta: [96, 96] }, { type: 'Image', sprite: 'Emoji0' }] }],
   },
 };

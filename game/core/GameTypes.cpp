@@ -3,6 +3,8 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "game/lobby/AudioManager.h"
 #include "game/match_ui/MatchUiTypes.h"
+#include "game/match_ui/PlayingChat.h"
+#include "game/match_ui/PlayingChatObj.h"
 #include "game/match_ui/PlayingInstructionController.h"
 #include "game/match_ui/PlayingUI.h"
 #include "game/match_ui/Winning.h"
@@ -18,6 +20,8 @@
 #include "game/table/DressingTypes.h"
 #include "game/table/TableTypes.h"
 
+#include <string>
+
 namespace game {
 
 namespace {
@@ -25,6 +29,18 @@ namespace {
 // Managers the match scene carries whose subsystems have no registration of their own yet.
 template <class T> void addIfMissing(engine::ComponentRegistry& r, const char* name) {
     if (!r.has(name)) r.add<T>(name);
+}
+
+// The in-match chat panel, its buttons, and what the chat button and the panel's buttons call.
+void registerChatTypes(engine::ComponentRegistry& r) {
+    r.add<PlayingChat>("PlayingChat");
+    r.add<PlayingChatObj>("PlayingChatObj");
+    r.addOperation("PlayingChat", "OnClickMsgBtn", [](engine::Component& c, const std::string&) {
+        if (auto* chat = dynamic_cast<PlayingChat*>(&c)) chat->OnClickMsgBtn();
+    });
+    r.addOperation("PlayingChatObj", "OnClickBtn", [](engine::Component& c, const std::string&) {
+        if (auto* obj = dynamic_cast<PlayingChatObj*>(&c)) obj->OnClickBtn();
+    });
 }
 
 } // namespace
@@ -35,6 +51,7 @@ void registerGameTypes(engine::ComponentRegistry& r) {
     registerShotTypes(r);
     registerRulesTypes(r);
     registerMatchUiTypes(r);
+    registerChatTypes(r);
     addIfMissing<UserController>(r, "UserController");
     addIfMissing<NineBallPoolGameController>(r, "NineBallPoolGameController");
     addIfMissing<PracticeGameHandler>(r, "PracticeGameHandler");

@@ -1,6 +1,7 @@
 // The match HUD and the in-match menu on the real "Pool" scene: buttons pressed through their
 // scene bindings, the switches read back from their sprites, the requests the backend would get.
 #include "game/PoolSceneFixture.h"
+#include "game/RecordingTransport.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/input/Camera.h"
@@ -15,7 +16,6 @@
 #include "game/account/LoadAssetBundle.h"
 #include "game/backend/SocketEventManager.h"
 #include "game/backend/SocketHandler.h"
-#include "game/backend/SocketTransport.h"
 #include "game/lobby/AudioManager.h"
 #include "game/lobby/ErrorPopUp.h"
 #include "game/match_ui/PlayingChat.h"
@@ -42,20 +42,7 @@ using engine::GameObject;
 using engine::Vector3;
 using game::Json;
 
-/// What the backend would be sent.
-struct RecordingTransport : game::SocketTransport {
-    static inline std::vector<Json>* sent = nullptr;
-    bool setUrl(const std::string&) override { return true; }
-    void connect() override {}
-    void markNotConnected() override {}
-    void on(const std::string&, Handler) override {}
-    void emit(const std::string& event, const Json& payload) override {
-        if (sent && event == "req") sent->push_back(payload);
-    }
-    void close() override {}
-    [[nodiscard]] std::string sessionId() const override { return {}; }
-    void clearSessionId() override {}
-};
+using gametest::RecordingTransport;
 
 /// Remembers which scene the leave action asked for.
 struct RecordingLoader : game::LoadAssetBundle {

@@ -1,5 +1,6 @@
 // The strike and the cue ball's first contact, on the real table.
 #include "game/PoolSceneFixture.h"
+#include "game/RecordingTransport.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider.h"
@@ -314,20 +315,7 @@ TEST_F(Strike, ContactSoundsFollowTheSoundSetting) {
     }
 }
 
-/// Records what the backend would be sent.
-struct RecordingTransport : game::SocketTransport {
-    static inline std::vector<game::Json>* sent = nullptr;
-    bool setUrl(const std::string&) override { return true; }
-    void connect() override {}
-    void markNotConnected() override {}
-    void on(const std::string&, Handler) override {}
-    void emit(const std::string& event, const game::Json& payload) override {
-        if (sent && event == "req") sent->push_back(payload);
-    }
-    void close() override {}
-    [[nodiscard]] std::string sessionId() const override { return {}; }
-    void clearSessionId() override {}
-};
+using gametest::RecordingTransport;
 
 // In a match against another player the shooter's strike is reported to the backend with its
 // direction and force; the watcher's device reports nothing.
