@@ -8,6 +8,8 @@ void MatchMacking::onDestroy() {
     if (Inst == this) Inst = nullptr;
 }
 
+void MatchMacking::ShowPlayerOnMatchMackingScreen(const PoolUsersData& data) { ReceivedSeats.push_back(data); }
+
 void MatchMacking::OnMatchPlayerFind(const Json& /*data*/) {}
 
 } // namespace game

@@ -1,6 +1,9 @@
 #pragma once
 #include "engine/scene/Behaviour.h"
 #include "game/core/Json.h"
+#include "game/multiplayer/PoolUsersData.h"
+
+#include <vector>
 
 namespace game {
 
@@ -13,6 +16,12 @@ public:
     void awake() override;
     void onDestroy() override;
 
+    /// Seat records handed over by the table controller, oldest first. The screen itself does not
+    /// show them yet.
+    std::vector<PoolUsersData> ReceivedSeats;
+
+    /// A seat entry arrived for the screen.
+    virtual void ShowPlayerOnMatchMackingScreen(const PoolUsersData& data);
     /// Table complete "SET".
     virtual void OnMatchPlayerFind(const Json& data);
 };

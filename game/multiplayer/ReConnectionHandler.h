@@ -12,6 +12,19 @@ class ReConnectionHandler : public engine::Behaviour {
 public:
     static inline ReConnectionHandler* Inst = nullptr;
 
+    /// The whole rejoin reply last taken in (null before any).
+    Json ReconnectionData;
+    /// Ball states {"ballName", "x", "y", "z", "rotx", "roty", "rotz"} of every ball.
+    Json UpdatedAllBallPosList = Json::array();
+    /// User id of the player whose turn it is.
+    std::string currentTurnId;
+    /// Ball names: pocketed, the solids group's, the stripes group's, nine-ball's still on the table.
+    Json UpdatedPotedBallList = Json::array();
+    Json UpdatedStripesBallList = Json::array();
+    Json UpdatedSolidBallList = Json::array();
+    Json UpdateAvailableBallList = Json::array();
+    /// The eight-ball groups are decided.
+    bool IsBallDecidedFlag = false;
     std::string SolidUserId;
     std::string StripesUserId;
     /// The rejoin has reached the room; cleared when a rejoin reply is taken in.

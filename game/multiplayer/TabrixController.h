@@ -1,24 +1,28 @@
 #pragma once
 #include "engine/scene/Behaviour.h"
+#include "engine/time/Sequence.h"
 #include "game/core/GameMode.h"
 #include "game/core/Json.h"
 #include "game/core/TabrixSelectionType.h"
 #include "game/multiplayer/ChessUsersData.h"
 #include "game/multiplayer/PoolUsersData.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace game {
 
 /// The table controller: game type, tier, boot value, seats, rejoin.
-/// Declared with the operations other subsystems call; its own issue fills them in.
+/// Lives from login to the end of the app; reached through `Inst`.
 class TabrixController : public engine::Behaviour {
   public:
     static inline TabrixController* Inst = nullptr;
 
     /// Tier name of the chosen table; room property "leveltype".
     std::string PoolTableType;
+    /// Entries of the last tier-list reply "BVL" (each {"leveltype", "prize", "fee"}).
+    Json bootValueList = Json::array();
     /// Seats of the current table (matchmaking and the rejoin reply fill it).
     std::vector<PoolUsersData> _PoolUsersData;
     /// Seats of a chess table: never filled here, emptied with the pool seats.
@@ -41,14 +45,39 @@ class TabrixController : public engine::Behaviour {
     void awake() override;
     void onDestroy() override;
 
-    /// Tier list "BVL" (whole envelope).
+    /// Name of the rejoin sequence, and its wait before the reply is taken in.
+    static constexpr const char* kRejoinSequence = "OnRecievdRJT";
+    static constexpr float kRejoinDelay = 2.0f;
+
+    /// Asks the backend for the tier list "BVL" (eight-ball and nine-ball alike).
+    void RequestBootValueForEightBallPool();
+    /// Tier list "BVL" (whole envelope): keeps "data"."category", opens the game options and
+    /// brings up the game selection scene.
     virtual void OnReceiveBootValueForEightBallPool(const Json& envelope);
-    /// Seats "PGTI" (whole envelope).
+    /// Seats "PGTI" (whole envelope): seats every non-empty entry of "data"."pi" in order.
     virtual void SetGameTableInformation(const Json& envelope);
-    /// One seat entry of "PJT".
+    /// One seat entry of "PJT": shown to matchmaking, not kept in `_PoolUsersData`.
     virtual void SetAndSitPlayerOnTable(const Json& seat);
-    /// Rejoin reply "RPOOL" (starts the rejoin sequence).
+    /// Appends every seat of data."pi" to `_PoolUsersData`, in order. A reply with any seat that
+    /// does not read appends nothing; returns whether it was taken.
+    bool SetPlayingUserData(const Json& data);
+    /// Rejoin reply "RPOOL" ("data" object): after `kRejoinDelay` takes the reply into the
+    /// reconnection state and heads back to the room.
     virtual void OnRecievdRJT(const Json& data);
+    /// Clears the three seat flags.
+    void ResetVariable();
+    /// Loads the match scene "Pool" from the bundle "pool".
+    void OnFindOponentUser();
+    /// Name of the active scene ("" without an app).
+    [[nodiscard]] std::string GetCurrenScene() const;
+
+    /// Reads one seat entry {"name", "uid", "image", "chips", "si"}; on failure `why` says which
+    /// field failed.
+    [[nodiscard]] static std::optional<PoolUsersData> ReadSeat(const Json& seat, std::string& why);
+
+  private:
+    engine::Sequence rejoinAfterDelay(Json data);
+    void takeRejoinReply(const Json& data);
 };
 
 } // namespace game
