@@ -7,16 +7,9 @@ const assert = require('node:assert/strict');
 const { io } = require('socket.io-client');
 const config = require('../src/config');
 const { start } = require('../src/main');
+const { captureServerLog, Inbox } = require('./support');
 
-// Server log lines go to a buffer (MATCH_TEST_LOG=1 shows them too).
-const logText = [];
-const realWrite = process.stderr.write.bind(process.stderr);
-process.stderr.write = (chunk, ...rest) => {
-  const text = String(chunk);
-  const isLogLine = /^\d{4}-\d\d-\d\dT\S+ (info|error) /.test(text);
-  if (isLogLine) logText.push(text);
-  return !isLogLine || process.env.MATCH_TEST_LOG ? realWrite(chunk, ...rest) : true;
-};
+const logText = captureServerLog('MATCH_TEST_LOG');
 
 let server;
 let base;
@@ -25,12 +18,7 @@ const clients = [];
 class Player {
   constructor() {
     this.socket = io(base, { transports: ['websocket'], reconnection: false, forceNew: true });
-    this.inbox = [];
-    this.wake = null;
-    this.socket.on('res', (m) => {
-      this.inbox.push(m);
-      if (this.wake) this.wake();
-    });
+    this.inbox = new Inbox(this.socket, 'res', 'en');
     clients.push(this);
   }
 
@@ -39,23 +27,8 @@ class Player {
   }
 
   // The next reply, which must be `en` when given.
-  async next(en, ms = 2000) {
-    if (this.inbox.length === 0) {
-      await new Promise((resolve, reject) => {
-        const t = setTimeout(() => {
-          this.wake = null;
-          reject(new Error(`${this.name || 'client'}: no reply${en ? ` "${en}"` : ''} within ${ms} ms`));
-        }, ms);
-        this.wake = () => {
-          clearTimeout(t);
-          this.wake = null;
-          resolve();
-        };
-      });
-    }
-    const m = this.inbox.shift();
-    if (en) assert.equal(m.en, en, `${this.name}: expected "${en}", got ${JSON.stringify(m)}`);
-    return m;
+  next(en, ms = 2000) {
+    return this.inbox.next(en, ms, this.name || 'client');
   }
 
   // Replies to one socket go out in order, so anything owed to it so far comes before this one.

@@ -6,17 +6,9 @@ const assert = require('node:assert/strict');
 const { io } = require('socket.io-client');
 const config = require('../src/config');
 const { start } = require('../src/main');
+const { captureServerLog, Inbox } = require('./support');
 
-// The server's log lines go to a buffer: tests check what reaches it, and the run stays
-// readable. ROOM_TEST_LOG=1 shows them as well; anything else on stderr passes through.
-const logText = [];
-const realWrite = process.stderr.write.bind(process.stderr);
-process.stderr.write = (chunk, ...rest) => {
-  const text = String(chunk);
-  const isLogLine = /^\d{4}-\d\d-\d\dT\S+ (info|error) /.test(text);
-  if (isLogLine) logText.push(text);
-  return !isLogLine || process.env.ROOM_TEST_LOG ? realWrite(chunk, ...rest) : true;
-};
+const logText = captureServerLog('ROOM_TEST_LOG');
 
 let server;
 let base;
@@ -25,12 +17,7 @@ const clients = [];
 class Client {
   constructor(path = '/room/') {
     this.socket = io(base, { path, transports: ['websocket'], reconnection: false, forceNew: true });
-    this.inbox = [];
-    this.wake = null;
-    this.socket.on('cb', (m) => {
-      this.inbox.push(m);
-      if (this.wake) this.wake();
-    });
+    this.inbox = new Inbox(this.socket, 'cb', 'cb');
     this.gone = new Promise((resolve) => this.socket.on('disconnect', resolve));
     clients.push(this);
   }
@@ -40,23 +27,8 @@ class Client {
   }
 
   // The next callback, which must be `name` when given.
-  async next(name, ms = 2000) {
-    if (this.inbox.length === 0) {
-      await new Promise((resolve, reject) => {
-        const t = setTimeout(() => {
-          this.wake = null;
-          reject(new Error(`no callback${name ? ` "${name}"` : ''} within ${ms} ms`));
-        }, ms);
-        this.wake = () => {
-          clearTimeout(t);
-          this.wake = null;
-          resolve();
-        };
-      });
-    }
-    const m = this.inbox.shift();
-    if (name) assert.equal(m.cb, name, `expected "${name}", got ${JSON.stringify(m)}`);
-    return m;
+  next(name, ms = 2000) {
+    return this.inbox.next(name, ms, 'client');
   }
 
   // Ops are handled in order and every callback to this socket is sent in order, so anything
