@@ -97,18 +97,6 @@ float smooth(float t) { return t * t * (3 - 2 * t); }
 
 } // namespace
 
-const char* DesktopBot::phase() const {
-    switch (phase_) {
-    case Phase::Wait: return "waiting";
-    case Phase::Tap: return "tapping";
-    case Phase::Place: return "placing the cue ball";
-    case Phase::Aim: return "aiming";
-    case Phase::Pull: return "pulling";
-    case Phase::Strike: return "striking";
-    }
-    return "";
-}
-
 bool DesktopBot::tableReady() {
     const auto* gpc = game::GamePlayController::Inst;
     const auto* users = game::UserController::Inst;

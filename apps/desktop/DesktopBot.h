@@ -28,8 +28,6 @@ class DesktopBot {
     void step(engine::Application& app);
     /// Shots struck so far.
     [[nodiscard]] int shots() const { return shots_; }
-    /// What the bot is doing, for the log.
-    [[nodiscard]] const char* phase() const;
     /// Aims that ran out of time before the stick pointed within the tolerance.
     [[nodiscard]] int roughAims() const { return roughAims_; }
 

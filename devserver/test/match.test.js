@@ -5,19 +5,16 @@
 const { describe, it, before, after, afterEach } = require('node:test');
 const assert = require('node:assert/strict');
 const { io } = require('socket.io-client');
-const config = require('../src/config');
-const { start } = require('../src/main');
-const { captureServerLog, Inbox } = require('./support');
+const { captureServerLog, Inbox, DevServer, sleep, until } = require('./support');
 
 const logText = captureServerLog('MATCH_TEST_LOG');
 
-let server;
-let base;
+const dev = new DevServer();
 const clients = [];
 
 class Player {
   constructor() {
-    this.socket = io(base, { transports: ['websocket'], reconnection: false, forceNew: true });
+    this.socket = io(dev.base, { transports: ['websocket'], reconnection: false, forceNew: true });
     this.inbox = new Inbox(this.socket, 'res', 'en');
     clients.push(this);
   }
@@ -96,34 +93,12 @@ async function playing(order) {
   return m;
 }
 
-async function http(method, path, body) {
-  const res = await fetch(base + path, { method, body: body === undefined ? undefined : JSON.stringify(body) });
-  return { status: res.status, body: await res.json() };
-}
+const tables = async () => (await dev.http('GET', '/debug/tables')).body;
+const setConfig = async (patch) => assert.equal((await dev.http('POST', '/debug/config', patch)).status, 200);
 
-const tables = async () => (await http('GET', '/debug/tables')).body;
-const setConfig = async (patch) => assert.equal((await http('POST', '/debug/config', patch)).status, 200);
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-
-async function until(check, what, ms = 2000) {
-  for (const end = Date.now() + ms; Date.now() < end; await sleep(5)) if (await check()) return;
-  assert.fail(`not ${what} within ${ms} ms`);
-}
 
 describe('cash match', { timeout: 10000 }, () => {
-  before(async () => {
-    const cfg = config.defaults();
-    cfg.port = 0;
-    server = start(cfg, { exitOnError: false });
-    base = `http://127.0.0.1:${await server.ready}`;
-  });
-
-  after(() => server.stop());
-
-  afterEach(async () => {
-    for (const c of clients.splice(0)) c.close();
-    await http('POST', '/debug/reset');
-  });
+  dev.hooks(clients);
 
   describe('lobby', () => {
     it('lists the tiers with whole-number fees for either game', async () => {
@@ -319,7 +294,7 @@ describe('cash match', { timeout: 10000 }, () => {
       assert.equal((await first.b.next('WD')).data.isLeft, true);
       await first.a.nothingPending();
       for (const c of clients.splice(0)) c.close();
-      await http('POST', '/debug/reset');
+      await dev.http('POST', '/debug/reset');
 
       const { a, b } = await playing();
       b.req('WUL', { uid: b.id });
@@ -466,14 +441,14 @@ describe('cash match', { timeout: 10000 }, () => {
   describe('debug HTTP and the log', () => {
     it('refuses bad clock settings and clears tables on reset', async () => {
       for (const bad of [{ turnClockMs: -1 }, { shotSettleMs: 1.5 }, { wulWaitMs: '10' }]) {
-        assert.equal((await http('POST', '/debug/config', bad)).status, 400);
+        assert.equal((await dev.http('POST', '/debug/config', bad)).status, 400);
       }
       await setConfig({ turnClockMs: 20000 });
       await playing();
       assert.equal((await tables()).length, 1);
-      assert.equal((await http('POST', '/debug/reset')).status, 200);
+      assert.equal((await dev.http('POST', '/debug/reset')).status, 200);
       assert.deepEqual(await tables(), []);
-      assert.equal((await http('GET', '/debug/config')).body.turnClockMs, 31000);
+      assert.equal((await dev.http('GET', '/debug/config')).body.turnClockMs, 31000);
     });
 
     it('never writes a password to the log', () => {

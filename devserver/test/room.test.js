@@ -4,19 +4,16 @@
 const { describe, it, before, after, afterEach } = require('node:test');
 const assert = require('node:assert/strict');
 const { io } = require('socket.io-client');
-const config = require('../src/config');
-const { start } = require('../src/main');
-const { captureServerLog, Inbox } = require('./support');
+const { captureServerLog, Inbox, DevServer, sleep, until } = require('./support');
 
 const logText = captureServerLog('ROOM_TEST_LOG');
 
-let server;
-let base;
+const dev = new DevServer();
 const clients = [];
 
 class Client {
   constructor(path = '/room/') {
-    this.socket = io(base, { path, transports: ['websocket'], reconnection: false, forceNew: true });
+    this.socket = io(dev.base, { path, transports: ['websocket'], reconnection: false, forceNew: true });
     this.inbox = new Inbox(this.socket, 'cb', 'cb');
     this.gone = new Promise((resolve) => this.socket.on('disconnect', resolve));
     clients.push(this);
@@ -93,34 +90,12 @@ async function pair(fields, names = ['ann', 'bob']) {
   return { a, b, room: joined.room };
 }
 
-async function http(method, path, body) {
-  const res = await fetch(base + path, { method, body: body === undefined ? undefined : JSON.stringify(body) });
-  return { status: res.status, body: await res.json() };
-}
+const rooms = async () => (await dev.http('GET', '/debug/rooms')).body;
+const setCap = (ms) => dev.http('POST', '/debug/config', { roomPlayerTtlCap: ms });
 
-const rooms = async () => (await http('GET', '/debug/rooms')).body;
-const setCap = (ms) => http('POST', '/debug/config', { roomPlayerTtlCap: ms });
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-
-async function until(check, what, ms = 2000) {
-  for (const end = Date.now() + ms; Date.now() < end; await sleep(10)) if (await check()) return;
-  assert.fail(`not ${what} within ${ms} ms`);
-}
 
 describe('room service', { timeout: 10000 }, () => {
-  before(async () => {
-    const cfg = config.defaults();
-    cfg.port = 0;
-    server = start(cfg, { exitOnError: false });
-    base = `http://127.0.0.1:${await server.ready}`;
-  });
-
-  after(() => server.stop());
-
-  afterEach(async () => {
-    for (const c of clients.splice(0)) c.close();
-    await http('POST', '/debug/reset');
-  });
+  dev.hooks(clients);
 
   describe('connect', () => {
     it('answers connected, then connectedToMaster, then joinedLobby', async () => {
@@ -472,7 +447,7 @@ describe('room service', { timeout: 10000 }, () => {
 
     const drops = [
       ['the socket going away', async (a) => a.close()],
-      ['POST /debug/room-drop', async () => assert.deepEqual((await http('POST', '/debug/room-drop', { userId: 'ann' })).body, { dropped: 1 })],
+      ['POST /debug/room-drop', async () => assert.deepEqual((await dev.http('POST', '/debug/room-drop', { userId: 'ann' })).body, { dropped: 1 })],
       ['the disconnect op', async (a) => {
         a.op('disconnect');
         assert.deepEqual(await a.next(), { cb: 'disconnected', cause: 'ClientRequest' });
@@ -561,7 +536,7 @@ describe('room service', { timeout: 10000 }, () => {
       const lone = await create(x, { name: 'lone', options: { maxPlayers: 1, playerTtl: -1, emptyRoomTtl: 300 } });
       const { a: y, b: watcher } = await pair({ name: 'pair', options: { playerTtl: 300 } }, ['yan', 'wes']);
       const dropAndRejoin = async () => {
-        for (const u of ['xia', 'yan']) await http('POST', '/debug/room-drop', { userId: u });
+        for (const u of ['xia', 'yan']) await dev.http('POST', '/debug/room-drop', { userId: u });
         await watcher.next('playerLeft');
         const x2 = await user('xia');
         const y2 = await user('yan');
@@ -574,7 +549,7 @@ describe('room service', { timeout: 10000 }, () => {
       assert.ok(x && y);
       await dropAndRejoin();
       await sleep(150);
-      for (const u of ['xia', 'yan']) await http('POST', '/debug/room-drop', { userId: u });
+      for (const u of ['xia', 'yan']) await dev.http('POST', '/debug/room-drop', { userId: u });
       assert.deepEqual(await watcher.next(), { cb: 'playerLeft', actorNr: 1, userId: 'yan', inactive: true });
       await sleep(200); // past the first keep times, within the restarted ones
       const list = await rooms();
@@ -592,15 +567,15 @@ describe('room service', { timeout: 10000 }, () => {
         name: 't1', props: PROPS, lobbyProps: LOBBY, maxPlayers: 2, playerTtl: 120000, emptyRoomTtl: 0, open: true, visible: true,
         actors: [{ actorNr: 1, userId: 'ann', active: true }, { actorNr: 2, userId: 'bob', active: true }],
       }]);
-      assert.equal((await http('POST', '/debug/reset')).status, 200);
+      assert.equal((await dev.http('POST', '/debug/reset')).status, 200);
       assert.deepEqual(await rooms(), []);
       a.op('leave');
       assert.equal((await a.next('error')).op, 'leave');
     });
 
     it('refuses bad room-drop and cap requests', async () => {
-      assert.equal((await http('POST', '/debug/room-drop', {})).status, 400);
-      assert.deepEqual((await http('POST', '/debug/room-drop', { userId: 'nobody' })).body, { dropped: 0 });
+      assert.equal((await dev.http('POST', '/debug/room-drop', {})).status, 400);
+      assert.deepEqual((await dev.http('POST', '/debug/room-drop', { userId: 'nobody' })).body, { dropped: 0 });
       for (const cap of [-1, 1.5, '10']) assert.equal((await setCap(cap)).status, 400);
       assert.equal((await setCap(null)).status, 200);
       assert.equal((await setCap(50)).body.roomPlayerTtlCap, 50);

@@ -2,7 +2,10 @@
 // What the dev services' tests share: the server's log captured to a buffer, and a socket's
 // incoming messages waited for one at a time.
 
+const { before, after, afterEach } = require('node:test');
 const assert = require('node:assert/strict');
+const config = require('../src/config');
+const { start } = require('../src/main');
 
 // Server log lines go to the returned list instead of stderr (unless the environment variable
 // `showVar` is set); anything else on stderr passes through.
@@ -51,4 +54,40 @@ class Inbox {
   }
 }
 
-module.exports = { captureServerLog, Inbox };
+// A dev server started in this process on a free port, for one suite of tests.
+class DevServer {
+  constructor() {
+    this.server = null;
+    this.base = null; // "http://127.0.0.1:PORT" once started
+  }
+
+  // Starts it before the suite, stops it after; after each test closes `clients` and resets it.
+  hooks(clients) {
+    before(async () => {
+      const cfg = config.defaults();
+      cfg.port = 0;
+      this.server = start(cfg, { exitOnError: false });
+      this.base = `http://127.0.0.1:${await this.server.ready}`;
+    });
+    after(() => this.server.stop());
+    afterEach(async () => {
+      for (const c of clients.splice(0)) c.close();
+      await this.http('POST', '/debug/reset');
+    });
+  }
+
+  async http(method, path, body) {
+    const res = await fetch(this.base + path, { method, body: body === undefined ? undefined : JSON.stringify(body) });
+    return { status: res.status, body: await res.json() };
+  }
+}
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// Polls `check` until it holds; fails the test after `ms`.
+async function until(check, what, ms = 2000, step = 5) {
+  for (const end = Date.now() + ms; Date.now() < end; await sleep(step)) if (await check()) return;
+  assert.fail(`not ${what} within ${ms} ms`);
+}
+
+module.exports = { captureServerLog, Inbox, DevServer, sleep, until };
