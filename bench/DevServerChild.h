@@ -23,12 +23,13 @@ namespace benchnet {
 
 // The bench programs get the assets folder from the engine library; the dev server sits beside it.
 // TABRIX_DEVSERVER_DIR overrides.
-inline const std::string kDevServer = std::getenv("TABRIX_DEVSERVER_DIR") ? std::getenv("TABRIX_DEVSERVER_DIR")
-                                                                   : std::string(TABRIX_ASSETS_DIR) + "/../devserver";
+inline const std::string kDevServer = std::getenv("TABRIX_DEVSERVER_DIR")
+                                          ? std::getenv("TABRIX_DEVSERVER_DIR")
+                                          : std::string(TABRIX_ASSETS_DIR) + "/../devserver";
 
 // The dev server as a child process; the port comes from its "listening on PORT" line.
 class DevServer {
-public:
+  public:
     DevServer() {
         int fds[2];
         if (pipe(fds) != 0) return;
@@ -45,7 +46,8 @@ public:
         close(fds[1]);
         std::string text;
         char c = 0;
-        while (read(fds[0], &c, 1) == 1 && c != '\n') text += c;
+        while (read(fds[0], &c, 1) == 1 && c != '\n')
+            text += c;
         close(fds[0]);
         if (text.rfind("listening on ", 0) == 0) port_ = std::stoi(text.substr(13));
     }
@@ -57,14 +59,14 @@ public:
     }
     [[nodiscard]] int port() const { return port_; }
 
-private:
+  private:
     pid_t pid_ = -1;
     int port_ = 0;
 };
 
 // The main-thread queue of the app, drained by the benchmark thread.
 class Queue {
-public:
+  public:
     platform::PostFn poster() {
         return [this](std::function<void()> fn) {
             {
@@ -89,7 +91,7 @@ public:
         return true;
     }
 
-private:
+  private:
     std::mutex mutex_;
     std::condition_variable ready_;
     std::deque<std::function<void()>> work_;

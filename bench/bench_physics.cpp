@@ -9,9 +9,9 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
-#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 
 #include <algorithm>
 #include <cmath>
@@ -46,7 +46,8 @@ std::vector<Box> tableBoxes() {
 std::vector<engine::Vector3> ballPositions() {
     std::vector<engine::Vector3> out;
     for (int k = 0; k < 5; ++k)
-        for (int j = 0; j <= k; ++j) out.push_back({4.85f + 0.525f * k, kBallY, -1.0f + 0.6f * (j - k / 2.0f)});
+        for (int j = 0; j <= k; ++j)
+            out.push_back({4.85f + 0.525f * k, kBallY, -1.0f + 0.6f * (j - k / 2.0f)});
     out.push_back({-5.2f, kBallY, -1.0f}); // the cue ball, last
     return out;
 }
@@ -98,7 +99,8 @@ struct EngineTable {
 
 void BM_EngineStepRacked(benchmark::State& state) {
     EngineTable t;
-    for (auto _ : state) t.app.physics().step(kDt);
+    for (auto _ : state)
+        t.app.physics().step(kDt);
 }
 BENCHMARK(BM_EngineStepRacked);
 
@@ -107,7 +109,8 @@ void BM_EngineStepBreaking(benchmark::State& state) {
     auto start = [] {
         auto t = std::make_unique<EngineTable>();
         t->balls.back()->setVelocity(strikeVelocity());
-        for (int i = 0; i < 40; ++i) t->app.physics().step(kDt);
+        for (int i = 0; i < 40; ++i)
+            t->app.physics().step(kDt);
         return t;
     };
     auto t = start();
@@ -150,12 +153,18 @@ BENCHMARK(BM_EngineBreak)->Unit(benchmark::kMillisecond);
 // --- Raw Bullet, same scene and the same step rule ---------------------------------------------
 
 btScalar average(const btCollisionObject* a, const btCollisionObject* b, bool friction) {
-    return friction ? (a->getFriction() + b->getFriction()) / 2 : (a->getRestitution() + b->getRestitution()) / 2;
+    return friction ? (a->getFriction() + b->getFriction()) / 2
+                    : (a->getRestitution() + b->getRestitution()) / 2;
 }
-btScalar avgFriction(const btCollisionObject* a, const btCollisionObject* b) { return average(a, b, true); }
-btScalar avgRestitution(const btCollisionObject* a, const btCollisionObject* b) { return average(a, b, false); }
+btScalar avgFriction(const btCollisionObject* a, const btCollisionObject* b) {
+    return average(a, b, true);
+}
+btScalar avgRestitution(const btCollisionObject* a, const btCollisionObject* b) {
+    return average(a, b, false);
+}
 // Height-frozen balls: the bed contact carries no impulse and no friction, as in the engine.
-bool frozenBed(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int, const btCollisionObjectWrapper*, int, int) {
+bool frozenBed(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
+               const btCollisionObjectWrapper*, int, int) {
     if (btFabs(cp.m_normalWorldOnB.y()) > 0.5f) {
         cp.m_combinedFriction = 0;
         cp.m_combinedRestitution = 0;
@@ -188,7 +197,8 @@ struct RawTable {
             shape->setMargin(0.01f);
             btRigidBody::btRigidBodyConstructionInfo ci(0, nullptr, shape.get());
             auto body = std::make_unique<btRigidBody>(ci);
-            body->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(b.centre.x, b.centre.y, b.centre.z)));
+            body->setWorldTransform(
+                btTransform(btQuaternion::getIdentity(), btVector3(b.centre.x, b.centre.y, b.centre.z)));
             body->setRestitution(i++ == 0 ? 0.0f : kCushionBounce);
             body->setFriction(kClothFriction);
             world.addRigidBody(body.get(), 2, ~2);
@@ -204,7 +214,8 @@ struct RawTable {
             body->setLinearFactor(btVector3(1, 0, 1));
             body->setFriction(kBallFriction);
             body->setRestitution(kBallBounce);
-            body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+            body->setCollisionFlags(body->getCollisionFlags() |
+                                    btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
             body->forceActivationState(DISABLE_DEACTIVATION);
             world.addRigidBody(body.get(), 1, -1);
             balls.push_back(std::move(body));
@@ -219,10 +230,12 @@ struct RawTable {
             maxMotion = std::max(maxMotion, b->getLinearVelocity().length() * kDt);
         }
         const int n = std::clamp(static_cast<int>(std::ceil(maxMotion / 0.08f)), 1, 16);
-        for (int s = 0; s < n; ++s) world.stepSimulation(kDt / n, 0, kDt / n);
+        for (int s = 0; s < n; ++s)
+            world.stepSimulation(kDt / n, 0, kDt / n);
     }
     bool moving() const {
-        return std::any_of(balls.begin(), balls.end(), [](auto& b) { return b->getLinearVelocity().length() >= kRest; });
+        return std::any_of(balls.begin(), balls.end(),
+                           [](auto& b) { return b->getLinearVelocity().length() >= kRest; });
     }
     void strike() {
         engine::Vector3 v = strikeVelocity();
@@ -232,14 +245,16 @@ struct RawTable {
 
 void BM_RawStepRacked(benchmark::State& state) {
     RawTable t;
-    for (auto _ : state) t.step();
+    for (auto _ : state)
+        t.step();
 }
 BENCHMARK(BM_RawStepRacked);
 
 void BM_RawStepBreaking(benchmark::State& state) {
     auto t = std::make_unique<RawTable>();
     t->strike();
-    for (int i = 0; i < 40; ++i) t->step();
+    for (int i = 0; i < 40; ++i)
+        t->step();
     int steps = 0;
     for (auto _ : state) {
         t->step();
@@ -247,7 +262,8 @@ void BM_RawStepBreaking(benchmark::State& state) {
             state.PauseTiming();
             t = std::make_unique<RawTable>();
             t->strike();
-            for (int i = 0; i < 40; ++i) t->step();
+            for (int i = 0; i < 40; ++i)
+                t->step();
             steps = 0;
             state.ResumeTiming();
         }

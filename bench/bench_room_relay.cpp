@@ -98,7 +98,8 @@ void BM_RoomEventRoundTrip(benchmark::State& state) {
                 state.SkipWithError("answer missing");
                 return;
             }
-            const auto us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+            const auto us =
+                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
             if (i >= kWarmup) samples.push_back(us);
         }
         a.disconnect();
@@ -106,7 +107,8 @@ void BM_RoomEventRoundTrip(benchmark::State& state) {
         queue.runUntil([] { return false; }, 200ms);
         state.counters["median_us"] = percentile(samples, 0.5);
         state.counters["p99_us"] = percentile(samples, 0.99);
-        std::printf("room event round trips (48-vector snapshot out, empty event back): %d\n  median %.1f us, p99 %.1f us\n",
+        std::printf("room event round trips (48-vector snapshot out, empty event back): %d\n  median %.1f "
+                    "us, p99 %.1f us\n",
                     kRoundTrips, percentile(samples, 0.5), percentile(samples, 0.99));
     }
 }

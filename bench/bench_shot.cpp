@@ -58,7 +58,8 @@ struct AimingTable {
         const auto q = engine::Quaternion::lookRotation(aim);
         find("DummyCueBall")->transform().setRotation(q);
         find("StickTrans")->transform().setRotation(q);
-        for (int i = 0; i < 5; ++i) app.advance(kFrame);
+        for (int i = 0; i < 5; ++i)
+            app.advance(kFrame);
         if (game::GamePlayController::Inst->afterBorderHitObjName != "2")
             std::fprintf(stderr, "warning: the guide's second sweep does not meet ball 2\n");
     }
@@ -75,7 +76,8 @@ struct AimingTable {
     void attachMissingShotControls() {
         engine::Scene& scene = *app.scenes().activeScene();
         if (!game::StickController::Inst) find("StickTrans")->child(0)->addComponent<game::StickController>();
-        if (!game::DrawLineHandler::Inst) scene.createObject("ShotManager")->addComponent<game::DrawLineHandler>();
+        if (!game::DrawLineHandler::Inst)
+            scene.createObject("ShotManager")->addComponent<game::DrawLineHandler>();
         if (!game::StickDragController::Inst) {
             GameObject* w = scene.createObject("PowerStick");
             GameObject* h = w->createChild("StickHandle");
@@ -90,13 +92,15 @@ struct AimingTable {
             c->setEnabled(false);
             h->addComponent<game::CueBallMoveHandler>();
         }
-        if (!find("TableTouchSurface")) scene.createObject("TableTouchSurface")->addComponent<game::MouseController>();
+        if (!find("TableTouchSurface"))
+            scene.createObject("TableTouchSurface")->addComponent<game::MouseController>();
     }
 };
 
 void BM_MatchFrameAtRestWithAimGuide(benchmark::State& state) {
     AimingTable t;
-    for (auto _ : state) t.app.advance(kFrame);
+    for (auto _ : state)
+        t.app.advance(kFrame);
     state.counters["physicsStepsPerFrame"] = 2;
 }
 BENCHMARK(BM_MatchFrameAtRestWithAimGuide)->Unit(benchmark::kMicrosecond);
@@ -105,21 +109,24 @@ BENCHMARK(BM_MatchFrameAtRestWithAimGuide)->Unit(benchmark::kMicrosecond);
 void BM_MatchFrameScriptsOnly(benchmark::State& state) {
     AimingTable t;
     t.app.time().setFixedDeltaTime(1e6f);
-    for (auto _ : state) t.app.advance(kFrame);
+    for (auto _ : state)
+        t.app.advance(kFrame);
 }
 BENCHMARK(BM_MatchFrameScriptsOnly)->Unit(benchmark::kMicrosecond);
 
 void BM_AimGuideTwoSweeps(benchmark::State& state) {
     AimingTable t;
     auto* guide = game::DrawLineHandler::Inst;
-    for (auto _ : state) guide->DrawLine();
+    for (auto _ : state)
+        guide->DrawLine();
 }
 BENCHMARK(BM_AimGuideTwoSweeps)->Unit(benchmark::kMicrosecond);
 
 void BM_PhysicsStepAtRest(benchmark::State& state) {
     AimingTable t;
     const float dt = t.app.time().fixedDeltaTime();
-    for (auto _ : state) t.app.physics().step(dt);
+    for (auto _ : state)
+        t.app.physics().step(dt);
 }
 BENCHMARK(BM_PhysicsStepAtRest)->Unit(benchmark::kMicrosecond);
 

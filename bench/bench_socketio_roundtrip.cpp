@@ -27,13 +27,14 @@ using benchnet::rssKb;
 constexpr int kRoundTrips = 10000;
 constexpr int kWarmup = 200;
 nlohmann::json runNodeClient(int port) {
-    const std::string cmd = "node " + kDevServer + "/bench/roundtrip.js --port " + std::to_string(port) + " --count " +
-                            std::to_string(kRoundTrips);
+    const std::string cmd = "node " + kDevServer + "/bench/roundtrip.js --port " + std::to_string(port) +
+                            " --count " + std::to_string(kRoundTrips);
     FILE* pipe = popen(cmd.c_str(), "r");
     if (!pipe) return nullptr;
     std::string out;
     char buf[512];
-    while (fgets(buf, sizeof buf, pipe)) out += buf;
+    while (fgets(buf, sizeof buf, pipe))
+        out += buf;
     pclose(pipe);
     return nlohmann::json::parse(out, nullptr, false);
 }
@@ -73,7 +74,8 @@ void BM_SocketIoRoundTrip(benchmark::State& state) {
                 state.SkipWithError("reply missing");
                 return;
             }
-            const auto us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+            const auto us =
+                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
             if (i >= kWarmup) samples.push_back(us);
         }
         const long rssAfter = rssKb();
@@ -88,10 +90,12 @@ void BM_SocketIoRoundTrip(benchmark::State& state) {
             state.counters["js_median_us"] = js.value("median_us", 0.0);
             state.counters["js_p99_us"] = js.value("p99_us", 0.0);
         }
-        std::printf("round trips: %d each\n  ours:             median %.1f us, p99 %.1f us, RSS growth %ld kB\n", kRoundTrips,
-                    percentile(samples, 0.5), percentile(samples, 0.99), rssAfter - rssBefore);
+        std::printf(
+            "round trips: %d each\n  ours:             median %.1f us, p99 %.1f us, RSS growth %ld kB\n",
+            kRoundTrips, percentile(samples, 0.5), percentile(samples, 0.99), rssAfter - rssBefore);
         if (js.is_object()) {
-            std::printf("  socket.io-client: median %.1f us, p99 %.1f us\n", js.value("median_us", 0.0), js.value("p99_us", 0.0));
+            std::printf("  socket.io-client: median %.1f us, p99 %.1f us\n", js.value("median_us", 0.0),
+                        js.value("p99_us", 0.0));
         } else {
             std::printf("  socket.io-client: did not run (npm ci in devserver/?)\n");
         }

@@ -109,7 +109,8 @@ void BM_TableFrameMovingWithScripts(benchmark::State& state) {
         }
     }
     state.counters["physicsStep"] =
-        benchmark::Counter(2.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        benchmark::Counter(2.0 * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["substepsPerStep"] = substeps / (2.0 * static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_TableFrameMovingWithScripts)->Unit(benchmark::kMicrosecond);
@@ -118,7 +119,8 @@ void BM_TableFrameMovingPhysicsOnly(benchmark::State& state) {
     MovingTable t;
     // No script hears the contacts either.
     for (auto* b : t.bodies)
-        for (auto* s : b->gameObject().getComponents<engine::Behaviour>()) s->setEnabled(false);
+        for (auto* s : b->gameObject().getComponents<engine::Behaviour>())
+            s->setEnabled(false);
     const float dt = t.app.time().fixedDeltaTime();
     int frames = 0;
     double substeps = 0;
@@ -134,7 +136,8 @@ void BM_TableFrameMovingPhysicsOnly(benchmark::State& state) {
         }
     }
     state.counters["physicsStep"] =
-        benchmark::Counter(2.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        benchmark::Counter(2.0 * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["substepsPerStep"] = substeps / (2.0 * static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_TableFrameMovingPhysicsOnly)->Unit(benchmark::kMicrosecond);

@@ -156,7 +156,8 @@ class Runner {
             if (overAt >= 0 && i - overAt >= settle) break;
         }
         if (options_.untilEnd && overAt < 0)
-            std::fprintf(stderr, "tabrix: the game did not end within %.0f s of game time; taking the frame anyway\n",
+            std::fprintf(stderr,
+                         "tabrix: the game did not end within %.0f s of game time; taking the frame anyway\n",
                          options_.after);
         scene_->draw(*painter_, app.scenes());
         painter_->endFrame();

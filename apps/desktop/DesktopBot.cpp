@@ -66,7 +66,9 @@ bool uiPoint(engine::Application& app, const char* name, Vector2 uv, Vector2& ou
     return true;
 }
 
-Vector2 whole(Vector2 p) { return {std::round(p.x), std::round(p.y)}; }
+Vector2 whole(Vector2 p) {
+    return {std::round(p.x), std::round(p.y)};
+}
 
 bool ballInHandOffered() {
     auto* h = game::CueBallMoveHandler::Inst;
@@ -77,7 +79,9 @@ bool ballInHandOffered() {
 }
 
 /// Heading of a direction on the table, in degrees about y.
-float heading(Vector3 d) { return std::atan2(d.x, d.z) * 180.0f / std::numbers::pi_v<float>; }
+float heading(Vector3 d) {
+    return std::atan2(d.x, d.z) * 180.0f / std::numbers::pi_v<float>;
+}
 
 /// The short way from `a` to `b`, in degrees.
 float turnBetween(float a, float b) {
@@ -93,7 +97,9 @@ float stickHeading() {
     return dummy ? heading(dummy->transform().forward()) : 0;
 }
 
-float smooth(float t) { return t * t * (3 - 2 * t); }
+float smooth(float t) {
+    return t * t * (3 - 2 * t);
+}
 
 } // namespace
 
@@ -121,10 +127,18 @@ void DesktopBot::step(engine::Application& app) {
         if (now - waited_ >= kCalmSeconds) beginShot(app);
         return;
     }
-    case Phase::Tap: stepTap(app); return;
-    case Phase::Place: stepPlace(app); return;
-    case Phase::Aim: stepAim(app); return;
-    case Phase::Pull: stepPull(app); return;
+    case Phase::Tap:
+        stepTap(app);
+        return;
+    case Phase::Place:
+        stepPlace(app);
+        return;
+    case Phase::Aim:
+        stepAim(app);
+        return;
+    case Phase::Pull:
+        stepPull(app);
+        return;
     case Phase::Strike:
         // One frame after the release the shot is under way (or was refused: try again).
         phase_ = Phase::Wait;
@@ -151,7 +165,8 @@ void DesktopBot::beginShot(engine::Application& app) {
         plan_.place = game::CueBallMoveHandler::Inst->transform().position(); // the hand asks for a drag
     if (plan_.place && ballInHandOffered()) {
         spots_.push_back(*plan_.place);
-        for (const Vector3& p : bot_.placesAround(table, *plan_.place)) spots_.push_back(p);
+        for (const Vector3& p : bot_.placesAround(table, *plan_.place))
+            spots_.push_back(p);
         carryFrom_ = game::CueBallMoveHandler::Inst->transform().position();
         app.input().pointerDown(whole(screenOf(carryFrom_)));
         phase_ = Phase::Place;
@@ -308,7 +323,8 @@ void DesktopBot::stepPullHandle(engine::Application& app) {
     auto& in = app.input();
     if (frame_ == 1) {
         pulledAt_ = 0;
-        if (!power || !power->stick || !uiPoint(app, power->stick->name().c_str(), {0.5f, 0.5f}, pullFinger_)) {
+        if (!power || !power->stick ||
+            !uiPoint(app, power->stick->name().c_str(), {0.5f, 0.5f}, pullFinger_)) {
             phase_ = Phase::Wait;
             return;
         }
@@ -353,8 +369,10 @@ void DesktopBot::stepPull(engine::Application& app) {
     };
     auto& in = app.input();
     const float t = smooth(std::fmin(1.0f, static_cast<float>(frame_) / kPullFrames));
-    if (frame_ == 1) in.pointerDown(point(0.01f)); // just inside the top edge
-    else if (frame_ <= kPullFrames) in.pointerMove(point(plan_.power * t));
+    if (frame_ == 1)
+        in.pointerDown(point(0.01f)); // just inside the top edge
+    else if (frame_ <= kPullFrames)
+        in.pointerMove(point(plan_.power * t));
     if (frame_ >= kPullFrames + kHoldFrames) {
         in.pointerUp(point(plan_.power));
         ++shots_;

@@ -21,7 +21,8 @@ bool toDouble(std::string_view s, double& out) {
 } // namespace
 
 const char* usageText() {
-    return "usage: tabrix [--game 8ball|9ball] [--bot] [--seed N] [--screenshot FILE.png [--after SECONDS|end]]\n"
+    return "usage: tabrix [--game 8ball|9ball] [--bot] [--seed N] [--screenshot FILE.png [--after "
+           "SECONDS|end]]\n"
            "              [--width W --height H]\n"
            "  --game        the game of the practice table (default 8ball)\n"
            "  --bot         the practice bot plays the shots\n"

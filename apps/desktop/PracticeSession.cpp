@@ -63,7 +63,8 @@ GameObject* uiChild(GameObject& parent, const char* name, Vector2 size, Vector2 
     return g;
 }
 
-engine::Text* label(GameObject& parent, const char* name, const std::string& s, int size, Vector2 box, Vector2 pos) {
+engine::Text* label(GameObject& parent, const char* name, const std::string& s, int size, Vector2 box,
+                    Vector2 pos) {
     auto* t = uiChild(parent, name, box, pos)->addComponent<engine::Text>();
     t->setText(s);
     t->fontSize = size;
@@ -90,7 +91,8 @@ GameObject* buildBanner(engine::Application& app, Session& s, game::MatchResult 
     GameObject* panel = uiChild(*dim, "PracticeResult", {520, 240}, {0, 20});
     panel->addComponent<engine::Image>()->setSprite("PopupBg");
     const bool won = result == game::MatchResult::Won;
-    label(*panel, "PracticeResultText", won ? "You Won The Game." : "You Lost The Game.", 36, {480, 70}, {0, 52});
+    label(*panel, "PracticeResultText", won ? "You Won The Game." : "You Lost The Game.", 36, {480, 70},
+          {0, 52});
     label(*panel, "PracticeResultHint", "Practice is over.", 18, {480, 30}, {0, 4});
     GameObject* again = uiChild(*panel, "Btn_PlayAgain", {200, 52}, {0, -66});
     again->addComponent<engine::Image>()->setSprite(won ? "BtnOk" : "BtnLeave");
@@ -101,17 +103,19 @@ GameObject* buildBanner(engine::Application& app, Session& s, game::MatchResult 
 
 void setUpManagers(engine::Application& app, const Options& o) {
     engine::Scene& keep = app.scenes().persistentScene();
-    if (!game::TabrixController::Inst) keep.createObject("TabrixController")->addComponent<game::TabrixController>();
+    if (!game::TabrixController::Inst)
+        keep.createObject("TabrixController")->addComponent<game::TabrixController>();
     auto* tc = game::TabrixController::Inst;
     tc->_gameMode = game::GameMode::Practice;
-    tc->_tabrixSelectionType =
-        o.game == GameKind::NineBall ? game::TabrixSelectionType::NineBallPool : game::TabrixSelectionType::EightBallPool;
+    tc->_tabrixSelectionType = o.game == GameKind::NineBall ? game::TabrixSelectionType::NineBallPool
+                                                            : game::TabrixSelectionType::EightBallPool;
     if (!game::AudioManager::Inst) {
         keep.createObject("AudioManager")->addComponent<game::AudioManager>();
         // The player's stored switches; a first run stores them on.
         game::AudioManager::Inst->SetSound();
     }
-    if (!game::LoadAssetBundle::Inst) keep.createObject("LoadAssetBundle")->addComponent<DesktopSceneLoader>();
+    if (!game::LoadAssetBundle::Inst)
+        keep.createObject("LoadAssetBundle")->addComponent<DesktopSceneLoader>();
 }
 
 /// The match screen's layout for practice; the match controller's start does the same once it
@@ -149,7 +153,8 @@ FrontEndHooks practiceHooks() {
             return false;
         }
         startMatch(*s);
-        std::fprintf(stderr, "tabrix: %s practice%s, seed %u\n", s->options.game == GameKind::NineBall ? "nine-ball" : "eight-ball",
+        std::fprintf(stderr, "tabrix: %s practice%s, seed %u\n",
+                     s->options.game == GameKind::NineBall ? "nine-ball" : "eight-ball",
                      s->options.bot ? " played by the bot" : "", s->seed);
         return true;
     };
@@ -173,8 +178,9 @@ FrontEndHooks practiceHooks() {
                 s->bannerShown = true;
                 s->banner = buildBanner(app, *s, result);
                 if (s->bot)
-                    std::fprintf(stderr, "tabrix: %s after %d shots%s\n", result == game::MatchResult::Won ? "won" : "lost",
-                                 s->bot->shots(), s->bot->roughAims() ? " (some aims timed out)" : "");
+                    std::fprintf(stderr, "tabrix: %s after %d shots%s\n",
+                                 result == game::MatchResult::Won ? "won" : "lost", s->bot->shots(),
+                                 s->bot->roughAims() ? " (some aims timed out)" : "");
                 else
                     std::fprintf(stderr, "tabrix: %s\n", result == game::MatchResult::Won ? "won" : "lost");
             }

@@ -640,7 +640,8 @@ void SceneRenderer::drawCanvas(engine::Canvas& canvas) {
 void SceneRenderer::drawUiObject(GameObject& g, const engine::Camera* cam) {
     if (!g.activeSelf() || g.isDestroyed() || zeroScale(g)) return; // hidden by scale 0, with its subtree
     // Animations are not played here; a state named "Hidden" stands for one that shows nothing.
-    if (auto* anim = g.getComponent<engine::Animator>(); anim && anim->enabled() && anim->currentState() == "Hidden")
+    if (auto* anim = g.getComponent<engine::Animator>();
+        anim && anim->enabled() && anim->currentState() == "Hidden")
         return;
     if (auto* rt = g.getComponent<engine::RectTransform>()) {
         auto wc = rt->worldCorners();
@@ -810,7 +811,8 @@ void SceneRenderer::drawShape(const Look& look, Color tintColor, const Quad& q,
             size = painter_->measureText(look.text, pxSize);
         }
         if (pxSize >= 2 && size.x > 0)
-            painter_->text(look.text, map({0.5f, 0.5f}) - size * 0.5f, pxSize, tint(look.labelColor, {1, 1, 1, col.a}));
+            painter_->text(look.text, map({0.5f, 0.5f}) - size * 0.5f, pxSize,
+                           tint(look.labelColor, {1, 1, 1, col.a}));
     }
 }
 

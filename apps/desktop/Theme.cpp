@@ -52,11 +52,9 @@ engine::Color readColor(const json& j, const std::string& where) {
 
 Look::Shape readShape(const std::string& s, const std::string& where) {
     static const std::map<std::string, Look::Shape> names = {
-        {"rect", Look::Shape::Rect},     {"roundrect", Look::Shape::RoundRect},
-        {"circle", Look::Shape::Circle}, {"ring", Look::Shape::Ring},
-        {"ball", Look::Shape::Ball},     {"outline", Look::Shape::Outline},
-        {"hole", Look::Shape::Hole},     {"hand", Look::Shape::Hand},
-        {"none", Look::Shape::None}};
+        {"rect", Look::Shape::Rect}, {"roundrect", Look::Shape::RoundRect}, {"circle", Look::Shape::Circle},
+        {"ring", Look::Shape::Ring}, {"ball", Look::Shape::Ball},           {"outline", Look::Shape::Outline},
+        {"hole", Look::Shape::Hole}, {"hand", Look::Shape::Hand},           {"none", Look::Shape::None}};
     auto it = names.find(s);
     if (it == names.end()) throw ThemeError(where + ": unknown shape \"" + s + "\"");
     return it->second;

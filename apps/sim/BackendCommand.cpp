@@ -27,11 +27,14 @@ namespace {
 using game::Json;
 
 void emitLine(const Json& line) {
-    std::fputs((line.dump(-1, ' ', false, nlohmann::detail::error_handler_t::replace) + "\n").c_str(), stdout);
+    std::fputs((line.dump(-1, ' ', false, nlohmann::detail::error_handler_t::replace) + "\n").c_str(),
+               stdout);
     std::fflush(stdout);
 }
 
-void fail(const std::string& message) { emitLine(Json{{"event", "error"}, {"message", message}}); }
+void fail(const std::string& message) {
+    emitLine(Json{{"event", "error"}, {"message", message}});
+}
 
 struct Request {
     std::string code;
@@ -52,27 +55,41 @@ float real(const Json& args, std::size_t i) {
     if (!v) throw std::invalid_argument("argument " + std::to_string(i + 1) + " must be a number");
     return *v;
 }
-Json list(const Json& args, std::size_t i) { return i < args.size() && args[i].is_array() ? args[i] : Json::array(); }
+Json list(const Json& args, std::size_t i) {
+    return i < args.size() && args[i].is_array() ? args[i] : Json::array();
+}
 
 /// The catalogue request for `r`, built by its builder from the given arguments.
 Json build(const game::SocketEventManager& m, const Request& r) {
     const Json& a = r.args;
     using Builder = std::function<Json()>;
     const std::map<std::string, Builder> builders = {
-        {"REG", [&] { return m.Registration(str(a, 0), str(a, 1), str(a, 2), str(a, 3), str(a, 4), str(a, 5)); }},
+        {"REG",
+         [&] { return m.Registration(str(a, 0), str(a, 1), str(a, 2), str(a, 3), str(a, 4), str(a, 5)); }},
         {"FLGN", [&] { return m.TavioLogin(str(a, 0), str(a, 1)); }},
         {"MLGN", [&] { return m.SendLogin(str(a, 0), str(a, 1), str(a, 2), str(a, 3)); }},
         {"VOTP", [&] { return m.SendLoginOTP(str(a, 0), str(a, 1), str(a, 2)); }},
-        {"SP", [&] {
-             return a.size() > 2 ? m.SocialSignUp(str(a, 0), str(a, 1), str(a, 2), str(a, 3), str(a, 4), str(a, 5))
-                                 : m.SendSP(str(a, 0), str(a, 1));
+        {"SP",
+         [&] {
+             return a.size() > 2
+                        ? m.SocialSignUp(str(a, 0), str(a, 1), str(a, 2), str(a, 3), str(a, 4), str(a, 5))
+                        : m.SendSP(str(a, 0), str(a, 1));
          }},
         {"BVL", [&] { return m.BVL(); }},
-        {"PLAYPOOL", [&] { return m.PLAYPOOL(num(a, 0), str(a, 1), static_cast<game::TabrixSelectionType>(num(a, 2)), str(a, 3)); }},
+        {"PLAYPOOL",
+         [&] {
+             return m.PLAYPOOL(num(a, 0), str(a, 1), static_cast<game::TabrixSelectionType>(num(a, 2)),
+                               str(a, 3));
+         }},
         {"RPOOL", [&] { return m.RPOOL(str(a, 0), str(a, 1)); }},
-        {"TAKESHORT", [&] { return m.TAKESHORT({real(a, 0), real(a, 1), real(a, 2)}, real(a, 3)); }},
-        {"TURNPASS", [&] {
-             return m.TURNPASS(str(a, 0), list(a, 1), list(a, 2), list(a, 3), list(a, 4), str(a, 5) == "true", list(a, 6));
+        {"TAKESHORT",
+         [&] {
+             return m.TAKESHORT({real(a, 0), real(a, 1), real(a, 2)}, real(a, 3));
+         }},
+        {"TURNPASS",
+         [&] {
+             return m.TURNPASS(str(a, 0), list(a, 1), list(a, 2), list(a, 3), list(a, 4), str(a, 5) == "true",
+                               list(a, 6));
          }},
         {"FINALBALLSPOS", [&] { return m.FINALBALLSPOS(list(a, 0)); }},
         {"POTEDBALL", [&] { return m.POTEDBALL(list(a, 0)); }},
@@ -112,12 +129,18 @@ Json build(const game::SocketEventManager& m, const Request& r) {
 
 const char* stateName(game::SocketState s) {
     switch (s) {
-    case game::SocketState::None: return "none";
-    case game::SocketState::Close: return "close";
-    case game::SocketState::Connecting: return "connecting";
-    case game::SocketState::Open: return "open";
-    case game::SocketState::Running: return "running";
-    case game::SocketState::Error: return "error";
+    case game::SocketState::None:
+        return "none";
+    case game::SocketState::Close:
+        return "close";
+    case game::SocketState::Connecting:
+        return "connecting";
+    case game::SocketState::Open:
+        return "open";
+    case game::SocketState::Running:
+        return "running";
+    case game::SocketState::Error:
+        return "error";
     }
     return "?";
 }
@@ -125,12 +148,18 @@ const char* stateName(game::SocketState s) {
 const char* choiceName(game::GamesConfig::ChoiceState s) {
     using C = game::GamesConfig::ChoiceState;
     switch (s) {
-    case C::WaitingForNetwork: return "waiting";
-    case C::Requesting: return "requesting";
-    case C::AnsweredMaintenance: return "maintenance";
-    case C::AnsweredDecision: return "answered";
-    case C::Failed: return "failed";
-    case C::Skipped: return "skipped";
+    case C::WaitingForNetwork:
+        return "waiting";
+    case C::Requesting:
+        return "requesting";
+    case C::AnsweredMaintenance:
+        return "maintenance";
+    case C::AnsweredDecision:
+        return "answered";
+    case C::Failed:
+        return "failed";
+    case C::Skipped:
+        return "skipped";
     }
     return "?";
 }
@@ -172,8 +201,8 @@ int runBackendCommand(const std::vector<std::string>& args) {
     }
     const auto parsed = platform::parseUrl(baseUrl);
     if (baseUrl.empty() || !parsed.url || parsed.url->scheme != "http") {
-        fail("unusable base address \"" + platform::stripQuery(baseUrl) + "\": " +
-             (parsed.error.empty() ? std::string("an http:// address is needed") : parsed.error));
+        fail("unusable base address \"" + platform::stripQuery(baseUrl) +
+             "\": " + (parsed.error.empty() ? std::string("an http:// address is needed") : parsed.error));
         return 2;
     }
     if (baseUrl.back() != '/') baseUrl += '/';
@@ -193,8 +222,12 @@ int runBackendCommand(const std::vector<std::string>& args) {
     managers->addComponent<game::SocketEventReceiver>();
 
     game::SocketEventReceiver::OnDispatched.subscribe([](const game::SocketEventReceiver::Dispatch& d) {
-        Json line{{"event", "response"}, {"code", d.code}, {"outcome", game::SocketEventReceiver::OutcomeName(d.outcome)}};
-        if (!d.handler.empty()) line[d.outcome == game::SocketEventReceiver::Dispatch::Outcome::Dropped ? "missing" : "handler"] = d.handler;
+        Json line{{"event", "response"},
+                  {"code", d.code},
+                  {"outcome", game::SocketEventReceiver::OutcomeName(d.outcome)}};
+        if (!d.handler.empty())
+            line[d.outcome == game::SocketEventReceiver::Dispatch::Outcome::Dropped ? "missing" : "handler"] =
+                d.handler;
         emitLine(line);
     });
 
@@ -217,7 +250,8 @@ int runBackendCommand(const std::vector<std::string>& args) {
         }
         if (handler->_socketState != lastState) {
             lastState = handler->_socketState;
-            if (lastState != game::SocketState::Running) emitLine(Json{{"event", "socket"}, {"state", stateName(lastState)}});
+            if (lastState != game::SocketState::Running)
+                emitLine(Json{{"event", "socket"}, {"state", stateName(lastState)}});
         }
         if (!sent && handler->IsConnected()) {
             sent = true;

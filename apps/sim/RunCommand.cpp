@@ -1,6 +1,6 @@
+#include "RunCommand.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "game/core/GameTypes.h"
-#include "RunCommand.h"
 
 #include "SimArgs.h"
 
@@ -89,7 +89,8 @@ int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     engine::AssetBundle::setCurrent(bundle);
     auto built = engine::SceneLoader::buildFile(file, o.scene, bundle.get());
     if (!built.scene) {
-        for (const auto& e : built.errors) err << "[error] " << e << "\n";
+        for (const auto& e : built.errors)
+            err << "[error] " << e << "\n";
         return 1;
     }
     app.scenes().activate(std::move(built.scene));
@@ -103,7 +104,8 @@ int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
             return 1;
         }
         const double len = std::hypot(o.dirX, o.dirZ);
-        body->setVelocity({static_cast<float>(o.dirX / len * o.speed), 0, static_cast<float>(o.dirZ / len * o.speed)});
+        body->setVelocity(
+            {static_cast<float>(o.dirX / len * o.speed), 0, static_cast<float>(o.dirZ / len * o.speed)});
     }
     app.runFor(o.seconds, static_cast<float>(o.frame));
 
@@ -113,7 +115,8 @@ int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (cue) balls["CueBall"] = ballJson(*cue);
     if (engine::GameObject* rack = scene->find("Balls"))
         for (std::size_t i = 0; i < std::min<std::size_t>(rack->childCount(), 15); ++i)
-            if (rack->child(i)->activeInHierarchy()) balls[rack->child(i)->name()] = ballJson(*rack->child(i));
+            if (rack->child(i)->activeInHierarchy())
+                balls[rack->child(i)->name()] = ballJson(*rack->child(i));
     nlohmann::ordered_json result = {{"time", app.time().time()}, {"balls", std::move(balls)}};
     out << result.dump() << "\n";
     return 0;

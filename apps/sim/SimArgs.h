@@ -12,7 +12,7 @@ struct UsageError {
 
 /// Reads "--name value" options one by one with strict number parsing.
 class SimArgs {
-public:
+  public:
     explicit SimArgs(std::vector<std::string> args) : args_(std::move(args)) {}
 
     [[nodiscard]] bool done() const { return pos_ >= args_.size(); }
@@ -25,7 +25,7 @@ public:
     /// "X,Z": two finite numbers.
     std::pair<double, double> pair(const std::string& option);
 
-private:
+  private:
     std::vector<std::string> args_;
     std::size_t pos_ = 0;
 };

@@ -88,14 +88,16 @@ void Animator::deserialize(FieldReader& f) {
                 f.fail("transitions", "each transition needs a \"state\"");
             Transition tr;
             tr.state = t["state"].get<std::string>();
-            if (t.contains("trigger") && t["trigger"].is_string()) tr.trigger = t["trigger"].get<std::string>();
+            if (t.contains("trigger") && t["trigger"].is_string())
+                tr.trigger = t["trigger"].get<std::string>();
             if (t.contains("bool") && t["bool"].is_string()) tr.parameter = t["bool"].get<std::string>();
             if (t.contains("value") && t["value"].is_boolean()) tr.value = t["value"].get<bool>();
             if (t.contains("from") && t["from"].is_string()) tr.from = t["from"].get<std::string>();
             if (t.contains("after") && t["after"].is_number()) tr.after = t["after"].get<float>();
             const bool timed = !tr.from.empty() && tr.after > 0;
             if (tr.trigger.empty() && tr.parameter.empty() && !timed)
-                f.fail("transitions", "a transition needs a \"trigger\", a \"bool\" or \"from\" with \"after\" seconds");
+                f.fail("transitions",
+                       "a transition needs a \"trigger\", a \"bool\" or \"from\" with \"after\" seconds");
             transitions.push_back(std::move(tr));
         }
     }

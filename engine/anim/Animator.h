@@ -12,7 +12,7 @@ namespace engine {
 /// is recorded; nothing is animated. Transitions from scene data may move the state on a trigger
 /// or a bool.
 class Animator : public Behaviour {
-public:
+  public:
     struct Call {
         std::string kind; ///< "trigger", "resetTrigger", "bool", "float", "int", "play"
         std::string name;
@@ -55,7 +55,7 @@ public:
     void deserialize(FieldReader& f) override;
     void update() override;
 
-private:
+  private:
     void enter(const std::string& state);
 
     std::string state_;

@@ -11,16 +11,17 @@ namespace engine {
 /// replaces the running one. If something else sets the scale while a tween runs (a pop-up hidden
 /// during its scale-in), the tween gives way and stops instead of undoing that change.
 class TweenRunner : public Behaviour {
-public:
+  public:
     /// Starts from the current local scale; `ease` maps 0..1 to 0..1.
-    void start(Vector3 to, float duration, std::function<float(float)> ease, std::function<void()> onComplete);
+    void start(Vector3 to, float duration, std::function<float(float)> ease,
+               std::function<void()> onComplete);
     void cancel() { running_ = false; }
     [[nodiscard]] bool running() const { return running_; }
     [[nodiscard]] Vector3 target() const { return to_; }
 
     void update() override;
 
-private:
+  private:
     void write(Vector3 s);
     void finish();
     Vector3 from_{}, to_{}, written_{};

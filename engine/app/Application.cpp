@@ -1,9 +1,9 @@
 #include "engine/app/Application.h"
 
+#include "engine/input/Camera.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/GameObject.h"
-#include "engine/input/Camera.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -32,9 +32,13 @@ Application& Application::current() {
     return *g_current;
 }
 
-Application* Application::currentOrNull() { return g_current; }
+Application* Application::currentOrNull() {
+    return g_current;
+}
 
-void Application::registerBehaviour(Behaviour* b) { behaviours_.push_back(b); }
+void Application::registerBehaviour(Behaviour* b) {
+    behaviours_.push_back(b);
+}
 
 void Application::unregisterBehaviour(Behaviour* b) {
     auto it = std::find(behaviours_.begin(), behaviours_.end(), b);
@@ -86,7 +90,8 @@ void Application::fixedStep() {
     });
     physics_->step(time_.fixedDeltaTime_);
     ++time_.fixedStepCount_;
-    for (auto& fn : afterStep_) fn();
+    for (auto& fn : afterStep_)
+        fn();
     scheduler_.resumePhysicsWaits();
     time_.inFixedStep_ = false;
 }
@@ -122,7 +127,8 @@ void Application::dispatchPointer() {
             if (Camera* cam = Camera::main()) {
                 Vector3 origin, dir;
                 cam->screenPointToRay(input_.pointerPosition(), origin, dir);
-                if (auto hit = physics_->raycast(origin, dir, 2 * cam->farClip, true)) pointerTarget_ = hit->gameObject;
+                if (auto hit = physics_->raycast(origin, dir, 2 * cam->farClip, true))
+                    pointerTarget_ = hit->gameObject;
             }
         }
         if (pointerTarget_)
@@ -142,7 +148,9 @@ void Application::dispatchPointer() {
     }
 }
 
-void Application::scheduleDestroy(GameObject* obj) { pendingDestroy_.push_back(obj); }
+void Application::scheduleDestroy(GameObject* obj) {
+    pendingDestroy_.push_back(obj);
+}
 
 void Application::processDestroys() {
     while (!pendingDestroy_.empty()) {
@@ -151,9 +159,11 @@ void Application::processDestroys() {
         // Only the topmost destroyed objects are removed; their subtrees go with them.
         std::vector<GameObject*> tops;
         for (GameObject* g : batch)
-            if (!(g->parent() && g->parent()->isDestroyed()) && std::find(tops.begin(), tops.end(), g) == tops.end())
+            if (!(g->parent() && g->parent()->isDestroyed()) &&
+                std::find(tops.begin(), tops.end(), g) == tops.end())
                 tops.push_back(g);
-        for (GameObject* g : tops) destroySubtreeHooks(*g);
+        for (GameObject* g : tops)
+            destroySubtreeHooks(*g);
         for (GameObject* g : tops) {
             if (pointerTarget_) {
                 for (GameObject* p = pointerTarget_; p; p = p->parent())
@@ -172,7 +182,8 @@ void Application::processDestroys() {
 
 void Application::runFor(double seconds, float frameDt) {
     double end = time_.realtime_ + seconds - 1e-9;
-    while (time_.realtime_ < end) advance(frameDt);
+    while (time_.realtime_ < end)
+        advance(frameDt);
 }
 
 bool Application::runUntil(const std::function<bool()>& done, double maxSeconds, float frameDt) {

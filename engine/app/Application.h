@@ -26,7 +26,7 @@ struct AppConfig {
 /// One running game: clocks, scenes, physics, input and the main-thread loop. One per process,
 /// reachable through current(); tests create and destroy one per case.
 class Application {
-public:
+  public:
     explicit Application(AppConfig config = {});
     ~Application();
     Application(const Application&) = delete;
@@ -71,7 +71,7 @@ public:
     void suspendActivation(bool s) { activationSuspended_ = s; }
     [[nodiscard]] bool activationSuspended() const { return activationSuspended_; }
 
-private:
+  private:
     void fixedStep();
     void frame();
     void runStarts();
@@ -97,6 +97,8 @@ private:
 };
 
 /// The running application's clocks.
-[[nodiscard]] inline Time& appTime() { return Application::current().time(); }
+[[nodiscard]] inline Time& appTime() {
+    return Application::current().time();
+}
 
 } // namespace engine

@@ -7,7 +7,7 @@ namespace engine {
 
 /// Work posted from I/O threads, run on the main thread once per frame.
 class MainThreadQueue {
-public:
+  public:
     void post(std::function<void()> fn) {
         std::lock_guard lock(mutex_);
         pending_.push_back(std::move(fn));
@@ -19,14 +19,15 @@ public:
             std::lock_guard lock(mutex_);
             batch.swap(pending_);
         }
-        for (auto& fn : batch) fn();
+        for (auto& fn : batch)
+            fn();
     }
     [[nodiscard]] bool empty() const {
         std::lock_guard lock(mutex_);
         return pending_.empty();
     }
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<std::function<void()>> pending_;
 };

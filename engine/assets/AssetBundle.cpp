@@ -43,7 +43,8 @@ struct Reader {
         return true;
     }
     bool color(const json& v, const std::string& field, Color& out) {
-        if (!v.is_array() || (v.size() != 3 && v.size() != 4)) return fail(field, "expected [r, g, b] or [r, g, b, a]");
+        if (!v.is_array() || (v.size() != 3 && v.size() != 4))
+            return fail(field, "expected [r, g, b] or [r, g, b, a]");
         float c[4] = {1, 1, 1, 1};
         for (std::size_t i = 0; i < v.size(); ++i)
             if (!number(v[i], field + "[" + std::to_string(i) + "]", c[i])) return false;
@@ -85,7 +86,8 @@ struct Reader {
 
 } // namespace
 
-std::shared_ptr<AssetBundle> AssetBundle::load(const std::filesystem::path& folder, std::vector<std::string>* errors) {
+std::shared_ptr<AssetBundle> AssetBundle::load(const std::filesystem::path& folder,
+                                               std::vector<std::string>* errors) {
     std::vector<std::string> local;
     std::vector<std::string>& errs = errors ? *errors : local;
     const std::size_t before = errs.size();
@@ -96,13 +98,15 @@ std::shared_ptr<AssetBundle> AssetBundle::load(const std::filesystem::path& fold
     bool ok = readJsonFile(file, j, errs) && bundle->parse(j, file, errs);
     if (!ok || errs.size() != before) {
         if (!errors)
-            for (const auto& e : local) AssetLog::error(e);
+            for (const auto& e : local)
+                AssetLog::error(e);
         return nullptr;
     }
     return bundle;
 }
 
-std::shared_ptr<AssetBundle> AssetBundle::loadNamed(const std::string& name, std::vector<std::string>* errors) {
+std::shared_ptr<AssetBundle> AssetBundle::loadNamed(const std::string& name,
+                                                    std::vector<std::string>* errors) {
     if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos) {
         std::string e = "bundle \"" + name + "\": not a bundle name";
         if (errors)
@@ -114,12 +118,17 @@ std::shared_ptr<AssetBundle> AssetBundle::loadNamed(const std::string& name, std
     return load(assetsRoot() / "bundles" / name, errors);
 }
 
-AssetBundle* AssetBundle::current() { return currentSlot().get(); }
-std::shared_ptr<AssetBundle> AssetBundle::currentShared() { return currentSlot(); }
+AssetBundle* AssetBundle::current() {
+    return currentSlot().get();
+}
+std::shared_ptr<AssetBundle> AssetBundle::currentShared() {
+    return currentSlot();
+}
 void AssetBundle::setCurrent(std::shared_ptr<AssetBundle> bundle) {
     // Audio sources look their clips up by name when they are read.
     if (bundle)
-        for (const auto& [name, clip] : bundle->audioClips_) AudioClipLibrary::instance().define(name, clip.length);
+        for (const auto& [name, clip] : bundle->audioClips_)
+            AudioClipLibrary::instance().define(name, clip.length);
     currentSlot() = std::move(bundle);
 }
 
@@ -214,10 +223,11 @@ bool AssetBundle::parse(const json& j, const std::string& file, std::vector<std:
     }
     for (const auto& [key, value] : j.items()) {
         (void)value;
-        static const char* known[] = {"name",           "sprites",   "materials", "audioClips", "animationClips",
-                                      "animators",      "presets",   "scenes",    "templates"};
+        static const char* known[] = {"name",      "sprites", "materials", "audioClips", "animationClips",
+                                      "animators", "presets", "scenes",    "templates"};
         bool isKnown = key.starts_with("_");
-        for (auto* k : known) isKnown = isKnown || key == k;
+        for (auto* k : known)
+            isKnown = isKnown || key == k;
         if (!isKnown) ok = r.fail(key, "unknown bundle field") && ok;
     }
     return ok;
@@ -228,9 +238,15 @@ template <class M> static auto lookup(const M& m, const std::string& name) -> co
     return it == m.end() ? nullptr : &it->second;
 }
 
-const SpriteAsset* AssetBundle::sprite(const std::string& name) const { return lookup(sprites_, name); }
-const MaterialAsset* AssetBundle::material(const std::string& name) const { return lookup(materials_, name); }
-const AudioClipAsset* AssetBundle::audioClip(const std::string& name) const { return lookup(audioClips_, name); }
+const SpriteAsset* AssetBundle::sprite(const std::string& name) const {
+    return lookup(sprites_, name);
+}
+const MaterialAsset* AssetBundle::material(const std::string& name) const {
+    return lookup(materials_, name);
+}
+const AudioClipAsset* AssetBundle::audioClip(const std::string& name) const {
+    return lookup(audioClips_, name);
+}
 const AnimationClipAsset* AssetBundle::animationClip(const std::string& name) const {
     return lookup(animationClips_, name);
 }
@@ -241,7 +257,9 @@ const Template* AssetBundle::getTemplate(const std::string& name) const {
     auto it = templates_.find(name);
     return it == templates_.end() ? nullptr : it->second.get();
 }
-const nlohmann::json* AssetBundle::preset(const std::string& name) const { return lookup(presets_, name); }
+const nlohmann::json* AssetBundle::preset(const std::string& name) const {
+    return lookup(presets_, name);
+}
 
 std::filesystem::path AssetBundle::scenePath(const std::string& scene) const {
     for (const auto& s : scenes_)

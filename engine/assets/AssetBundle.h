@@ -20,7 +20,7 @@ class GameObject;
 /// Lookups return null when the name is unknown. One bundle is "current": the one whose scene is
 /// loaded; objects taken from a bundle stay valid after it is replaced (shared ownership).
 class AssetBundle {
-public:
+  public:
     /// Loads a bundle folder. Null when bundle.json or a template file is bad; the errors (file,
     /// field) go to `errors` when given, to the asset log otherwise.
     [[nodiscard]] static std::shared_ptr<AssetBundle> load(const std::filesystem::path& folder,
@@ -53,7 +53,7 @@ public:
     /// Instantiates template `name` under `parent` (see Template::instantiate); null when unknown.
     GameObject* instantiate(const std::string& name, GameObject* parent) const;
 
-private:
+  private:
     bool parse(const nlohmann::json& j, const std::string& file, std::vector<std::string>& errors);
 
     std::string name_;

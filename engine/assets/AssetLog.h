@@ -7,7 +7,7 @@ namespace engine {
 /// Where the asset layer reports bad data. By default one "[error] ..." line on stderr; tests and
 /// tools install their own sink to collect the lines.
 class AssetLog {
-public:
+  public:
     using Sink = std::function<void(const std::string& line)>;
 
     /// Reports one error line.

@@ -9,7 +9,9 @@ ComponentRegistry& ComponentRegistry::instance() {
     return reg;
 }
 
-void ComponentRegistry::addFactory(const std::string& typeName, Factory f) { factories_[typeName] = std::move(f); }
+void ComponentRegistry::addFactory(const std::string& typeName, Factory f) {
+    factories_[typeName] = std::move(f);
+}
 
 void ComponentRegistry::addOperation(const std::string& typeName, const std::string& op, Operation fn) {
     operations_[typeName][op] = std::move(fn);

@@ -11,7 +11,7 @@ class Component;
 /// Maps component type names in scene data to factories, and named operations of those types to
 /// callables, so that scene data can bind buttons and triggers to them.
 class ComponentRegistry {
-public:
+  public:
     using Factory = std::function<std::unique_ptr<Component>()>;
     using Operation = std::function<void(Component&, const std::string& arg)>;
 
@@ -30,7 +30,7 @@ public:
     [[nodiscard]] std::unique_ptr<Component> create(const std::string& typeName) const;
     [[nodiscard]] const Operation* operation(const std::string& typeName, const std::string& op) const;
 
-private:
+  private:
     std::map<std::string, Factory> factories_;
     std::map<std::string, std::map<std::string, Operation>> operations_;
 };

@@ -16,7 +16,7 @@ using json = nlohmann::json;
 
 /// Rides on a bound call's target object so that a call made after the target is gone does nothing.
 class BindingAnchor : public Component {
-public:
+  public:
     std::shared_ptr<int> alive = std::make_shared<int>(0);
 };
 
@@ -28,16 +28,24 @@ std::weak_ptr<int> anchorOf(GameObject& g) {
 
 const char* kindOf(const json& v) {
     switch (v.type()) {
-    case json::value_t::null: return "null";
-    case json::value_t::boolean: return "a boolean";
-    case json::value_t::string: return "a string";
-    case json::value_t::array: return "an array";
-    case json::value_t::object: return "an object";
-    default: return "a number";
+    case json::value_t::null:
+        return "null";
+    case json::value_t::boolean:
+        return "a boolean";
+    case json::value_t::string:
+        return "a string";
+    case json::value_t::array:
+        return "an array";
+    case json::value_t::object:
+        return "an object";
+    default:
+        return "a number";
     }
 }
 
-bool finiteNumber(const json& v) { return v.is_number() && std::isfinite(v.get<double>()); }
+bool finiteNumber(const json& v) {
+    return v.is_number() && std::isfinite(v.get<double>());
+}
 
 /// Reads n numbers from [a, b, ...] or {"x":, "y":, "z":, "w":}.
 bool readNumbers(const json& v, std::size_t n, float* out) {
@@ -93,7 +101,9 @@ const nlohmann::json* FieldReader::field(const std::string& key) const {
     return &*it;
 }
 
-bool FieldReader::has(const std::string& key) const { return field(key) != nullptr; }
+bool FieldReader::has(const std::string& key) const {
+    return field(key) != nullptr;
+}
 
 void FieldReader::fail(const std::string& key, const std::string& what) const {
     throw LoadError(ctx_.where(owner_.path(), key) + ": " + what);
@@ -214,7 +224,8 @@ Vector3 FieldReader::requireVector3(const std::string& key) const {
 }
 
 void FieldReader::ref(const std::string& key, GameObject*& out) {
-    refResolved(key, [&out](GameObject* g) { out = g; }, [](GameObject*) { return true; });
+    refResolved(
+        key, [&out](GameObject* g) { out = g; }, [](GameObject*) { return true; });
 }
 
 void FieldReader::refResolved(const std::string& key, std::function<void(GameObject*)> set,
@@ -324,10 +335,12 @@ void deferBinding(LoadContext& ctx, std::string where, GameObject* owner, Bindin
                 break;
             }
         if (!comp)
-            throw LoadError(where + ": object \"" + spec.target + "\" has no component \"" + spec.component + "\"");
+            throw LoadError(where + ": object \"" + spec.target + "\" has no component \"" + spec.component +
+                            "\"");
         const auto* op = ComponentRegistry::instance().operation(spec.component, spec.op);
         if (!op)
-            throw LoadError(where + ": component \"" + spec.component + "\" has no operation \"" + spec.op + "\"");
+            throw LoadError(where + ": component \"" + spec.component + "\" has no operation \"" + spec.op +
+                            "\"");
         std::weak_ptr<int> alive = anchorOf(*g);
         ComponentRegistry::Operation fn = *op;
         set([alive, comp, fn, arg = spec.arg, passValue = spec.passValue](const std::string& value) {
@@ -345,7 +358,8 @@ void FieldReader::binding(const std::string& key, BoundCall& out) {
     if (!v) return;
     BindingSpec spec;
     if (auto e = readBinding(*v, spec); !e.empty()) fail(key, e);
-    deferBinding(ctx_, ctx_.where(owner_.path(), key), &owner_, spec, [&out](BoundCall c) { out = std::move(c); });
+    deferBinding(ctx_, ctx_.where(owner_.path(), key), &owner_, spec,
+                 [&out](BoundCall c) { out = std::move(c); });
 }
 
 void FieldReader::bindingList(const std::string& key, std::vector<BoundCall>& out) {

@@ -21,7 +21,7 @@ class LoadContext;
 
 /// Bad scene data. The message names the file, the object path and the field.
 class LoadError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -35,7 +35,7 @@ using BoundCall = std::function<void(const std::string& argOverride)>;
 /// paths relative to the component's own object. Event bindings are objects
 /// {"target": path, "component": type, "op": operation, "arg": string}.
 class FieldReader {
-public:
+  public:
     FieldReader(const nlohmann::json& fields, LoadContext& ctx, GameObject& owner);
 
     [[nodiscard]] bool has(const std::string& key) const;
@@ -62,14 +62,16 @@ public:
     void ref(const std::string& key, GameObject*& out);
     /// Component reference: the first component of type T on the referenced object.
     template <class T> void ref(const std::string& key, T*& out) {
-        refResolved(key, [&out](GameObject* g) { out = g ? g->template getComponent<T>() : nullptr; },
-                    [](GameObject* g) { return !g || g->template getComponent<T>() != nullptr; });
+        refResolved(
+            key, [&out](GameObject* g) { out = g ? g->template getComponent<T>() : nullptr; },
+            [](GameObject* g) { return !g || g->template getComponent<T>() != nullptr; });
     }
     void refList(const std::string& key, std::vector<GameObject*>& out);
     template <class T> void refList(const std::string& key, std::vector<T*>& out) {
         refListResolved(key, [&out](std::vector<GameObject*> gs) {
             out.clear();
-            for (auto* g : gs) out.push_back(g ? g->template getComponent<T>() : nullptr);
+            for (auto* g : gs)
+                out.push_back(g ? g->template getComponent<T>() : nullptr);
         });
     }
     /// Event binding; `out` is set once the tree is built (empty when the field is absent).
@@ -79,7 +81,7 @@ public:
     /// Throws LoadError naming file, object and `key`.
     [[noreturn]] void fail(const std::string& key, const std::string& what) const;
 
-private:
+  private:
     void refResolved(const std::string& key, std::function<void(GameObject*)> set,
                      std::function<bool(GameObject*)> check);
     void refListResolved(const std::string& key, std::function<void(std::vector<GameObject*>)> set);

@@ -9,7 +9,8 @@
 namespace engine {
 
 LoadContext::LoadContext(std::string file, const AssetBundle* bundle, bool templateScope)
-    : shared_(std::make_shared<Shared>()), file_(std::move(file)), bundle_(bundle), templateScope_(templateScope) {}
+    : shared_(std::make_shared<Shared>()), file_(std::move(file)), bundle_(bundle),
+      templateScope_(templateScope) {}
 
 LoadContext LoadContext::nested(std::string file) const {
     LoadContext c(*this);
@@ -60,7 +61,9 @@ std::string LoadContext::where(const std::string& objectPath, const std::string&
     return s;
 }
 
-void LoadContext::defer(std::function<void()> step) { shared_->pending.push_back(std::move(step)); }
+void LoadContext::defer(std::function<void()> step) {
+    shared_->pending.push_back(std::move(step));
+}
 
 void LoadContext::resolvePending() {
     // Index loop: a step may queue more (a binding inside a nested template).
@@ -75,6 +78,8 @@ void LoadContext::resolvePending() {
     shared_->pending.clear();
 }
 
-void LoadContext::error(std::string message) { shared_->errors.push_back(std::move(message)); }
+void LoadContext::error(std::string message) {
+    shared_->errors.push_back(std::move(message));
+}
 
 } // namespace engine

@@ -17,7 +17,7 @@ class Scene;
 /// Templates met while loading get a nested context that shares the pending steps and the error
 /// list, but names its own file and resolves absolute paths from its own root.
 class LoadContext {
-public:
+  public:
     /// `templateScope`: the first object built becomes the root that absolute paths start from.
     LoadContext(std::string file, const AssetBundle* bundle, bool templateScope = false);
 
@@ -57,7 +57,7 @@ public:
     [[nodiscard]] bool ok() const { return shared_->errors.empty(); }
     [[nodiscard]] const std::vector<std::string>& errors() const { return shared_->errors; }
 
-private:
+  private:
     struct Shared {
         std::vector<std::function<void()>> pending;
         std::vector<std::string> errors;

@@ -21,8 +21,9 @@ using json = nlohmann::json;
 
 constexpr int kMaxTemplateDepth = 16;
 
-constexpr std::array<std::string_view, 10> kObjectKeys = {"name",     "tag",        "active",   "position", "rotation",
-                                                          "scale",    "components", "children", "template", "resource"};
+constexpr std::array<std::string_view, 10> kObjectKeys = {"name",     "tag",     "active",     "position",
+                                                          "rotation", "scale",   "components", "children",
+                                                          "template", "resource"};
 
 std::string childWhere(const GameObject* parent, const std::string& where) {
     return parent ? parent->path() + "/" + where : where;
@@ -30,7 +31,8 @@ std::string childWhere(const GameObject* parent, const std::string& where) {
 
 } // namespace
 
-GameObject* ObjectBuilder::build(const json& node, GameObject* parent, Scene* scene, const std::string& where) {
+GameObject* ObjectBuilder::build(const json& node, GameObject* parent, Scene* scene,
+                                 const std::string& where) {
     if (!node.is_object()) {
         ctx_.error(ctx_.where(childWhere(parent, where)) + ": expected an object");
         return nullptr;
@@ -40,17 +42,20 @@ GameObject* ObjectBuilder::build(const json& node, GameObject* parent, Scene* sc
         // Keys starting with "_" are notes for authors.
         if (key.starts_with("_")) continue;
         bool known = false;
-        for (auto k : kObjectKeys) known = known || key == k;
+        for (auto k : kObjectKeys)
+            known = known || key == k;
         if (!known) {
             ctx_.error(ctx_.where(childWhere(parent, where), key) + ": unknown object field");
             return nullptr;
         }
     }
-    if (node.contains("template") || node.contains("resource")) return buildInstance(node, parent, scene, where);
+    if (node.contains("template") || node.contains("resource"))
+        return buildInstance(node, parent, scene, where);
     return buildPlain(node, parent, scene, where);
 }
 
-GameObject* ObjectBuilder::buildPlain(const json& node, GameObject* parent, Scene* scene, const std::string& where) {
+GameObject* ObjectBuilder::buildPlain(const json& node, GameObject* parent, Scene* scene,
+                                      const std::string& where) {
     auto it = node.find("name");
     if (it == node.end() || !it->is_string()) {
         ctx_.error(ctx_.where(childWhere(parent, where), "name") +
@@ -74,7 +79,8 @@ GameObject* ObjectBuilder::buildPlain(const json& node, GameObject* parent, Scen
     return obj;
 }
 
-GameObject* ObjectBuilder::buildInstance(const json& node, GameObject* parent, Scene* scene, const std::string& where) {
+GameObject* ObjectBuilder::buildInstance(const json& node, GameObject* parent, Scene* scene,
+                                         const std::string& where) {
     const bool fromBundle = node.contains("template");
     const char* key = fromBundle ? "template" : "resource";
     const json& ref = node[key];
@@ -90,12 +96,13 @@ GameObject* ObjectBuilder::buildInstance(const json& node, GameObject* parent, S
     else
         tpl = Resources::loadTemplate(name);
     if (!tpl) {
-        ctx_.error(ctx_.where(at, key) + ": unknown " + (fromBundle ? "template \"" : "resource template \"") + name +
-                   "\"");
+        ctx_.error(ctx_.where(at, key) + ": unknown " +
+                   (fromBundle ? "template \"" : "resource template \"") + name + "\"");
         return nullptr;
     }
     if (ctx_.depth() >= kMaxTemplateDepth) {
-        ctx_.error(ctx_.where(at, key) + ": templates nested too deeply (does \"" + name + "\" contain itself?)");
+        ctx_.error(ctx_.where(at, key) + ": templates nested too deeply (does \"" + name +
+                   "\" contain itself?)");
         return nullptr;
     }
     LoadContext inner = ctx_.nested(tpl->file());
@@ -114,7 +121,8 @@ void ObjectBuilder::applyOverrides(const json& node, GameObject& obj) {
         FieldReader f(node, ctx_, obj);
         if (f.has("name")) {
             std::string n = f.getString("name");
-            if (n.empty() || n.find('/') != std::string::npos) f.fail("name", "a name is not empty and has no '/'");
+            if (n.empty() || n.find('/') != std::string::npos)
+                f.fail("name", "a name is not empty and has no '/'");
             if (n != obj.name()) obj.setName(n);
         }
         if (f.has("tag")) obj.setTag(f.getString("tag"));
@@ -134,7 +142,8 @@ void ObjectBuilder::addComponents(const json& list, GameObject& obj) {
         ctx_.error(ctx_.where(obj.path(), "components") + ": expected a list");
         return;
     }
-    for (std::size_t i = 0; i < list.size(); ++i) addComponent(list[i], obj, i);
+    for (std::size_t i = 0; i < list.size(); ++i)
+        addComponent(list[i], obj, i);
 }
 
 void ObjectBuilder::addChildren(const json& list, GameObject& obj) {
@@ -154,7 +163,8 @@ void ObjectBuilder::addComponent(const json& entry, GameObject& obj, std::size_t
     }
     auto t = entry.find("type");
     if (t == entry.end() || !t->is_string()) {
-        ctx_.error(ctx_.where(obj.path(), at + ".type") + (t == entry.end() ? ": missing field" : ": expected a string"));
+        ctx_.error(ctx_.where(obj.path(), at + ".type") +
+                   (t == entry.end() ? ": missing field" : ": expected a string"));
         return;
     }
     const std::string type = t->get<std::string>();
@@ -168,7 +178,8 @@ void ObjectBuilder::addComponent(const json& entry, GameObject& obj, std::size_t
     // fields win.
     json fields = json::object();
     if (auto p = entry.find("preset"); p != entry.end()) {
-        const json* preset = p->is_string() && ctx_.bundle() ? ctx_.bundle()->preset(p->get<std::string>()) : nullptr;
+        const json* preset =
+            p->is_string() && ctx_.bundle() ? ctx_.bundle()->preset(p->get<std::string>()) : nullptr;
         if (!preset) {
             ctx_.error(ctx_.where(obj.path(), at + ".preset") + ": unknown preset " + p->dump());
             return;

@@ -14,7 +14,7 @@ class Scene;
 /// components, children, or a template instance with overrides). Errors are recorded in the load
 /// context; a node that fails is skipped (the caller then discards the whole load).
 class ObjectBuilder {
-public:
+  public:
     explicit ObjectBuilder(LoadContext& ctx) : ctx_(ctx) {}
 
     /// Builds `node` as the last child of `parent`, or as a root of `scene` when parent is null.
@@ -22,9 +22,11 @@ public:
     /// (possibly incomplete when errors were recorded) or nullptr.
     GameObject* build(const nlohmann::json& node, GameObject* parent, Scene* scene, const std::string& where);
 
-private:
-    GameObject* buildPlain(const nlohmann::json& node, GameObject* parent, Scene* scene, const std::string& where);
-    GameObject* buildInstance(const nlohmann::json& node, GameObject* parent, Scene* scene, const std::string& where);
+  private:
+    GameObject* buildPlain(const nlohmann::json& node, GameObject* parent, Scene* scene,
+                           const std::string& where);
+    GameObject* buildInstance(const nlohmann::json& node, GameObject* parent, Scene* scene,
+                              const std::string& where);
     void applyOverrides(const nlohmann::json& node, GameObject& obj);
     void addComponents(const nlohmann::json& list, GameObject& obj);
     void addChildren(const nlohmann::json& list, GameObject& obj);

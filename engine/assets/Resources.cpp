@@ -26,7 +26,8 @@ Cache& cache() {
 }
 
 bool safePath(const std::string& p) {
-    return !p.empty() && p.front() != '/' && p.find("..") == std::string::npos && p.find('\\') == std::string::npos;
+    return !p.empty() && p.front() != '/' && p.find("..") == std::string::npos &&
+           p.find('\\') == std::string::npos;
 }
 
 bool readNumbers(const nlohmann::json& v, std::size_t n, float* out) {
@@ -44,7 +45,8 @@ std::map<std::string, SpriteAsset> loadSprites() {
     if (!std::filesystem::exists(file)) return out;
     nlohmann::json j;
     std::vector<std::string> errors;
-    if (readJsonFile(file, j, errors) && !j.is_object()) errors.push_back(file + ": expected an object of path -> sprite");
+    if (readJsonFile(file, j, errors) && !j.is_object())
+        errors.push_back(file + ": expected an object of path -> sprite");
     if (errors.empty()) {
         for (const auto& [path, e] : j.items()) {
             if (path.starts_with("_")) continue;
@@ -67,7 +69,8 @@ std::map<std::string, SpriteAsset> loadSprites() {
             if (e.contains("color")) {
                 float c[4] = {1, 1, 1, 1};
                 if (!readNumbers(e["color"], 3, c)) {
-                    errors.push_back(file + ": field \"" + path + ".color\": expected [r, g, b] or [r, g, b, a]");
+                    errors.push_back(file + ": field \"" + path +
+                                     ".color\": expected [r, g, b] or [r, g, b, a]");
                     continue;
                 }
                 s.color = Color(c[0], c[1], c[2], c[3]);
@@ -76,7 +79,8 @@ std::map<std::string, SpriteAsset> loadSprites() {
             out[path] = s;
         }
     }
-    for (const auto& e : errors) AssetLog::error(e);
+    for (const auto& e : errors)
+        AssetLog::error(e);
     return out;
 }
 
@@ -91,7 +95,8 @@ const Template* Resources::loadTemplate(const std::string& path) {
     if (std::filesystem::exists(file)) {
         std::vector<std::string> errors;
         t = Template::fromFile(path.substr(path.rfind('/') + 1), file.string(), errors);
-        for (const auto& e : errors) AssetLog::error(e);
+        for (const auto& e : errors)
+            AssetLog::error(e);
     }
     c.templates[path] = t;
     return t.get();
@@ -109,6 +114,8 @@ GameObject* Resources::instantiate(const std::string& path, GameObject* parent) 
     return t ? t->instantiate(parent, AssetBundle::current()) : nullptr;
 }
 
-void Resources::clearCache() { cache() = Cache{}; }
+void Resources::clearCache() {
+    cache() = Cache{};
+}
 
 } // namespace engine

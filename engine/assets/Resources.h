@@ -12,7 +12,7 @@ class GameObject;
 /// are entries of resources/sprites.json keyed by path ("sprites/playing_eightballpool/FakeShadow").
 /// Loaded once and kept; lookups return null when the path is unknown or its file is bad (logged).
 class Resources {
-public:
+  public:
     [[nodiscard]] static const Template* loadTemplate(const std::string& path);
     [[nodiscard]] static const SpriteAsset* loadSprite(const std::string& path);
     /// Instantiates the template at `path` under `parent` (see Template::instantiate).

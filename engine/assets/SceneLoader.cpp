@@ -45,7 +45,8 @@ std::string SceneLoader::bundleOf(const std::string& sceneName) {
 std::unique_ptr<Scene> SceneLoader::build(const std::string& sceneName) {
     lastErrors_.clear();
     auto report = [this]() {
-        for (const auto& e : lastErrors_) AssetLog::error(e);
+        for (const auto& e : lastErrors_)
+            AssetLog::error(e);
     };
     if (!readIndex()) {
         report();

@@ -21,7 +21,7 @@ struct SceneLoadResult {
 /// ({"scenes": {"Pool": "pool"}}). A file with any error yields no scene at all (never half a
 /// scene): every error found is reported, the current scene and bundle stay as they were.
 class SceneLoader {
-public:
+  public:
     explicit SceneLoader(std::filesystem::path assets);
     /// Uses assetsRoot().
     SceneLoader();
@@ -31,8 +31,8 @@ public:
     std::unique_ptr<Scene> build(const std::string& sceneName);
     /// Builds the scene in `file` with `bundle`'s templates and presets (may be null). Needs a
     /// running Application; the objects are not woken (SceneManager::activate does that).
-    [[nodiscard]] static SceneLoadResult buildFile(const std::filesystem::path& file, const std::string& sceneName,
-                                                   const AssetBundle* bundle);
+    [[nodiscard]] static SceneLoadResult buildFile(const std::filesystem::path& file,
+                                                   const std::string& sceneName, const AssetBundle* bundle);
     /// Makes `manager` build scenes through this loader (which must outlive it).
     void install(SceneManager& manager);
 
@@ -40,7 +40,7 @@ public:
     [[nodiscard]] std::string bundleOf(const std::string& sceneName);
     [[nodiscard]] const std::vector<std::string>& lastErrors() const { return lastErrors_; }
 
-private:
+  private:
     bool readIndex();
 
     std::filesystem::path assets_;

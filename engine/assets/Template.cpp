@@ -26,11 +26,13 @@ std::shared_ptr<Template> Template::fromFile(const std::string& name, const std:
 GameObject* Template::instantiate(GameObject* parent, const AssetBundle* bundle) const {
     std::vector<std::string> errors;
     GameObject* g = instantiate(parent, bundle, errors);
-    for (const auto& e : errors) AssetLog::error(e);
+    for (const auto& e : errors)
+        AssetLog::error(e);
     return g;
 }
 
-GameObject* Template::instantiate(GameObject* parent, const AssetBundle* bundle, std::vector<std::string>& errors) const {
+GameObject* Template::instantiate(GameObject* parent, const AssetBundle* bundle,
+                                  std::vector<std::string>& errors) const {
     Application* app = Application::currentOrNull();
     Scene* scene = parent ? parent->scene() : (app ? app->scenes().activeScene() : nullptr);
     if (!parent && !scene) {

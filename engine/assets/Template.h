@@ -12,7 +12,7 @@ class GameObject;
 
 /// A template (prefab): an object tree in scene-data form, instantiated on demand.
 class Template {
-public:
+  public:
     Template(std::string name, std::string file, nlohmann::json root)
         : name_(std::move(name)), file_(std::move(file)), root_(std::move(root)) {}
 
@@ -31,9 +31,10 @@ public:
     /// `bundle` provides nested templates and presets.
     GameObject* instantiate(GameObject* parent, const AssetBundle* bundle) const;
     /// As above, with the errors returned instead of logged.
-    GameObject* instantiate(GameObject* parent, const AssetBundle* bundle, std::vector<std::string>& errors) const;
+    GameObject* instantiate(GameObject* parent, const AssetBundle* bundle,
+                            std::vector<std::string>& errors) const;
 
-private:
+  private:
     std::string name_;
     std::string file_;
     nlohmann::json root_;

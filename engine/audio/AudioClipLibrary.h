@@ -9,7 +9,7 @@ namespace engine {
 /// Known clips and their lengths (the asset layer fills it from the bundles). A clip that was never
 /// defined gets the default length, so that it still ends.
 class AudioClipLibrary {
-public:
+  public:
     static AudioClipLibrary& instance();
 
     void define(const std::string& name, float length);
@@ -20,7 +20,7 @@ public:
 
     float defaultLength = 1;
 
-private:
+  private:
     std::map<std::string, float> lengths_;
 };
 

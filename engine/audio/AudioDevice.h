@@ -6,7 +6,7 @@ namespace engine {
 
 /// The sound output. There is none: it keeps a record of what was played, for tests and tools.
 class AudioDevice {
-public:
+  public:
     struct Play {
         std::string object; ///< name of the object whose source played
         std::string clip;
@@ -24,7 +24,7 @@ public:
     [[nodiscard]] std::size_t count(const std::string& clip) const;
     void clear() { plays_.clear(); }
 
-private:
+  private:
     std::vector<Play> plays_;
 };
 

@@ -24,9 +24,13 @@ void AudioSource::setClip(AudioClip c) {
     clip_ = std::move(c);
 }
 
-void AudioSource::setClip(const std::string& name) { setClip(AudioClipLibrary::instance().get(name)); }
+void AudioSource::setClip(const std::string& name) {
+    setClip(AudioClipLibrary::instance().get(name));
+}
 
-void AudioSource::setVolume(float v) { volume_ = std::isnan(v) ? 0.0f : mathf::clamp01(v); }
+void AudioSource::setVolume(float v) {
+    volume_ = std::isnan(v) ? 0.0f : mathf::clamp01(v);
+}
 
 void AudioSource::play() {
     if (clip_.empty() || !isActiveAndEnabled()) return;
@@ -68,7 +72,9 @@ void AudioSource::onEnable() {
     if (playOnAwake) play();
 }
 
-void AudioSource::onDisable() { stop(); }
+void AudioSource::onDisable() {
+    stop();
+}
 
 void AudioSource::update() {
     if (!playing_) return;
@@ -83,7 +89,8 @@ void AudioSource::update() {
 }
 
 void AudioSource::deserialize(FieldReader& f) {
-    if (f.has("clipLength")) AudioClipLibrary::instance().define(f.getString("clip"), f.getFloat("clipLength", 0));
+    if (f.has("clipLength"))
+        AudioClipLibrary::instance().define(f.getString("clip"), f.getFloat("clipLength", 0));
     clip_ = AudioClipLibrary::instance().get(f.getString("clip", clip_.name));
     setVolume(f.getFloat("volume", volume_));
     pitch = f.getFloat("pitch", pitch);

@@ -9,7 +9,7 @@ namespace engine {
 /// Plays one clip. Playback time runs on game time; a clip that is not looping stops at its end.
 /// A disabled source (or one on an inactive object) does not play, as on the phone.
 class AudioSource : public Behaviour {
-public:
+  public:
     [[nodiscard]] const AudioClip& clip() const { return clip_; }
     void setClip(AudioClip c);
     /// Looks the clip up by name in the clip library ("" clears it).
@@ -39,7 +39,7 @@ public:
     void update() override;
     void deserialize(FieldReader& f) override;
 
-private:
+  private:
     AudioClip clip_;
     float volume_ = 1;
     float time_ = 0;

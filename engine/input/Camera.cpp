@@ -16,9 +16,13 @@ std::vector<Camera*>& allCameras() {
 }
 } // namespace
 
-Camera::Camera() { allCameras().push_back(this); }
+Camera::Camera() {
+    allCameras().push_back(this);
+}
 
-Camera::~Camera() { std::erase(allCameras(), this); }
+Camera::~Camera() {
+    std::erase(allCameras(), this);
+}
 
 Camera* Camera::main() {
     for (Camera* c : allCameras())
@@ -41,8 +45,8 @@ Vector3 Camera::screenToWorldPoint(Vector3 screen) const {
     float h = pixelHeight(), w = pixelWidth();
     float unitsPerPixel = 2.0f * orthographicSize / h;
     Vector3 right = t.right(), up = t.up(), fwd = t.forward();
-    return t.position() + right * ((screen.x - w * 0.5f) * unitsPerPixel) + up * ((screen.y - h * 0.5f) * unitsPerPixel) +
-           fwd * screen.z;
+    return t.position() + right * ((screen.x - w * 0.5f) * unitsPerPixel) +
+           up * ((screen.y - h * 0.5f) * unitsPerPixel) + fwd * screen.z;
 }
 
 Vector3 Camera::worldToScreenPoint(Vector3 world) const {
@@ -50,8 +54,8 @@ Vector3 Camera::worldToScreenPoint(Vector3 world) const {
     float h = pixelHeight(), w = pixelWidth();
     float pixelsPerUnit = h / (2.0f * orthographicSize);
     Vector3 d = world - t.position();
-    return {Vector3::dot(d, t.right()) * pixelsPerUnit + w * 0.5f, Vector3::dot(d, t.up()) * pixelsPerUnit + h * 0.5f,
-            Vector3::dot(d, t.forward())};
+    return {Vector3::dot(d, t.right()) * pixelsPerUnit + w * 0.5f,
+            Vector3::dot(d, t.up()) * pixelsPerUnit + h * 0.5f, Vector3::dot(d, t.forward())};
 }
 
 void Camera::screenPointToRay(Vector2 screen, Vector3& origin, Vector3& direction) const {

@@ -9,7 +9,7 @@ namespace engine {
 /// A camera. The table camera is orthographic and looks straight down (screen right = +x, screen
 /// up = +z); perspective is not modelled.
 class Camera : public Component {
-public:
+  public:
     Camera();
     ~Camera() override;
 

@@ -8,7 +8,9 @@ void Input::pointerDown(Vector2 screen) {
     pendingHeld_ = true;
 }
 
-void Input::pointerMove(Vector2 screen) { pendingPosition_ = screen; }
+void Input::pointerMove(Vector2 screen) {
+    pendingPosition_ = screen;
+}
 
 void Input::pointerUp(Vector2 screen) {
     pendingPosition_ = screen;

@@ -8,7 +8,7 @@ namespace engine {
 /// The primary pointer (mouse or first finger), in screen pixels with the origin bottom-left.
 /// Front ends and tests feed it; scripts read it during the frame.
 class Input {
-public:
+  public:
     // Feeding (front end, tests). Takes effect in the next frame.
     void pointerDown(Vector2 screen);
     void pointerMove(Vector2 screen);
@@ -36,7 +36,7 @@ public:
     void beginFrame();
     void endFrame();
 
-private:
+  private:
     bool held_ = false, wentDown_ = false, wentUp_ = false;
     bool pendingDown_ = false, pendingUp_ = false, pendingHeld_ = false;
     Vector2 position_{}, pendingPosition_{}, lastFramePosition_{}, delta_{};

@@ -10,10 +10,18 @@ inline constexpr float kDeg2Rad = kPi / 180.0f;
 inline constexpr float kRad2Deg = 180.0f / kPi;
 inline constexpr float kEpsilon = 1e-5f;
 
-[[nodiscard]] inline float clamp(float v, float lo, float hi) { return std::clamp(v, lo, hi); }
-[[nodiscard]] inline float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-[[nodiscard]] inline float lerp(float a, float b, float t) { return a + (b - a) * clamp01(t); }
-[[nodiscard]] inline float inverseLerp(float a, float b, float v) { return a == b ? 0.0f : clamp01((v - a) / (b - a)); }
+[[nodiscard]] inline float clamp(float v, float lo, float hi) {
+    return std::clamp(v, lo, hi);
+}
+[[nodiscard]] inline float clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
+[[nodiscard]] inline float lerp(float a, float b, float t) {
+    return a + (b - a) * clamp01(t);
+}
+[[nodiscard]] inline float inverseLerp(float a, float b, float v) {
+    return a == b ? 0.0f : clamp01((v - a) / (b - a));
+}
 
 /// Steps from `current` to `target` by at most `maxDelta`, never overshooting.
 [[nodiscard]] inline float moveTowards(float current, float target, float maxDelta) {
@@ -34,6 +42,8 @@ inline constexpr float kEpsilon = 1e-5f;
 }
 
 /// Ease-in-out sine, as used by the pop-up scale-in.
-[[nodiscard]] inline float easeInOutSine(float t) { return -(std::cos(kPi * clamp01(t)) - 1.0f) / 2.0f; }
+[[nodiscard]] inline float easeInOutSine(float t) {
+    return -(std::cos(kPi * clamp01(t)) - 1.0f) / 2.0f;
+}
 
 } // namespace engine::mathf

@@ -5,7 +5,7 @@ namespace engine {
 
 /// An axis-aligned box in the object's local space.
 class BoxCollider : public Collider {
-public:
+  public:
     BoxCollider() = default;
     /// Full edge lengths.
     [[nodiscard]] Vector3 size() const { return size_; }
@@ -15,7 +15,7 @@ public:
     void deserialize(FieldReader& f) override;
     [[nodiscard]] btCollisionShape* buildShape(Vector3 scale, bool forMovingBody) const override;
 
-private:
+  private:
     Vector3 size_{1, 1, 1};
 };
 

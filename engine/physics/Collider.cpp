@@ -58,7 +58,9 @@ void Collider::shapeChanged() {
     if (slot_) slot_->shapeDirty = true;
 }
 
-Rigidbody* Collider::attachedRigidbody() const { return gameObject().getComponent<Rigidbody>(); }
+Rigidbody* Collider::attachedRigidbody() const {
+    return gameObject().getComponent<Rigidbody>();
+}
 
 void Collider::deserialize(FieldReader& f) {
     setIsTrigger(f.getBool("isTrigger", isTrigger_));

@@ -17,7 +17,7 @@ struct ColliderSlot;
 /// Shape of an object for contacts, triggers and queries. Without a Rigidbody on the same object
 /// the collider is static; moving its transform teleports it. Changes take effect at the next step.
 class Collider : public Component {
-public:
+  public:
     ~Collider() override;
 
     /// A disabled collider takes no part in contacts, triggers or queries (its body still sweeps).
@@ -45,12 +45,12 @@ public:
     /// owns it. `forMovingBody` asks for a shape a dynamic body can use.
     [[nodiscard]] virtual btCollisionShape* buildShape(Vector3 scale, bool forMovingBody) const = 0;
 
-protected:
+  protected:
     Collider();
     /// Subclasses call this when their shape parameters change.
     void shapeChanged();
 
-private:
+  private:
     friend struct PhysicsWorld::Impl;
     PhysicsWorld* world_ = nullptr;
     detail::ColliderSlot* slot_ = nullptr;

@@ -11,7 +11,9 @@ namespace engine {
 
 namespace {
 
-btVector3 scaled(Vector3 p, Vector3 s) { return {p.x * s.x, p.y * s.y, p.z * s.z}; }
+btVector3 scaled(Vector3 p, Vector3 s) {
+    return {p.x * s.x, p.y * s.y, p.z * s.z};
+}
 
 bool validTriangle(const std::vector<Vector3>& v, const std::vector<int>& idx, std::size_t i) {
     for (std::size_t k = i; k < i + 3; ++k)
@@ -30,7 +32,7 @@ struct TriangleStore {
 };
 
 class OwningMeshShape : private TriangleStore, public btBvhTriangleMeshShape {
-public:
+  public:
     OwningMeshShape(const std::vector<Vector3>& v, const std::vector<int>& idx, Vector3 scale)
         : TriangleStore(v, idx, scale), btBvhTriangleMeshShape(&mesh, true) {}
 };
@@ -82,13 +84,15 @@ btCollisionShape* MeshCollider::buildShape(Vector3 scale, bool forMovingBody) co
     if (vertices_.empty()) return new btSphereShape(1e-3f);
     if (convex() || forMovingBody) {
         auto* hull = new btConvexHullShape();
-        for (Vector3 v : vertices_) hull->addPoint(scaled(v, scale), false);
+        for (Vector3 v : vertices_)
+            hull->addPoint(scaled(v, scale), false);
         hull->recalcLocalAabb();
         hull->setMargin(0.005f);
         return hull;
     }
     bool any = false;
-    for (std::size_t i = 0; i + 2 < indices_.size() && !any; i += 3) any = validTriangle(vertices_, indices_, i);
+    for (std::size_t i = 0; i + 2 < indices_.size() && !any; i += 3)
+        any = validTriangle(vertices_, indices_, i);
     if (!any) return new btSphereShape(1e-3f);
     return new OwningMeshShape(vertices_, indices_, scale);
 }

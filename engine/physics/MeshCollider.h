@@ -8,7 +8,7 @@ namespace engine {
 /// A triangle mesh (static use) or the convex hull of a point set. A mesh on a dynamic body always
 /// collides as its convex hull.
 class MeshCollider : public Collider {
-public:
+  public:
     MeshCollider() = default;
 
     /// Triangle mesh: three vertex indices per triangle.
@@ -24,7 +24,7 @@ public:
     void deserialize(FieldReader& f) override;
     [[nodiscard]] btCollisionShape* buildShape(Vector3 scale, bool forMovingBody) const override;
 
-private:
+  private:
     std::vector<Vector3> vertices_;
     std::vector<int> indices_;
     bool convex_ = false;

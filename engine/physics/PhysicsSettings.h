@@ -6,7 +6,7 @@ namespace engine {
 
 /// Scene-level physics values: placed once in a scene, it sets the world's gravity when loaded.
 class PhysicsSettings : public Component {
-public:
+  public:
     PhysicsSettings() = default;
     /// Fields: gravity ([x, y, z]).
     void deserialize(FieldReader& f) override;

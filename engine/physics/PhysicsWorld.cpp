@@ -43,8 +43,8 @@ bool isFrozenAlong(const btCollisionObject* o, const btVector3& n) {
 // still read as deep overlap long after the body has left.
 constexpr int kFreshPoint = 1 << 12;
 
-bool adjustContact(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int, const btCollisionObjectWrapper* w1,
-                   int, int) {
+bool adjustContact(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                   const btCollisionObjectWrapper* w1, int, int) {
     cp.m_contactPointFlags |= kFreshPoint;
     if (isFrozenAlong(w0->getCollisionObject(), cp.m_normalWorldOnB) ||
         isFrozenAlong(w1->getCollisionObject(), cp.m_normalWorldOnB)) {
@@ -56,10 +56,13 @@ bool adjustContact(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int,
     return true;
 }
 
-ColliderSlot* slotOf(const btCollisionObject* o) { return static_cast<ColliderSlot*>(o->getUserPointer()); }
+ColliderSlot* slotOf(const btCollisionObject* o) {
+    return static_cast<ColliderSlot*>(o->getUserPointer());
+}
 
 template <class Slot> Slot* findById(const std::vector<std::unique_ptr<Slot>>& v, std::uint32_t id) {
-    auto it = std::lower_bound(v.begin(), v.end(), id, [](const auto& s, std::uint32_t x) { return s->id < x; });
+    auto it =
+        std::lower_bound(v.begin(), v.end(), id, [](const auto& s, std::uint32_t x) { return s->id < x; });
     return it != v.end() && (*it)->id == id ? it->get() : nullptr;
 }
 
@@ -75,7 +78,9 @@ std::uint64_t pairKey(std::uint32_t low, std::uint32_t high, bool trigger) {
 
 // --- Slots ------------------------------------------------------------------------------------
 
-bool ColliderSlot::isPrimary() const { return body && body->primary == this; }
+bool ColliderSlot::isPrimary() const {
+    return body && body->primary == this;
+}
 
 btRigidBody* ColliderSlot::bulletObject() const {
     if (isPrimary()) return body->body.get();
@@ -87,7 +92,9 @@ const btConvexShape* ColliderSlot::sweepShape() const {
     return s && s->isConvex() ? static_cast<const btConvexShape*>(s) : nullptr;
 }
 
-bool BodySlot::dynamic() const { return !rb->isKinematic(); }
+bool BodySlot::dynamic() const {
+    return !rb->isKinematic();
+}
 
 // --- Impl -------------------------------------------------------------------------------------
 
@@ -175,7 +182,9 @@ void PhysicsWorld::Impl::remove(Rigidbody& rb) {
     structureDirty = true;
 }
 
-ColliderSlot* PhysicsWorld::Impl::findCollider(std::uint32_t id) const { return findById(colliders, id); }
+ColliderSlot* PhysicsWorld::Impl::findCollider(std::uint32_t id) const {
+    return findById(colliders, id);
+}
 
 void PhysicsWorld::Impl::resolveAttachments() {
     for (auto& b : bodies) {
@@ -195,7 +204,8 @@ void PhysicsWorld::Impl::resolveAttachments() {
         if (!b->primary) b->primary = firstAny;
         if (old != b->primary) b->dirty = true;
     }
-    for (auto& b : bodies) b->hasFollowers = false;
+    for (auto& b : bodies)
+        b->hasFollowers = false;
     for (auto& c : colliders) {
         Rigidbody* rb = c->collider->gameObject().getComponent<Rigidbody>();
         BodySlot* want = rb ? rb->slot_ : nullptr;
@@ -266,8 +276,9 @@ void PhysicsWorld::Impl::configureObject(ColliderSlot& c) {
     o.setCollisionShape(c.shape.get());
     // A second collider of a body rides along with it, as a kinematic object.
     const bool follower = c.body != nullptr;
-    int flags = o.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
-                                          btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    int flags = o.getCollisionFlags() &
+                ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
+                  btCollisionObject::CF_NO_CONTACT_RESPONSE);
     flags |= follower ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
     if (c.collider->isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
@@ -316,8 +327,9 @@ void PhysicsWorld::Impl::configureBody(BodySlot& b) {
         }
     }
     body.setMassProps(kinematic ? 0 : rb.mass(), inertia);
-    int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
-                                             btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    int flags = body.getCollisionFlags() &
+                ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
+                  btCollisionObject::CF_NO_CONTACT_RESPONSE);
     if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
     if (p && p->collider->isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
@@ -333,8 +345,10 @@ void PhysicsWorld::Impl::configureBody(BodySlot& b) {
     }
     body.setDamping(0, 0);
     const unsigned k = rb.constraints();
-    body.setLinearFactor(btVector3(k & kFreezePositionX ? 0 : 1, k & kFreezePositionY ? 0 : 1, k & kFreezePositionZ ? 0 : 1));
-    body.setAngularFactor(btVector3(k & kFreezeRotationX ? 0 : 1, k & kFreezeRotationY ? 0 : 1, k & kFreezeRotationZ ? 0 : 1));
+    body.setLinearFactor(
+        btVector3(k & kFreezePositionX ? 0 : 1, k & kFreezePositionY ? 0 : 1, k & kFreezePositionZ ? 0 : 1));
+    body.setAngularFactor(
+        btVector3(k & kFreezeRotationX ? 0 : 1, k & kFreezeRotationY ? 0 : 1, k & kFreezeRotationZ ? 0 : 1));
     body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
     body.setGravity(rb.useGravity() && !kinematic ? toBt(gravity) : btVector3(0, 0, 0));
     body.setFriction(p ? p->collider->friction() : 0);
@@ -374,8 +388,8 @@ void PhysicsWorld::Impl::syncPoses() {
         Transform& t = b->rb->transform();
         Vector3 p = t.position();
         Quaternion q = t.rotation();
-        if (p.x == b->syncedPos.x && p.y == b->syncedPos.y && p.z == b->syncedPos.z && q.x == b->syncedRot.x &&
-            q.y == b->syncedRot.y && q.z == b->syncedRot.z && q.w == b->syncedRot.w)
+        if (p.x == b->syncedPos.x && p.y == b->syncedPos.y && p.z == b->syncedPos.z &&
+            q.x == b->syncedRot.x && q.y == b->syncedRot.y && q.z == b->syncedRot.z && q.w == b->syncedRot.w)
             continue;
         b->syncedPos = p;
         b->syncedRot = q;
@@ -386,8 +400,8 @@ void PhysicsWorld::Impl::syncPoses() {
         Transform& t = c->collider->transform();
         Vector3 p = t.position();
         Quaternion q = t.rotation();
-        if (p.x == c->syncedPos.x && p.y == c->syncedPos.y && p.z == c->syncedPos.z && q.x == c->syncedRot.x &&
-            q.y == c->syncedRot.y && q.z == c->syncedRot.z && q.w == c->syncedRot.w)
+        if (p.x == c->syncedPos.x && p.y == c->syncedPos.y && p.z == c->syncedPos.z &&
+            q.x == c->syncedRot.x && q.y == c->syncedRot.y && q.z == c->syncedRot.z && q.w == c->syncedRot.w)
             continue;
         c->syncedPos = p;
         c->syncedRot = q;
@@ -414,7 +428,8 @@ void PhysicsWorld::Impl::prepare() {
         }
         if (moved && !c->shapeDirty) {
             Vector3 s = go.transform().lossyScale();
-            if (s.x != c->builtScale.x || s.y != c->builtScale.y || s.z != c->builtScale.z) c->shapeDirty = true;
+            if (s.x != c->builtScale.x || s.y != c->builtScale.y || s.z != c->builtScale.z)
+                c->shapeDirty = true;
         }
         if (c->shapeDirty) rebuildShape(*c);
         if (c->objectDirty) {
@@ -447,7 +462,8 @@ void PhysicsWorld::Impl::collectPairs() {
         const int count = m->getNumContacts();
         if (count == 0) continue;
         bool fresh = false;
-        for (int k = 0; k < count; ++k) fresh |= (m->getContactPoint(k).m_contactPointFlags & kFreshPoint) != 0;
+        for (int k = 0; k < count; ++k)
+            fresh |= (m->getContactPoint(k).m_contactPointFlags & kFreshPoint) != 0;
         if (!fresh) continue;
         ColliderSlot* a = slotOf(m->getBody0());
         ColliderSlot* b = slotOf(m->getBody1());
@@ -474,7 +490,8 @@ void PhysicsWorld::Impl::collectPairs() {
             if (!isFresh) continue;
             // A contact counts once the surfaces touch, or when the solver pushed on it while they
             // were still a hair apart (Bullet resolves close approaches ahead of the touch).
-            if (trigger ? d >= -settings.triggerOverlap : (d > settings.contactOffset && pt.getAppliedImpulse() <= 0))
+            if (trigger ? d >= -settings.triggerOverlap
+                        : (d > settings.contactOffset && pt.getAppliedImpulse() <= 0))
                 continue;
             ContactPoint cp;
             cp.point = fromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * btScalar(0.5));
@@ -504,7 +521,8 @@ void PhysicsWorld::Impl::collectPairs() {
 
 void PhysicsWorld::Impl::finishPairs() {
     // Earliest internal step first for each pair: that is when the contact began in this step.
-    std::stable_sort(records.begin(), records.end(), [](const PairRecord& x, const PairRecord& y) { return x.key < y.key; });
+    std::stable_sort(records.begin(), records.end(),
+                     [](const PairRecord& x, const PairRecord& y) { return x.key < y.key; });
     records.erase(std::unique(records.begin(), records.end(),
                               [](const PairRecord& x, const PairRecord& y) { return x.key == y.key; }),
                   records.end());
@@ -529,9 +547,11 @@ void PhysicsWorld::Impl::step(float dt) {
         btRigidBody& body = *b->body;
         if (b->dynamic()) {
             Rigidbody& rb = *b->rb;
-            if (rb.drag() > 0) body.setLinearVelocity(body.getLinearVelocity() * std::max(0.0f, 1.0f - rb.drag() * dt));
+            if (rb.drag() > 0)
+                body.setLinearVelocity(body.getLinearVelocity() * std::max(0.0f, 1.0f - rb.drag() * dt));
             if (rb.angularDrag() > 0)
-                body.setAngularVelocity(body.getAngularVelocity() * std::max(0.0f, 1.0f - rb.angularDrag() * dt));
+                body.setAngularVelocity(body.getAngularVelocity() *
+                                        std::max(0.0f, 1.0f - rb.angularDrag() * dt));
             maxMotion = std::max(maxMotion, body.getLinearVelocity().length() * dt);
         } else if (b->moving) {
             maxMotion = std::max(maxMotion, (b->moveTarget.getOrigin() - b->moveFrom.getOrigin()).length());
@@ -628,7 +648,8 @@ void PhysicsWorld::Impl::dispatch() {
     }
 }
 
-void PhysicsWorld::Impl::deliver(std::uint32_t selfId, std::uint32_t otherId, const PairRecord& r, bool selfIsLow) {
+void PhysicsWorld::Impl::deliver(std::uint32_t selfId, std::uint32_t otherId, const PairRecord& r,
+                                 bool selfIsLow) {
     ContactPoint flipped[8];
     std::span<const ContactPoint> contacts(points.data() + r.first, r.count);
     if (!selfIsLow) {
@@ -685,7 +706,8 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                              const btCollisionObjectWrapper* w1, int, int) override {
         if (cp.getDistance() < -slop) {
-            const btCollisionObject* o = w0->getCollisionObject() == probe ? w1->getCollisionObject() : w0->getCollisionObject();
+            const btCollisionObject* o =
+                w0->getCollisionObject() == probe ? w1->getCollisionObject() : w0->getCollisionObject();
             if (std::find(hits.begin(), hits.end(), o) == hits.end()) hits.push_back(o);
         }
         return 0;
@@ -706,8 +728,9 @@ struct SweepCollector : btCollisionWorld::ConvexResultCallback {
         return std::find(overlapping->begin(), overlapping->end(), o) == overlapping->end();
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-        btVector3 normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                              : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        btVector3 normal = normalInWorldSpace
+                               ? r.m_hitNormalLocal
+                               : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         // A surface the sweep moves away from or slides along is not in the way.
         if (normal.dot(direction) > btScalar(-1e-3)) return m_closestHitFraction;
         if (r.m_hitFraction < m_closestHitFraction) {
@@ -733,7 +756,8 @@ struct RayCollector : btCollisionWorld::ClosestRayResultCallback {
 } // namespace
 
 std::optional<RaycastHit> PhysicsWorld::Impl::sweep(const btConvexShape& shape, const btTransform& from,
-                                                    Vector3 direction, float maxDistance, const GameObject* ignore) {
+                                                    Vector3 direction, float maxDistance,
+                                                    const GameObject* ignore) {
     prepare();
     Vector3 dir = direction.normalized();
     if (dir.sqrLength() == 0 || !(maxDistance > 0)) return std::nullopt;
@@ -796,32 +820,44 @@ std::optional<RaycastHit> PhysicsWorld::Impl::raycast(Vector3 origin, Vector3 di
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
-void PhysicsWorld::step(float dt) { impl_->step(dt); }
+void PhysicsWorld::step(float dt) {
+    impl_->step(dt);
+}
 
 std::optional<RaycastHit> PhysicsWorld::raycast(Vector3 origin, Vector3 direction, float maxDistance,
                                                 bool includeTriggers) const {
     return impl_->raycast(origin, direction, maxDistance, includeTriggers);
 }
 
-std::optional<RaycastHit> PhysicsWorld::sweepSphere(Vector3 center, float radius, Vector3 direction, float maxDistance,
-                                                    const GameObject* ignore) const {
+std::optional<RaycastHit> PhysicsWorld::sweepSphere(Vector3 center, float radius, Vector3 direction,
+                                                    float maxDistance, const GameObject* ignore) const {
     if (!(radius > 0) || !center.isFinite()) return std::nullopt;
     btSphereShape sphere(radius);
-    return impl_->sweep(sphere, btTransform(btQuaternion::getIdentity(), toBt(center)), direction, maxDistance, ignore);
+    return impl_->sweep(sphere, btTransform(btQuaternion::getIdentity(), toBt(center)), direction,
+                        maxDistance, ignore);
 }
 
-Vector3 PhysicsWorld::gravity() const { return impl_->gravity; }
+Vector3 PhysicsWorld::gravity() const {
+    return impl_->gravity;
+}
 
 void PhysicsWorld::setGravity(Vector3 g) {
     if (!g.isFinite()) return;
     impl_->gravity = g;
     impl_->world.setGravity(toBt(g));
-    for (auto& b : impl_->bodies) b->dirty = true; // also wakes sleeping bodies
+    for (auto& b : impl_->bodies)
+        b->dirty = true; // also wakes sleeping bodies
 }
 
-const PhysicsStepSettings& PhysicsWorld::settings() const { return impl_->settings; }
-void PhysicsWorld::setSettings(const PhysicsStepSettings& s) { impl_->settings = s; }
-int PhysicsWorld::lastSubstepCount() const { return impl_->lastSubsteps; }
+const PhysicsStepSettings& PhysicsWorld::settings() const {
+    return impl_->settings;
+}
+void PhysicsWorld::setSettings(const PhysicsStepSettings& s) {
+    impl_->settings = s;
+}
+int PhysicsWorld::lastSubstepCount() const {
+    return impl_->lastSubsteps;
+}
 
 PhysicsWorld* currentPhysicsWorld() {
     Application* app = Application::currentOrNull();

@@ -59,7 +59,7 @@ struct PhysicsStepSettings {
 /// triggers to their behaviours after each step, in a fixed order (pairs sorted by the creation
 /// order of their colliders; the older collider's object hears first).
 class PhysicsWorld {
-public:
+  public:
     PhysicsWorld();
     ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;
@@ -74,7 +74,8 @@ public:
     /// Sweeps a sphere along `direction` for up to `maxDistance`: first solid collider met. Skips
     /// triggers, colliders of `ignore`, and colliders the sphere already overlaps at the start.
     [[nodiscard]] std::optional<RaycastHit> sweepSphere(Vector3 center, float radius, Vector3 direction,
-                                                        float maxDistance, const GameObject* ignore = nullptr) const;
+                                                        float maxDistance,
+                                                        const GameObject* ignore = nullptr) const;
 
     [[nodiscard]] Vector3 gravity() const;
     void setGravity(Vector3 g);
@@ -87,7 +88,7 @@ public:
     struct Impl;
     [[nodiscard]] Impl& impl() const { return *impl_; }
 
-private:
+  private:
     std::unique_ptr<Impl> impl_;
 };
 

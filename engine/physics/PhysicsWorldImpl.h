@@ -16,11 +16,21 @@ class Rigidbody;
 
 namespace detail {
 
-inline btVector3 toBt(Vector3 v) { return {v.x, v.y, v.z}; }
-inline Vector3 fromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-inline btQuaternion toBt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
-inline Quaternion fromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
-inline btTransform toBt(Vector3 p, Quaternion q) { return btTransform(toBt(q), toBt(p)); }
+inline btVector3 toBt(Vector3 v) {
+    return {v.x, v.y, v.z};
+}
+inline Vector3 fromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion toBt(Quaternion q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline Quaternion fromBt(const btQuaternion& q) {
+    return {q.x(), q.y(), q.z(), q.w()};
+}
+inline btTransform toBt(Vector3 p, Quaternion q) {
+    return btTransform(toBt(q), toBt(p));
+}
 
 /// Collision filter groups: dynamic bodies meet everything; kinematic bodies meet everything (the
 /// pair is reported only for triggers); statics never meet statics.
@@ -114,7 +124,8 @@ struct PhysicsWorld::Impl {
     void step(float dt);
 
     [[nodiscard]] std::optional<RaycastHit> sweep(const btConvexShape& shape, const btTransform& from,
-                                                  Vector3 direction, float maxDistance, const GameObject* ignore);
+                                                  Vector3 direction, float maxDistance,
+                                                  const GameObject* ignore);
     [[nodiscard]] std::optional<RaycastHit> raycast(Vector3 origin, Vector3 direction, float maxDistance,
                                                     bool includeTriggers);
 

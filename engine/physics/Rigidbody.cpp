@@ -15,7 +15,8 @@ namespace {
 /// The slot with its Bullet body built and current, or nullptr outside a world.
 BodySlot* built(PhysicsWorld* world, BodySlot* slot) {
     if (!world || !slot) return nullptr;
-    if (!slot->body || slot->dirty || Transform::epoch() != world->impl().syncedEpoch) world->impl().prepare();
+    if (!slot->body || slot->dirty || Transform::epoch() != world->impl().syncedEpoch)
+        world->impl().prepare();
     return slot->body ? slot : nullptr;
 }
 } // namespace
@@ -160,7 +161,9 @@ void Rigidbody::addVelocityChangeAtPoint(Vector3 dv, Vector3 worldPoint) {
     body.activate(true);
 }
 
-void Rigidbody::addRelativeTorque(Vector3 torque) { addTorque(rotation().rotate(torque)); }
+void Rigidbody::addRelativeTorque(Vector3 torque) {
+    addTorque(rotation().rotate(torque));
+}
 
 void Rigidbody::addTorque(Vector3 torque) {
     if (!torque.isFinite() || isKinematic_) return;

@@ -33,7 +33,7 @@ enum class CollisionDetection { Discrete, Continuous };
 /// Makes its object move under physics. The first Collider of the same object is its shape; a
 /// body without a collider still moves but touches nothing. The centre of mass is the object's origin.
 class Rigidbody : public Component {
-public:
+  public:
     Rigidbody();
     ~Rigidbody() override;
 
@@ -90,7 +90,7 @@ public:
     /// collisionDetection ("Discrete" or "Continuous").
     void deserialize(FieldReader& f) override;
 
-private:
+  private:
     friend struct PhysicsWorld::Impl;
     PhysicsWorld* world_ = nullptr;
     detail::BodySlot* slot_ = nullptr;

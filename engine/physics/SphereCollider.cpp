@@ -10,7 +10,9 @@
 namespace engine {
 
 namespace {
-float largestAxis(Vector3 s) { return std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}); }
+float largestAxis(Vector3 s) {
+    return std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+}
 } // namespace
 
 void SphereCollider::setRadius(float r) {
@@ -19,7 +21,9 @@ void SphereCollider::setRadius(float r) {
     shapeChanged();
 }
 
-float SphereCollider::worldRadius() const { return radius_ * largestAxis(transform().lossyScale()); }
+float SphereCollider::worldRadius() const {
+    return radius_ * largestAxis(transform().lossyScale());
+}
 
 void SphereCollider::deserialize(FieldReader& f) {
     Collider::deserialize(f);

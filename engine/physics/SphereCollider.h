@@ -5,7 +5,7 @@ namespace engine {
 
 /// A sphere; its radius scales with the largest axis of the object's scale.
 class SphereCollider : public Collider {
-public:
+  public:
     SphereCollider() = default;
     [[nodiscard]] float radius() const { return radius_; }
     void setRadius(float r);
@@ -16,7 +16,7 @@ public:
     void deserialize(FieldReader& f) override;
     [[nodiscard]] btCollisionShape* buildShape(Vector3 scale, bool forMovingBody) const override;
 
-private:
+  private:
     float radius_ = 0.5f;
 };
 

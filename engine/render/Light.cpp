@@ -6,10 +6,14 @@ namespace engine {
 
 void Light::deserialize(FieldReader& f) {
     std::string t = f.getString("type", "Directional");
-    if (t == "Spot") type = Type::Spot;
-    else if (t == "Directional") type = Type::Directional;
-    else if (t == "Point") type = Type::Point;
-    else f.fail("type", "unknown light type \"" + t + "\"");
+    if (t == "Spot")
+        type = Type::Spot;
+    else if (t == "Directional")
+        type = Type::Directional;
+    else if (t == "Point")
+        type = Type::Point;
+    else
+        f.fail("type", "unknown light type \"" + t + "\"");
     intensity = f.getFloat("intensity", intensity);
     if (intensity < 0) f.fail("intensity", "must not be negative");
     color = f.getColor("color", color);

@@ -6,7 +6,7 @@ namespace engine {
 
 /// A light's settings (the table lamp the player can dim).
 class Light : public Behaviour {
-public:
+  public:
     enum class Type { Spot, Directional, Point };
 
     Type type = Type::Directional;

@@ -5,7 +5,7 @@ namespace engine {
 
 /// Draws a mesh by name with its materials.
 class MeshRenderer : public Renderer {
-public:
+  public:
     std::string meshName;
     void deserialize(FieldReader& f) override;
 };

@@ -12,7 +12,9 @@ void Renderer::setMaterial(std::string name) {
         materials.front() = std::move(name);
 }
 
-bool Renderer::isVisible() const { return enabled && gameObject().activeInHierarchy(); }
+bool Renderer::isVisible() const {
+    return enabled && gameObject().activeInHierarchy();
+}
 
 void Renderer::deserialize(FieldReader& f) {
     enabled = f.getBool("enabled", enabled);

@@ -9,10 +9,12 @@ namespace engine {
 
 /// Draw state of a 3D object. Materials are kept by name; the front end resolves them from the bundle.
 class Renderer : public Component {
-public:
+  public:
     bool enabled = true;
     /// The first material's name ("" when none).
-    [[nodiscard]] std::string materialName() const { return materials.empty() ? std::string{} : materials.front(); }
+    [[nodiscard]] std::string materialName() const {
+        return materials.empty() ? std::string{} : materials.front();
+    }
     void setMaterial(std::string name);
     std::vector<std::string> materials;
     /// Shader of the (instanced) material, by name ("Sprites/Default").
@@ -28,7 +30,7 @@ public:
 
     void deserialize(FieldReader& f) override;
 
-protected:
+  protected:
     Renderer() = default;
 };
 

@@ -5,7 +5,7 @@ namespace engine {
 
 /// Draws a sprite by name in the 3D scene.
 class SpriteRenderer : public Renderer {
-public:
+  public:
     /// "" when none.
     std::string spriteName;
     bool flipX = false, flipY = false;

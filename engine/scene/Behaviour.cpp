@@ -68,13 +68,18 @@ void Behaviour::invoke(const std::string& name, float delay, std::function<void(
     Application::current().scheduler().invoke(this, name, delay, 0, false, std::move(fn));
 }
 
-void Behaviour::invokeRepeating(const std::string& name, float delay, float period, std::function<void()> fn) {
+void Behaviour::invokeRepeating(const std::string& name, float delay, float period,
+                                std::function<void()> fn) {
     Application::current().scheduler().invoke(this, name, delay, period, true, std::move(fn));
 }
 
-void Behaviour::cancelInvoke(const std::string& name) { Application::current().scheduler().cancelInvoke(this, name); }
+void Behaviour::cancelInvoke(const std::string& name) {
+    Application::current().scheduler().cancelInvoke(this, name);
+}
 
-void Behaviour::cancelAllInvokes() { Application::current().scheduler().cancelAllInvokes(this); }
+void Behaviour::cancelAllInvokes() {
+    Application::current().scheduler().cancelAllInvokes(this);
+}
 
 bool Behaviour::isInvoking(const std::string& name) const {
     return Application::current().scheduler().isInvoking(this, name);
@@ -90,8 +95,12 @@ void Behaviour::stopSequence(SequenceHandle& h) {
     h = {};
 }
 
-void Behaviour::stopSequence(const std::string& name) { Application::current().scheduler().stopNamed(this, name); }
+void Behaviour::stopSequence(const std::string& name) {
+    Application::current().scheduler().stopNamed(this, name);
+}
 
-void Behaviour::stopAllSequences() { Application::current().scheduler().stopAll(this); }
+void Behaviour::stopAllSequences() {
+    Application::current().scheduler().stopAll(this);
+}
 
 } // namespace engine

@@ -12,7 +12,7 @@ struct Collision;
 
 /// A script component. Override the hooks you need; the application calls them on the main thread.
 class Behaviour : public Component {
-public:
+  public:
     ~Behaviour() override;
 
     [[nodiscard]] bool enabled() const { return enabled_; }
@@ -35,10 +35,10 @@ public:
     void stopSequence(const std::string& name);
     void stopAllSequences();
 
-protected:
+  protected:
     Behaviour();
 
-public:
+  public:
     // --- Hooks.
     virtual void awake() {}
     virtual void onEnable() {}
@@ -66,7 +66,7 @@ public:
     [[nodiscard]] bool started() const { return started_; }
     [[nodiscard]] bool awoken() const { return awoken_; }
 
-private:
+  private:
     bool enabled_ = true;
     bool awoken_ = false;
     bool enabledCalled_ = false;

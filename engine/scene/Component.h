@@ -10,7 +10,7 @@ class Transform;
 /// Something attached to a GameObject. Data-only components (colliders, widgets) derive from this;
 /// scripts derive from Behaviour.
 class Component {
-public:
+  public:
     virtual ~Component() = default;
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
@@ -22,10 +22,10 @@ public:
     /// Reads this component's fields from scene data. Throws LoadError on bad data.
     virtual void deserialize(FieldReader& /*fields*/) {}
 
-protected:
+  protected:
     Component() = default;
 
-private:
+  private:
     friend class GameObject;
     friend class ComponentRegistry;
     GameObject* owner_ = nullptr;

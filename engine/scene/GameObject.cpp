@@ -13,7 +13,8 @@ GameObject::GameObject(std::string name) : name_(std::move(name)), transform_(*t
 GameObject::~GameObject() {
     // Children first, then our components in reverse order of creation.
     children_.clear();
-    while (!components_.empty()) components_.pop_back();
+    while (!components_.empty())
+        components_.pop_back();
 }
 
 void GameObject::setActive(bool active) {
@@ -27,7 +28,8 @@ void GameObject::updateActiveInHierarchy(bool parentActive) {
     bool changed = now != activeInHierarchy_;
     activeInHierarchy_ = now;
     if (changed) refreshBehaviours();
-    for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->updateActiveInHierarchy(now);
+    for (std::size_t i = 0; i < children_.size(); ++i)
+        children_[i]->updateActiveInHierarchy(now);
 }
 
 void GameObject::refreshBehaviours() {
@@ -75,7 +77,8 @@ void GameObject::adoptChild(std::unique_ptr<GameObject> c, std::size_t index) {
 
 void GameObject::setSceneRecursive(Scene* s) {
     scene_ = s;
-    for (auto& c : children_) c->setSceneRecursive(s);
+    for (auto& c : children_)
+        c->setSceneRecursive(s);
 }
 
 GameObject* GameObject::createChild(std::string name) {
@@ -124,7 +127,9 @@ std::size_t GameObject::siblingIndex() const {
     return 0;
 }
 
-std::string GameObject::path() const { return parent_ ? parent_->path() + "/" + name_ : name_; }
+std::string GameObject::path() const {
+    return parent_ ? parent_->path() + "/" + name_ : name_;
+}
 
 Component* GameObject::attach(std::unique_ptr<Component> c) {
     c->owner_ = this;
@@ -132,7 +137,8 @@ Component* GameObject::attach(std::unique_ptr<Component> c) {
     components_.push_back(std::move(c));
     if (auto* b = dynamic_cast<Behaviour*>(raw)) {
         if (auto* app = Application::currentOrNull()) app->registerBehaviour(b);
-        if (!Application::currentOrNull() || !Application::current().activationSuspended()) b->refreshActivation();
+        if (!Application::currentOrNull() || !Application::current().activationSuspended())
+            b->refreshActivation();
     }
     return raw;
 }
@@ -150,7 +156,8 @@ void GameObject::destroy(GameObject* obj) {
 
 void GameObject::markDestroyedRecursive() {
     destroyed_ = true;
-    for (auto& c : children_) c->markDestroyedRecursive();
+    for (auto& c : children_)
+        c->markDestroyedRecursive();
 }
 
 } // namespace engine

@@ -15,7 +15,7 @@ class Scene;
 
 /// A node of the scene tree: name, tag, active flag, transform, ordered children and components.
 class GameObject {
-public:
+  public:
     explicit GameObject(std::string name = "GameObject");
     ~GameObject();
     GameObject(const GameObject&) = delete;
@@ -43,7 +43,9 @@ public:
     void setParent(GameObject* newParent, bool keepWorld = true);
 
     [[nodiscard]] std::size_t childCount() const { return children_.size(); }
-    [[nodiscard]] GameObject* child(std::size_t i) const { return i < children_.size() ? children_[i].get() : nullptr; }
+    [[nodiscard]] GameObject* child(std::size_t i) const {
+        return i < children_.size() ? children_[i].get() : nullptr;
+    }
     /// Direct child by name, or a path "a/b/c" below this object.
     [[nodiscard]] GameObject* findChild(std::string_view nameOrPath) const;
     /// First object by exact name anywhere below this one (depth first).
@@ -104,7 +106,7 @@ public:
     void setSceneRecursive(Scene* s);
     void markDestroyedRecursive();
 
-private:
+  private:
     friend class Scene;
     Component* attach(std::unique_ptr<Component> c);
     void updateActiveInHierarchy(bool parentActive);

@@ -5,7 +5,8 @@
 namespace engine {
 
 Scene::~Scene() {
-    while (!roots_.empty()) roots_.pop_back();
+    while (!roots_.empty())
+        roots_.pop_back();
 }
 
 GameObject* Scene::createObject(std::string name) {
@@ -55,12 +56,14 @@ GameObject* Scene::findPath(std::string_view path) const {
 static void collectTag(GameObject* g, std::string_view tag, std::vector<GameObject*>& out) {
     if (g->isDestroyed()) return;
     if (g->tag() == tag) out.push_back(g);
-    for (std::size_t i = 0; i < g->childCount(); ++i) collectTag(g->child(i), tag, out);
+    for (std::size_t i = 0; i < g->childCount(); ++i)
+        collectTag(g->child(i), tag, out);
 }
 
 std::vector<GameObject*> Scene::findWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
-    for (auto& r : roots_) collectTag(r.get(), tag, out);
+    for (auto& r : roots_)
+        collectTag(r.get(), tag, out);
     return out;
 }
 

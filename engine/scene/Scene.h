@@ -10,7 +10,7 @@ namespace engine {
 
 /// A loaded scene: a name and its ordered root objects.
 class Scene {
-public:
+  public:
     explicit Scene(std::string name) : name_(std::move(name)) {}
     ~Scene();
     Scene(const Scene&) = delete;
@@ -18,7 +18,9 @@ public:
 
     [[nodiscard]] const std::string& name() const { return name_; }
     [[nodiscard]] std::size_t rootCount() const { return roots_.size(); }
-    [[nodiscard]] GameObject* root(std::size_t i) const { return i < roots_.size() ? roots_[i].get() : nullptr; }
+    [[nodiscard]] GameObject* root(std::size_t i) const {
+        return i < roots_.size() ? roots_[i].get() : nullptr;
+    }
 
     /// Creates an active root object with an identity transform.
     GameObject* createObject(std::string name);
@@ -35,7 +37,7 @@ public:
     /// Removes every object marked destroyed (end of frame).
     void collectDestroyed();
 
-private:
+  private:
     std::string name_;
     std::vector<std::unique_ptr<GameObject>> roots_;
 };

@@ -14,12 +14,15 @@ SceneManager::~SceneManager() = default;
 void wakeSubtree(GameObject& root) {
     if (!root.activeInHierarchy()) return;
     root.refreshBehaviours();
-    for (std::size_t i = 0; i < root.childCount(); ++i) wakeSubtree(*root.child(i));
+    for (std::size_t i = 0; i < root.childCount(); ++i)
+        wakeSubtree(*root.child(i));
 }
 
 void destroySubtreeHooks(GameObject& root) {
-    for (std::size_t i = 0; i < root.childCount(); ++i) destroySubtreeHooks(*root.child(i));
-    for (auto* b : root.getComponents<Behaviour>()) b->runDestroy();
+    for (std::size_t i = 0; i < root.childCount(); ++i)
+        destroySubtreeHooks(*root.child(i));
+    for (auto* b : root.getComponents<Behaviour>())
+        b->runDestroy();
 }
 
 Scene& SceneManager::createEmptyScene(std::string name) {
@@ -30,7 +33,8 @@ Scene& SceneManager::createEmptyScene(std::string name) {
 
 void SceneManager::tearDown(std::unique_ptr<Scene> scene) {
     if (!scene) return;
-    for (std::size_t i = 0; i < scene->rootCount(); ++i) destroySubtreeHooks(*scene->root(i));
+    for (std::size_t i = 0; i < scene->rootCount(); ++i)
+        destroySubtreeHooks(*scene->root(i));
     scene.reset();
 }
 
@@ -51,7 +55,8 @@ bool SceneManager::loadSceneNow(const std::string& name) {
 void SceneManager::activate(std::unique_ptr<Scene> scene) {
     tearDown(std::move(active_));
     active_ = std::move(scene);
-    for (std::size_t i = 0; i < active_->rootCount(); ++i) wakeSubtree(*active_->root(i));
+    for (std::size_t i = 0; i < active_->rootCount(); ++i)
+        wakeSubtree(*active_->root(i));
 }
 
 void SceneManager::dontDestroyOnLoad(GameObject* obj) {
@@ -87,7 +92,8 @@ void SceneManager::runPendingLoad() {
 
 void SceneManager::destroyAll() {
     tearDown(std::move(active_));
-    for (std::size_t i = 0; i < persistent_->rootCount(); ++i) destroySubtreeHooks(*persistent_->root(i));
+    for (std::size_t i = 0; i < persistent_->rootCount(); ++i)
+        destroySubtreeHooks(*persistent_->root(i));
     persistent_ = std::make_unique<Scene>("DontDestroyOnLoad");
 }
 

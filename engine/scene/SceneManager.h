@@ -10,7 +10,7 @@ namespace engine {
 
 /// The active scene plus the persistent scene that holds app-wide objects across loads.
 class SceneManager {
-public:
+  public:
     /// Builds a scene by name (the asset layer installs one); returns nullptr with a logged error.
     using SceneBuilder = std::function<std::unique_ptr<Scene>(const std::string& name)>;
 
@@ -43,7 +43,7 @@ public:
     void runPendingLoad();
     void destroyAll();
 
-private:
+  private:
     void tearDown(std::unique_ptr<Scene> scene);
     std::unique_ptr<Scene> persistent_;
     std::unique_ptr<Scene> active_;

@@ -11,7 +11,7 @@ class GameObject;
 /// Position, rotation and scale of an object relative to its parent. World values are derived on
 /// demand from the parent chain (hierarchies here are shallow).
 class Transform {
-public:
+  public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
 
     [[nodiscard]] GameObject& gameObject() const { return owner_; }
@@ -56,7 +56,7 @@ public:
     /// Bumped on every change of any transform; lets physics skip its sync when nothing moved.
     [[nodiscard]] static std::uint64_t epoch() { return epoch_; }
 
-private:
+  private:
     friend class PhysicsWriteBack;
     /// Writes a world pose without bumping the epoch (physics writing its own results back).
     void setPoseSilently(Vector3 p, Quaternion q);
@@ -70,7 +70,7 @@ private:
 
 /// Door through which the physics layer writes simulated poses back.
 class PhysicsWriteBack {
-public:
+  public:
     static void setPose(Transform& t, Vector3 p, Quaternion q) { t.setPoseSilently(p, q); }
 };
 

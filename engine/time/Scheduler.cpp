@@ -16,8 +16,9 @@ Scheduler::~Scheduler() {
 
 void Scheduler::invoke(Behaviour* owner, const std::string& name, float delay, float period, bool repeating,
                        std::function<void()> fn) {
-    invokes_.push_back(std::make_unique<Invocation>(
-        Invocation{nextId_++, owner, name, time_.time() + std::max(0.0f, delay), period, repeating, false, std::move(fn)}));
+    invokes_.push_back(
+        std::make_unique<Invocation>(Invocation{nextId_++, owner, name, time_.time() + std::max(0.0f, delay),
+                                                period, repeating, false, std::move(fn)}));
 }
 
 void Scheduler::cancelInvoke(Behaviour* owner, const std::string& name) {
@@ -101,11 +102,16 @@ bool Scheduler::isRunning(std::uint64_t id) const {
 
 bool Scheduler::isDue(const SequenceState& s) const {
     switch (s.kind) {
-    case WaitKind::Seconds: return time_.time() >= s.until;
-    case WaitKind::RealSeconds: return time_.realtimeSinceStartup() >= s.until;
-    case WaitKind::NextFrame: return time_.frameCount() > s.mark;
-    case WaitKind::Until: return !s.predicate || s.predicate();
-    default: return false;
+    case WaitKind::Seconds:
+        return time_.time() >= s.until;
+    case WaitKind::RealSeconds:
+        return time_.realtimeSinceStartup() >= s.until;
+    case WaitKind::NextFrame:
+        return time_.frameCount() > s.mark;
+    case WaitKind::Until:
+        return !s.predicate || s.predicate();
+    default:
+        return false;
     }
 }
 
@@ -120,7 +126,8 @@ void Scheduler::resume(SequenceState& s) {
         try {
             std::rethrow_exception(root.promise().error);
         } catch (const std::exception& e) {
-            std::fprintf(stderr, "[error] sequence '%s' stopped by an exception: %s\n", s.name.c_str(), e.what());
+            std::fprintf(stderr, "[error] sequence '%s' stopped by an exception: %s\n", s.name.c_str(),
+                         e.what());
         } catch (...) {
             std::fprintf(stderr, "[error] sequence '%s' stopped by an exception\n", s.name.c_str());
         }
@@ -137,10 +144,12 @@ void Scheduler::collect() {
         if (s->stopRequested && !s->running) dead.push_back(std::move(s));
     std::erase_if(sequences_, [](auto& s) { return !s; });
     dirty_ = std::any_of(sequences_.begin(), sequences_.end(), [](auto& s) { return s->stopRequested; });
-    for (auto& s : dead) s->root.destroy();
+    for (auto& s : dead)
+        s->root.destroy();
 }
 
-template <class Pred> static std::vector<std::uint64_t> idsWhere(const std::vector<std::unique_ptr<SequenceState>>& v, Pred p) {
+template <class Pred>
+static std::vector<std::uint64_t> idsWhere(const std::vector<std::unique_ptr<SequenceState>>& v, Pred p) {
     std::vector<std::uint64_t> ids;
     for (auto& s : v)
         if (p(*s)) ids.push_back(s->id);
@@ -155,8 +164,8 @@ static SequenceState* findById(std::vector<std::unique_ptr<SequenceState>>& v, s
 
 void Scheduler::resumeFrameWaits() {
     auto ids = idsWhere(sequences_, [&](const SequenceState& s) {
-        return s.kind == WaitKind::Seconds || s.kind == WaitKind::RealSeconds || s.kind == WaitKind::NextFrame ||
-               s.kind == WaitKind::Until;
+        return s.kind == WaitKind::Seconds || s.kind == WaitKind::RealSeconds ||
+               s.kind == WaitKind::NextFrame || s.kind == WaitKind::Until;
     });
     for (auto id : ids)
         if (SequenceState* s = findById(sequences_, id); s && isDue(*s)) resume(*s);
@@ -175,7 +184,8 @@ void Scheduler::resumePhysicsWaits() {
         return s.kind == WaitKind::NextPhysicsStep && time_.fixedStepCount() > s.mark;
     });
     for (auto id : ids)
-        if (SequenceState* s = findById(sequences_, id); s && s->kind == WaitKind::NextPhysicsStep) resume(*s);
+        if (SequenceState* s = findById(sequences_, id); s && s->kind == WaitKind::NextPhysicsStep)
+            resume(*s);
     collect();
 }
 

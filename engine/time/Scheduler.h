@@ -14,7 +14,7 @@ class Time;
 
 /// Runs the named delayed calls and the timed sequences of every behaviour.
 class Scheduler {
-public:
+  public:
     explicit Scheduler(const Time& time) : time_(time) {}
     ~Scheduler();
     Scheduler(const Scheduler&) = delete;
@@ -45,7 +45,7 @@ public:
     /// Current frame and step marks used by the waits.
     [[nodiscard]] const Time& time() const { return time_; }
 
-private:
+  private:
     struct Invocation {
         std::uint64_t id;
         Behaviour* owner;

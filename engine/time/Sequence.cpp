@@ -23,12 +23,16 @@ void NextFrame::await_suspend(Sequence::Handle h) {
     arm(h, WaitKind::NextFrame).mark = Application::current().time().frameCount();
 }
 
-void EndOfFrame::await_suspend(Sequence::Handle h) { arm(h, WaitKind::EndOfFrame); }
+void EndOfFrame::await_suspend(Sequence::Handle h) {
+    arm(h, WaitKind::EndOfFrame);
+}
 
 void NextPhysicsStep::await_suspend(Sequence::Handle h) {
     arm(h, WaitKind::NextPhysicsStep).mark = Application::current().time().fixedStepCount();
 }
 
-void WaitUntil::await_suspend(Sequence::Handle h) { arm(h, WaitKind::Until).predicate = *predicate; }
+void WaitUntil::await_suspend(Sequence::Handle h) {
+    arm(h, WaitKind::Until).predicate = *predicate;
+}
 
 } // namespace engine

@@ -31,13 +31,15 @@ struct SequenceState {
 /// Return type of a sequence coroutine. Lazily started: hand it to Behaviour::startSequence, or
 /// `co_await` it from another sequence to run it to completion.
 class [[nodiscard]] Sequence {
-public:
+  public:
     struct promise_type {
         SequenceState* state = nullptr;
         std::coroutine_handle<> continuation;
         std::exception_ptr error;
 
-        Sequence get_return_object() { return Sequence{std::coroutine_handle<promise_type>::from_promise(*this)}; }
+        Sequence get_return_object() {
+            return Sequence{std::coroutine_handle<promise_type>::from_promise(*this)};
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         auto final_suspend() noexcept {
             struct Final {
@@ -82,7 +84,7 @@ public:
         if (h_ && h_.promise().error) std::rethrow_exception(h_.promise().error);
     }
 
-private:
+  private:
     void reset() {
         if (h_) h_.destroy();
         h_ = {};

@@ -5,7 +5,7 @@ namespace engine {
 
 /// The clocks of one application. Tests advance them by hand through Application::advance.
 class Time {
-public:
+  public:
     /// Frame step (scaled); inside a physics step it is the fixed step, as scripts expect.
     [[nodiscard]] float deltaTime() const { return inFixedStep_ ? fixedDeltaTime_ * timeScale_ : deltaTime_; }
     [[nodiscard]] float unscaledDeltaTime() const { return unscaledDeltaTime_; }
@@ -25,7 +25,7 @@ public:
     [[nodiscard]] std::uint64_t fixedStepCount() const { return fixedStepCount_; }
     [[nodiscard]] bool inFixedStep() const { return inFixedStep_; }
 
-private:
+  private:
     friend class Application;
     float deltaTime_ = 0;
     float unscaledDeltaTime_ = 0;

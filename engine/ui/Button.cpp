@@ -6,7 +6,9 @@ void Button::click() {
     if (isInteractable()) onClick.invoke();
 }
 
-bool Button::handles(PointerEvent kind) const { return kind == PointerEvent::Click || Selectable::handles(kind); }
+bool Button::handles(PointerEvent kind) const {
+    return kind == PointerEvent::Click || Selectable::handles(kind);
+}
 
 void Button::onPointerEvent(PointerEvent kind, const PointerEventData& data) {
     if (kind == PointerEvent::Click)

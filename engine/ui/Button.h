@@ -6,7 +6,7 @@ namespace engine {
 
 /// A push button: a press and a release on the same button, while interactable, raise onClick.
 class Button : public Selectable {
-public:
+  public:
     /// Usually bound to a screen operation with the button's name as argument (`OnClickBtn("more")`).
     UiEvent<> onClick;
 

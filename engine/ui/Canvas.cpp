@@ -9,8 +9,12 @@
 namespace engine {
 
 namespace {
-bool same(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
-bool same(Quaternion a, Quaternion b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
+bool same(Vector3 a, Vector3 b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+bool same(Quaternion a, Quaternion b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+}
 } // namespace
 
 const Camera* Canvas::eventCamera() const {
@@ -37,7 +41,9 @@ bool Canvas::isRootCanvas() const {
     return true;
 }
 
-Canvas* Canvas::of(const GameObject& g) { return g.getComponentInParent<Canvas>(); }
+Canvas* Canvas::of(const GameObject& g) {
+    return g.getComponentInParent<Canvas>();
+}
 
 void Canvas::updateRootRect() {
     if (renderMode == RenderMode::WorldSpace || !isRootCanvas()) return;

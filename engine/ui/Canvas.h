@@ -10,7 +10,7 @@ class RectTransform;
 /// an overlay canvas's world space is screen pixels; a camera canvas lies `planeDistance` in front
 /// of its camera, scaled to fill the view. World-space canvases keep the transform they are given.
 class Canvas : public Behaviour {
-public:
+  public:
     enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;

@@ -65,7 +65,8 @@ void collectCanvases(GameObject& g, std::vector<CanvasEntry>& out) {
         return; // nested canvases are part of this one
     }
     if (zeroScale(g)) return;
-    for (std::size_t i = 0; i < g.childCount(); ++i) collectCanvases(*g.child(i), out);
+    for (std::size_t i = 0; i < g.childCount(); ++i)
+        collectCanvases(*g.child(i), out);
 }
 
 /// Topmost raycast target in a subtree: the last one in hierarchy order, so children (last first)
@@ -79,7 +80,8 @@ GameObject* topmostIn(GameObject& g, Vector2 screen, const Camera* cam, bool isR
     if (!rt) return nullptr;
     for (auto& c : g.components())
         if (auto* gr = dynamic_cast<Graphic*>(c.get()))
-            if (gr->raycastTarget && gr->isActiveAndEnabled() && rt->containsScreenPoint(screen, cam)) return &g;
+            if (gr->raycastTarget && gr->isActiveAndEnabled() && rt->containsScreenPoint(screen, cam))
+                return &g;
     return nullptr;
 }
 } // namespace
@@ -94,7 +96,9 @@ EventSystem::~EventSystem() {
     g_current = previous_;
 }
 
-EventSystem* EventSystem::current() { return g_current; }
+EventSystem* EventSystem::current() {
+    return g_current;
+}
 
 EventSystem::Hit EventSystem::raycast(Vector2 screen) const {
     std::vector<CanvasEntry> canvases;
@@ -102,7 +106,8 @@ EventSystem::Hit EventSystem::raycast(Vector2 screen) const {
     Scene* scenes[] = {&sm.persistentScene(), sm.activeScene()};
     for (Scene* s : scenes)
         if (s)
-            for (std::size_t i = 0; i < s->rootCount(); ++i) collectCanvases(*s->root(i), canvases);
+            for (std::size_t i = 0; i < s->rootCount(); ++i)
+                collectCanvases(*s->root(i), canvases);
     std::sort(canvases.begin(), canvases.end(), [](const CanvasEntry& a, const CanvasEntry& b) {
         if (a.rank != b.rank) return a.rank < b.rank;
         if (a.order != b.order) return a.order > b.order;
@@ -114,7 +119,9 @@ EventSystem::Hit EventSystem::raycast(Vector2 screen) const {
     return {};
 }
 
-bool EventSystem::isPointerOverUi() const { return raycast(app_.input().pointerPosition()).object != nullptr; }
+bool EventSystem::isPointerOverUi() const {
+    return raycast(app_.input().pointerPosition()).object != nullptr;
+}
 
 void EventSystem::setSelected(Selectable* s) {
     if (s == selected_) return;
@@ -155,7 +162,8 @@ PointerEventData EventSystem::eventData(Vector2 pos, Vector2 delta) const {
 void EventSystem::send(GameObject* target, PointerEvent kind, const PointerEventData& d) {
     if (!target || target->isDestroyed()) return;
     std::vector<Component*> comps;
-    for (auto& c : target->components()) comps.push_back(c.get());
+    for (auto& c : target->components())
+        comps.push_back(c.get());
     const std::uint64_t mark = forgotten_;
     for (Component* c : comps) {
         // A handler may have destroyed widgets at once (a scene replaced on the spot): stop here.

@@ -25,7 +25,7 @@ class Selectable;
 /// belongs to another widget (a scroll view around a button) cancels the click. Enter and exit
 /// follow the finger while it is down, as on a touch screen.
 class EventSystem {
-public:
+  public:
     explicit EventSystem(Application& app);
     ~EventSystem();
     EventSystem(const EventSystem&) = delete;
@@ -63,7 +63,7 @@ public:
     void forget(GameObject* g);
     void forget(Selectable* s);
 
-private:
+  private:
     PointerEventData eventData(Vector2 pos, Vector2 delta) const;
     void send(GameObject* target, PointerEvent kind, const PointerEventData& d);
     void updateHover(Vector2 pos, Vector2 delta);

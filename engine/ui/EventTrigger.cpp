@@ -8,19 +8,38 @@ EventTrigger::~EventTrigger() {
     if (auto* es = EventSystem::current()) es->forget(&gameObject());
 }
 
-bool EventTrigger::handles(PointerEvent kind) const { return kind != PointerEvent::Select; }
+bool EventTrigger::handles(PointerEvent kind) const {
+    return kind != PointerEvent::Select;
+}
 
 void EventTrigger::onPointerEvent(PointerEvent kind, const PointerEventData&) {
     switch (kind) {
-    case PointerEvent::Down: pointerDown.invoke(); break;
-    case PointerEvent::Up: pointerUp.invoke(); break;
-    case PointerEvent::Click: pointerClick.invoke(); break;
-    case PointerEvent::Enter: pointerEnter.invoke(); break;
-    case PointerEvent::Exit: pointerExit.invoke(); break;
-    case PointerEvent::BeginDrag: beginDrag.invoke(); break;
-    case PointerEvent::Drag: drag.invoke(); break;
-    case PointerEvent::EndDrag: endDrag.invoke(); break;
-    case PointerEvent::Select: break;
+    case PointerEvent::Down:
+        pointerDown.invoke();
+        break;
+    case PointerEvent::Up:
+        pointerUp.invoke();
+        break;
+    case PointerEvent::Click:
+        pointerClick.invoke();
+        break;
+    case PointerEvent::Enter:
+        pointerEnter.invoke();
+        break;
+    case PointerEvent::Exit:
+        pointerExit.invoke();
+        break;
+    case PointerEvent::BeginDrag:
+        beginDrag.invoke();
+        break;
+    case PointerEvent::Drag:
+        drag.invoke();
+        break;
+    case PointerEvent::EndDrag:
+        endDrag.invoke();
+        break;
+    case PointerEvent::Select:
+        break;
     }
 }
 

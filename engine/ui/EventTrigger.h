@@ -7,7 +7,7 @@ namespace engine {
 
 /// Bound calls for raw pointer events on a UI element (the power stick, hover states).
 class EventTrigger : public Behaviour, public PointerHandler {
-public:
+  public:
     ~EventTrigger() override;
 
     UiEvent<> pointerDown, pointerUp, pointerClick, pointerEnter, pointerExit;

@@ -12,7 +12,9 @@ Graphic::~Graphic() {
     if (auto* es = EventSystem::current()) es->forget(&gameObject());
 }
 
-RectTransform* Graphic::rectTransform() const { return gameObject().getComponent<RectTransform>(); }
+RectTransform* Graphic::rectTransform() const {
+    return gameObject().getComponent<RectTransform>();
+}
 
 void Graphic::deserialize(FieldReader& f) {
     color = f.getColor("color", color);

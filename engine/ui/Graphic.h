@@ -9,7 +9,7 @@ class RectTransform;
 /// Something a canvas draws (images, texts). Only graphics are hit by the pointer, and only while
 /// `raycastTarget` is set.
 class Graphic : public Behaviour {
-public:
+  public:
     ~Graphic() override;
 
     Color color = Color::white();
@@ -21,7 +21,7 @@ public:
 
     void deserialize(FieldReader& f) override;
 
-protected:
+  protected:
     Graphic() = default;
 };
 

@@ -7,7 +7,7 @@ namespace engine {
 
 /// A UI image: a sprite by name (empty = none), a colour and, for filled images, how much shows.
 class Image : public Graphic {
-public:
+  public:
     enum class Type { Simple, Sliced, Tiled, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
 
@@ -19,7 +19,9 @@ public:
     [[nodiscard]] const std::string& overrideSpriteName() const { return override_; }
     void setOverrideSprite(std::string name) { override_ = std::move(name); }
     /// What is drawn: the override when set, otherwise the sprite.
-    [[nodiscard]] const std::string& activeSpriteName() const { return override_.empty() ? sprite_ : override_; }
+    [[nodiscard]] const std::string& activeSpriteName() const {
+        return override_.empty() ? sprite_ : override_;
+    }
 
     /// 0 to 1; values outside are clamped.
     [[nodiscard]] float fillAmount() const { return fillAmount_; }
@@ -33,7 +35,7 @@ public:
 
     void deserialize(FieldReader& f) override;
 
-private:
+  private:
     std::string sprite_;
     std::string override_;
     float fillAmount_ = 1;

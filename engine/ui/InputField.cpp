@@ -22,22 +22,31 @@ std::vector<std::string> codePoints(const std::string& s) {
     return out;
 }
 
-bool isAsciiAlnum(const std::string& cp) { return cp.size() == 1 && std::isalnum(static_cast<unsigned char>(cp[0])); }
-bool isAsciiDigit(const std::string& cp) { return cp.size() == 1 && std::isdigit(static_cast<unsigned char>(cp[0])); }
+bool isAsciiAlnum(const std::string& cp) {
+    return cp.size() == 1 && std::isalnum(static_cast<unsigned char>(cp[0]));
+}
+bool isAsciiDigit(const std::string& cp) {
+    return cp.size() == 1 && std::isdigit(static_cast<unsigned char>(cp[0]));
+}
 } // namespace
 
 bool InputField::accepts(const std::string& sofar, const std::string& cp) const {
     switch (contentType) {
     case ContentType::Standard:
-    case ContentType::Password: return cp != "\n" && cp != "\r";
-    case ContentType::Pin: return isAsciiDigit(cp);
-    case ContentType::IntegerNumber: return isAsciiDigit(cp) || (cp == "-" && sofar.empty());
+    case ContentType::Password:
+        return cp != "\n" && cp != "\r";
+    case ContentType::Pin:
+        return isAsciiDigit(cp);
+    case ContentType::IntegerNumber:
+        return isAsciiDigit(cp) || (cp == "-" && sofar.empty());
     case ContentType::DecimalNumber:
         return isAsciiDigit(cp) || (cp == "-" && sofar.empty()) ||
                (cp == "." && sofar.find('.') == std::string::npos);
-    case ContentType::Alphanumeric: return isAsciiAlnum(cp);
+    case ContentType::Alphanumeric:
+        return isAsciiAlnum(cp);
     case ContentType::Name:
-        return (cp.size() == 1 && (std::isalpha(static_cast<unsigned char>(cp[0])) || cp == " " || cp == "'" || cp == "-"));
+        return (cp.size() == 1 &&
+                (std::isalpha(static_cast<unsigned char>(cp[0])) || cp == " " || cp == "'" || cp == "-"));
     case ContentType::EmailAddress:
         if (isAsciiAlnum(cp)) return true;
         if (cp == "@") return sofar.find('@') == std::string::npos;
@@ -121,19 +130,26 @@ void InputField::backspace() {
     auto cps = codePoints(text_);
     cps.pop_back();
     std::string t;
-    for (auto& c : cps) t += c;
+    for (auto& c : cps)
+        t += c;
     setText(t);
 }
 
-bool InputField::handles(PointerEvent kind) const { return kind == PointerEvent::Click || Selectable::handles(kind); }
+bool InputField::handles(PointerEvent kind) const {
+    return kind == PointerEvent::Click || Selectable::handles(kind);
+}
 
 void InputField::deserialize(FieldReader& f) {
     readSelectable(f);
     static const std::pair<const char*, ContentType> types[] = {
-        {"Standard", ContentType::Standard},         {"IntegerNumber", ContentType::IntegerNumber},
-        {"DecimalNumber", ContentType::DecimalNumber}, {"Alphanumeric", ContentType::Alphanumeric},
-        {"Name", ContentType::Name},                 {"EmailAddress", ContentType::EmailAddress},
-        {"Password", ContentType::Password},         {"Pin", ContentType::Pin},
+        {"Standard", ContentType::Standard},
+        {"IntegerNumber", ContentType::IntegerNumber},
+        {"DecimalNumber", ContentType::DecimalNumber},
+        {"Alphanumeric", ContentType::Alphanumeric},
+        {"Name", ContentType::Name},
+        {"EmailAddress", ContentType::EmailAddress},
+        {"Password", ContentType::Password},
+        {"Pin", ContentType::Pin},
     };
     if (f.has("contentType")) {
         std::string t = f.getString("contentType");

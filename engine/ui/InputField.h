@@ -11,8 +11,17 @@ class Text;
 /// An editable text field. Pressing it focuses it; pressing anywhere else ends the edit, which raises
 /// onEndEdit with the text. Typing comes from the front end through typeText and backspace.
 class InputField : public Selectable {
-public:
-    enum class ContentType { Standard, IntegerNumber, DecimalNumber, Alphanumeric, Name, EmailAddress, Password, Pin };
+  public:
+    enum class ContentType {
+        Standard,
+        IntegerNumber,
+        DecimalNumber,
+        Alphanumeric,
+        Name,
+        EmailAddress,
+        Password,
+        Pin
+    };
 
     ContentType contentType = ContentType::Standard;
     /// Maximum number of characters (UTF-8 code points); 0 means no limit.
@@ -52,7 +61,7 @@ public:
     void deserialize(FieldReader& f) override;
     void start() override { refreshLabel(); }
 
-private:
+  private:
     [[nodiscard]] std::string filtered(const std::string& t) const;
     [[nodiscard]] bool accepts(const std::string& sofar, const std::string& codePoint) const;
     void refreshLabel();

@@ -10,12 +10,14 @@ namespace engine {
 /// A polyline through a list of points (the aim guide). Indices outside the list are ignored on
 /// write and read as zero.
 class LineRenderer : public Renderer {
-public:
+  public:
     [[nodiscard]] std::size_t positionCount() const { return points_.size(); }
     /// Grows with zero points or drops points from the end.
     void setPositionCount(std::size_t n) { points_.resize(n); }
     void setPosition(std::size_t i, Vector3 p);
-    [[nodiscard]] Vector3 getPosition(std::size_t i) const { return i < points_.size() ? points_[i] : Vector3{}; }
+    [[nodiscard]] Vector3 getPosition(std::size_t i) const {
+        return i < points_.size() ? points_[i] : Vector3{};
+    }
     [[nodiscard]] const std::vector<Vector3>& positions() const { return points_; }
     void setPositions(std::vector<Vector3> pts) { points_ = std::move(pts); }
 
@@ -27,7 +29,7 @@ public:
 
     void deserialize(FieldReader& f) override;
 
-private:
+  private:
     std::vector<Vector3> points_;
 };
 

@@ -11,10 +11,10 @@ enum class PointerEvent { Enter, Exit, Down, Up, Click, BeginDrag, Drag, EndDrag
 
 /// What a widget learns about the pointer with each event.
 struct PointerEventData {
-    Vector2 position{};      ///< screen pixels, origin bottom-left
-    Vector2 delta{};         ///< movement since the last frame
-    Vector2 pressPosition{}; ///< where the press began
-    GameObject* hit = nullptr; ///< the raycast target under the pointer (may be null)
+    Vector2 position{};             ///< screen pixels, origin bottom-left
+    Vector2 delta{};                ///< movement since the last frame
+    Vector2 pressPosition{};        ///< where the press began
+    GameObject* hit = nullptr;      ///< the raycast target under the pointer (may be null)
     const Camera* camera = nullptr; ///< event camera of the canvas that was hit (null: overlay)
 };
 

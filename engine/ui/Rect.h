@@ -16,7 +16,9 @@ struct Rect {
     [[nodiscard]] Vector2 size() const { return {width, height}; }
     [[nodiscard]] Vector2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
     /// Edges included.
-    [[nodiscard]] bool contains(Vector2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
+    [[nodiscard]] bool contains(Vector2 p) const {
+        return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height;
+    }
 };
 
 } // namespace engine

@@ -75,7 +75,8 @@ void RectTransform::keepingChildren(const std::function<void()>& change) {
     collectRects(gameObject(), saved);
     change();
     // Parents come before their children in `saved`, so each child sees its parent's final rectangle.
-    for (auto& [rt, ap] : saved) rt->setAnchoredPosition3D(ap);
+    for (auto& [rt, ap] : saved)
+        rt->setAnchoredPosition3D(ap);
 }
 
 void RectTransform::setAnchorMin(Vector2 a) {

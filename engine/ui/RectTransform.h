@@ -15,7 +15,7 @@ class Camera;
 /// truth; the anchored position is that position seen from the anchor point in the parent's rectangle.
 /// Changing a rectangle's size, anchors or pivot keeps the anchored positions of the rectangles below it.
 class RectTransform : public Component {
-public:
+  public:
     enum class Axis { Horizontal, Vertical };
 
     [[nodiscard]] Vector2 anchorMin() const { return anchorMin_; }
@@ -58,7 +58,7 @@ public:
 
     void deserialize(FieldReader& f) override;
 
-private:
+  private:
     void anchorBox(Vector2& aMin, Vector2& aMax) const;
     [[nodiscard]] Vector2 anchorReference() const;
     /// Runs `change` and then restores the anchored positions of every rectangle below this one.

@@ -15,7 +15,9 @@ ScrollRect::~ScrollRect() {
     if (auto* es = EventSystem::current()) es->forget(&gameObject());
 }
 
-RectTransform* ScrollRect::view() const { return viewport ? viewport : gameObject().getComponent<RectTransform>(); }
+RectTransform* ScrollRect::view() const {
+    return viewport ? viewport : gameObject().getComponent<RectTransform>();
+}
 
 float ScrollRect::overflowY() const {
     RectTransform* v = view();

@@ -11,7 +11,7 @@ class RectTransform;
 /// (pivot y = 1) for vertical scrolling and from its left for horizontal scrolling.
 /// While disabled it does not scroll and drags pass to the widgets above it.
 class ScrollRect : public Behaviour, public PointerHandler {
-public:
+  public:
     ~ScrollRect() override;
 
     RectTransform* content = nullptr;
@@ -32,7 +32,7 @@ public:
     void onPointerEvent(PointerEvent kind, const PointerEventData& data) override;
     void deserialize(FieldReader& f) override;
 
-private:
+  private:
     [[nodiscard]] RectTransform* view() const;
     [[nodiscard]] float overflowX() const;
     [[nodiscard]] float overflowY() const;

@@ -11,7 +11,9 @@ Selectable::~Selectable() {
     if (auto* es = EventSystem::current()) es->forget(this);
 }
 
-Image* Selectable::target() const { return targetGraphic ? targetGraphic : gameObject().getComponent<Image>(); }
+Image* Selectable::target() const {
+    return targetGraphic ? targetGraphic : gameObject().getComponent<Image>();
+}
 
 void Selectable::setInteractable(bool on) {
     if (interactable_ == on) return;
@@ -53,7 +55,9 @@ void Selectable::onPointerEvent(PointerEvent kind, const PointerEventData&) {
     }
 }
 
-void Selectable::awake() { refreshSprite(); }
+void Selectable::awake() {
+    refreshSprite();
+}
 
 void Selectable::onDisable() {
     pressed_ = false;
@@ -69,6 +73,8 @@ void Selectable::readSelectable(FieldReader& f) {
     if (f.has("enabled")) setEnabled(f.getBool("enabled", true));
 }
 
-void Selectable::deserialize(FieldReader& f) { readSelectable(f); }
+void Selectable::deserialize(FieldReader& f) {
+    readSelectable(f);
+}
 
 } // namespace engine

@@ -12,7 +12,7 @@ class Image;
 /// selection, and an optional sprite swap on the target image while pressed or not interactable.
 /// The swap goes through the image's override sprite, so the sprite name screens read as state stays.
 class Selectable : public Behaviour, public PointerHandler {
-public:
+  public:
     ~Selectable() override;
 
     [[nodiscard]] bool interactable() const { return interactable_; }
@@ -39,13 +39,13 @@ public:
     void awake() override;
     void onDisable() override;
 
-protected:
+  protected:
     Selectable() = default;
     /// Reads the fields every selectable shares.
     void readSelectable(FieldReader& f);
     void refreshSprite();
 
-private:
+  private:
     Image* target() const;
     bool interactable_ = true;
     bool pressed_ = false;

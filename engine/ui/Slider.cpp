@@ -30,11 +30,17 @@ void Slider::setValue(float v) {
     onValueChanged.invoke(value_);
 }
 
-void Slider::setValueWithoutNotify(float v) { value_ = clampValue(v); }
+void Slider::setValueWithoutNotify(float v) {
+    value_ = clampValue(v);
+}
 
-float Slider::normalizedValue() const { return mathf::inverseLerp(min_, max_, value_); }
+float Slider::normalizedValue() const {
+    return mathf::inverseLerp(min_, max_, value_);
+}
 
-void Slider::setNormalizedValue(float t) { setValue(min_ + (max_ - min_) * mathf::clamp01(t)); }
+void Slider::setNormalizedValue(float t) {
+    setValue(min_ + (max_ - min_) * mathf::clamp01(t));
+}
 
 void Slider::setValueFromScreenPoint(Vector2 screen) {
     auto* rt = gameObject().getComponent<RectTransform>();
@@ -45,10 +51,18 @@ void Slider::setValueFromScreenPoint(Vector2 screen) {
     Rect r = rt->rect();
     float t = 0;
     switch (direction) {
-    case Direction::LeftToRight: t = r.width > 0 ? (local.x - r.x) / r.width : 0; break;
-    case Direction::RightToLeft: t = r.width > 0 ? 1 - (local.x - r.x) / r.width : 0; break;
-    case Direction::BottomToTop: t = r.height > 0 ? (local.y - r.y) / r.height : 0; break;
-    case Direction::TopToBottom: t = r.height > 0 ? 1 - (local.y - r.y) / r.height : 0; break;
+    case Direction::LeftToRight:
+        t = r.width > 0 ? (local.x - r.x) / r.width : 0;
+        break;
+    case Direction::RightToLeft:
+        t = r.width > 0 ? 1 - (local.x - r.x) / r.width : 0;
+        break;
+    case Direction::BottomToTop:
+        t = r.height > 0 ? (local.y - r.y) / r.height : 0;
+        break;
+    case Direction::TopToBottom:
+        t = r.height > 0 ? 1 - (local.y - r.y) / r.height : 0;
+        break;
     }
     setNormalizedValue(t);
 }
@@ -71,11 +85,16 @@ void Slider::deserialize(FieldReader& f) {
     max_ = f.getFloat("maxValue", max_);
     value_ = clampValue(f.getFloat("value", value_));
     std::string d = f.getString("direction", "LeftToRight");
-    if (d == "LeftToRight") direction = Direction::LeftToRight;
-    else if (d == "RightToLeft") direction = Direction::RightToLeft;
-    else if (d == "BottomToTop") direction = Direction::BottomToTop;
-    else if (d == "TopToBottom") direction = Direction::TopToBottom;
-    else f.fail("direction", "unknown slider direction \"" + d + "\"");
+    if (d == "LeftToRight")
+        direction = Direction::LeftToRight;
+    else if (d == "RightToLeft")
+        direction = Direction::RightToLeft;
+    else if (d == "BottomToTop")
+        direction = Direction::BottomToTop;
+    else if (d == "TopToBottom")
+        direction = Direction::TopToBottom;
+    else
+        f.fail("direction", "unknown slider direction \"" + d + "\"");
     onValueChanged.read(f, "onValueChanged");
 }
 

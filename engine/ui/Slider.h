@@ -7,7 +7,7 @@ namespace engine {
 /// A value between minValue and maxValue, set by pressing and dragging along the slider's rectangle.
 /// Pointer down and up are reported by an EventTrigger on the same object.
 class Slider : public Selectable {
-public:
+  public:
     enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
     Direction direction = Direction::LeftToRight;
@@ -33,7 +33,7 @@ public:
     [[nodiscard]] bool dragsAtOnce() const override { return true; }
     void deserialize(FieldReader& f) override;
 
-private:
+  private:
     [[nodiscard]] float clampValue(float v) const;
     float min_ = 0, max_ = 1, value_ = 0;
 };

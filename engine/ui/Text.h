@@ -9,7 +9,7 @@ namespace engine {
 /// A UI text label. Sizes come from a fixed metric so that layout is the same on every machine:
 /// each character is 0.55 font sizes wide and each line 1.2 font sizes tall.
 class Text : public Graphic {
-public:
+  public:
     static constexpr float kCharWidth = 0.55f;
     static constexpr float kLineHeight = 1.2f;
 
@@ -28,7 +28,7 @@ public:
 
     void deserialize(FieldReader& f) override;
 
-private:
+  private:
     std::string text_;
 };
 

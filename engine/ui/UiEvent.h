@@ -15,7 +15,7 @@ namespace engine {
 /// without one); the binding decides whether it uses that or its own stored argument
 /// (`OnClickBtn("more")`).
 template <class... Args> class UiEvent {
-public:
+  public:
     using Listener = std::function<void(const Args&...)>;
 
     /// A single binding from scene data (or set by hand).
@@ -37,7 +37,8 @@ public:
         if (single) single(arg);
         for (auto& c : bound)
             if (c) c(arg);
-        for (auto& l : listeners) l(args...);
+        for (auto& l : listeners)
+            l(args...);
     }
 
     /// Reads `key` as one binding object or a list of them.
@@ -49,7 +50,7 @@ public:
             f.binding(key, call);
     }
 
-private:
+  private:
     static std::string valueText() { return {}; }
     template <class T> static std::string valueText(const T& v) {
         if constexpr (std::is_same_v<T, std::string>) {

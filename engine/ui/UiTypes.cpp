@@ -22,7 +22,8 @@
 namespace engine {
 
 namespace {
-template <class T> void op(ComponentRegistry& r, const char* type, const char* name, void (*fn)(T&, const std::string&)) {
+template <class T>
+void op(ComponentRegistry& r, const char* type, const char* name, void (*fn)(T&, const std::string&)) {
     r.addOperation(type, name, [fn](Component& c, const std::string& arg) {
         if (auto* t = dynamic_cast<T*>(&c)) fn(*t, arg);
     });
@@ -52,8 +53,10 @@ void registerUiTypes(ComponentRegistry& r) {
     op<AudioSource>(r, "AudioSource", "Stop", [](AudioSource& a, const std::string&) { a.stop(); });
     op<Animator>(r, "Animator", "SetTrigger", [](Animator& a, const std::string& s) { a.setTrigger(s); });
     op<Animator>(r, "Animator", "Play", [](Animator& a, const std::string& s) { a.play(s); });
-    op<InputField>(r, "InputField", "ActivateInputField", [](InputField& f, const std::string&) { f.activateInputField(); });
-    op<InputField>(r, "InputField", "DeactivateInputField", [](InputField& f, const std::string&) { f.deactivateInputField(); });
+    op<InputField>(r, "InputField", "ActivateInputField",
+                   [](InputField& f, const std::string&) { f.activateInputField(); });
+    op<InputField>(r, "InputField", "DeactivateInputField",
+                   [](InputField& f, const std::string&) { f.deactivateInputField(); });
 }
 
 } // namespace engine

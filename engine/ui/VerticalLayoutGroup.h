@@ -12,7 +12,7 @@ class RectTransform;
 /// the layout controls heights, else its own; widths fill the space between the paddings when the
 /// layout controls and expands them.
 class VerticalLayoutGroup : public Behaviour {
-public:
+  public:
     float paddingLeft = 0, paddingRight = 0, paddingTop = 0, paddingBottom = 0;
     float spacing = 0;
     TextAnchor childAlignment = TextAnchor::UpperLeft;
@@ -30,7 +30,7 @@ public:
     void lateUpdate() override { layout(); }
     void deserialize(FieldReader& f) override;
 
-private:
+  private:
     [[nodiscard]] float childHeight(RectTransform& rt) const;
 };
 

@@ -44,12 +44,14 @@ void GS::onDestroy() {
 }
 
 void GS::SetDeviceType() {
-    DEVICE_Type = platform::DeviceInfo::current().platform() == platform::DevicePlatform::IPhone ? "ios" : "android";
+    DEVICE_Type =
+        platform::DeviceInfo::current().platform() == platform::DevicePlatform::IPhone ? "ios" : "android";
 }
 
 void GS::OpenPopup(engine::GameObject* obj) {
     if (!obj || !obj->scene()) return;
-    if (!startSequence(scaleIn(obj->scene(), obj->path()))) obj->transform().setLocalScale(engine::Vector3::one());
+    if (!startSequence(scaleIn(obj->scene(), obj->path())))
+        obj->transform().setLocalScale(engine::Vector3::one());
 }
 
 engine::Sequence GS::scaleIn(engine::Scene* scene, std::string path) {
@@ -87,13 +89,18 @@ engine::Vector3 vectorOf(const Json& data, const char* kx, const char* ky, const
 }
 } // namespace
 
-engine::Vector3 GS::GetVectorOfJson(const Json& data) { return vectorOf(data, "x", "y", "z"); }
+engine::Vector3 GS::GetVectorOfJson(const Json& data) {
+    return vectorOf(data, "x", "y", "z");
+}
 
-engine::Vector3 GS::GetRotationVector(const Json& data) { return vectorOf(data, "rotx", "roty", "rotz"); }
+engine::Vector3 GS::GetRotationVector(const Json& data) {
+    return vectorOf(data, "rotx", "roty", "rotz");
+}
 
 void GS::LoadIMG(const std::string& url, bool isOnline, engine::GameObject* icon) {
     if (!isActiveAndEnabled()) return;
-    startSequence(pictureLoad(url, isOnline ? std::string{} : std::string{"file"}, icon ? icon->name() : std::string{}));
+    startSequence(pictureLoad(url, isOnline ? std::string{} : std::string{"file"},
+                              icon ? icon->name() : std::string{}));
 }
 
 engine::Sequence GS::pictureLoad(std::string url, std::string source, std::string iconName) {
@@ -109,7 +116,8 @@ engine::Sequence GS::pictureLoad(std::string url, std::string source, std::strin
     }
     if (!http_) {
         auto& queue = engine::Application::current().mainThread();
-        http_ = std::make_unique<platform::HttpClient>([&queue](std::function<void()> fn) { queue.post(std::move(fn)); });
+        http_ = std::make_unique<platform::HttpClient>(
+            [&queue](std::function<void()> fn) { queue.post(std::move(fn)); });
     }
     // A failing server is asked again after a pause that doubles, a few times, then left alone.
     // Locals and the awaited condition live outside the loop: g++ 12 can destroy a loop's
@@ -122,7 +130,8 @@ engine::Sequence GS::pictureLoad(std::string url, std::string source, std::strin
         http_->get(url, [result](platform::HttpResponse r) { *result = std::move(r); });
         co_await answered;
         if (!(*result)->error) break;
-        platform::Log::error("picture download failed (" + platform::stripQuery(url) + "): " + (*result)->errorMessage);
+        platform::Log::error("picture download failed (" + platform::stripQuery(url) +
+                             "): " + (*result)->errorMessage);
         if (attempt >= kMaxPictureAttempts) co_return;
         co_await engine::WaitRealSeconds(pause);
         pause = std::min(pause * 2, 30.0f);

@@ -11,7 +11,7 @@
 namespace engine {
 class GameObject;
 class Scene;
-}
+} // namespace engine
 namespace platform {
 class HttpClient;
 }
@@ -21,7 +21,7 @@ namespace game {
 /// The state every screen shares: the player's and the opponent's records, the device identity
 /// the login requests carry, the running table, and events kept for screens not loaded yet.
 class GS : public engine::Behaviour {
-public:
+  public:
     static inline GS* Inst = nullptr;
 
     UserData _userData;
@@ -78,7 +78,7 @@ public:
     /// Forgets every kept event (a new room was joined).
     void ClearRemainingEvents() { RemainingEventList = Json::array(); }
 
-private:
+  private:
     engine::Sequence pictureLoad(std::string url, std::string source, std::string iconName);
     engine::Sequence scaleIn(engine::Scene* scene, std::string path);
     void applyPicture(const std::string& url, const std::string& iconName);

@@ -12,7 +12,9 @@ bool found(std::string_view text, const std::regex& re) {
 }
 } // namespace
 
-void GlobalClass::awake() { Inst = this; }
+void GlobalClass::awake() {
+    Inst = this;
+}
 
 void GlobalClass::onDestroy() {
     if (Inst == this) Inst = nullptr;

@@ -9,7 +9,7 @@ namespace game {
 
 /// App-wide names, input validation and the chips and name notifications.
 class GlobalClass : public engine::Behaviour {
-public:
+  public:
     static inline GlobalClass* Inst = nullptr;
 
     // Scene names.

@@ -2,7 +2,9 @@
 
 namespace game {
 
-void LoadAssetBundle::awake() { Inst = this; }
+void LoadAssetBundle::awake() {
+    Inst = this;
+}
 
 void LoadAssetBundle::onDestroy() {
     if (Inst == this) Inst = nullptr;

@@ -8,7 +8,7 @@ namespace game {
 /// Loads a scene through its asset bundle.
 /// Declared with the operations other subsystems call; its own issue fills them in.
 class LoadAssetBundle : public engine::Behaviour {
-public:
+  public:
     static inline LoadAssetBundle* Inst = nullptr;
 
     void awake() override;

@@ -2,7 +2,9 @@
 
 namespace game {
 
-void Login::awake() { Inst = this; }
+void Login::awake() {
+    Inst = this;
+}
 
 void Login::onDestroy() {
     if (Inst == this) Inst = nullptr;

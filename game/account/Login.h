@@ -6,7 +6,7 @@ namespace game {
 /// The login scene's screen: mobile number with one-time password, social buttons.
 /// Declared with the operations other subsystems call; its own issue fills them in.
 class Login : public engine::Behaviour {
-public:
+  public:
     static inline Login* Inst = nullptr;
 
     void awake() override;

@@ -2,7 +2,9 @@
 
 namespace game {
 
-void LoginProcess::awake() { Inst = this; }
+void LoginProcess::awake() {
+    Inst = this;
+}
 
 void LoginProcess::onDestroy() {
     if (Inst == this) Inst = nullptr;

@@ -8,7 +8,7 @@ namespace game {
 /// Automatic sign-in by the remembered login type and re-login after a re-opened socket.
 /// Declared with the operations other subsystems call; its own issue fills them in.
 class LoginProcess : public engine::Behaviour {
-public:
+  public:
     static inline LoginProcess* Inst = nullptr;
 
     std::string Ult;

@@ -2,7 +2,9 @@
 
 namespace game {
 
-void Preloader::awake() { Inst = this; }
+void Preloader::awake() {
+    Inst = this;
+}
 
 void Preloader::onDestroy() {
     if (Inst == this) Inst = nullptr;
@@ -10,6 +12,8 @@ void Preloader::onDestroy() {
 
 void Preloader::StartPreLoader() {}
 void Preloader::stopPreLoader() {}
-void Preloader::SetPreLoaderText(const std::string& txt) { text_ = txt; }
+void Preloader::SetPreLoaderText(const std::string& txt) {
+    text_ = txt;
+}
 
 } // namespace game

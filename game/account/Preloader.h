@@ -8,7 +8,7 @@ namespace game {
 /// The spinner shown while something loads.
 /// Declared with the operations other subsystems call; its own issue fills them in.
 class Preloader : public engine::Behaviour {
-public:
+  public:
     static inline Preloader* Inst = nullptr;
 
     void awake() override;
@@ -22,7 +22,7 @@ public:
     virtual void SetPreLoaderText(const std::string& txt);
     [[nodiscard]] const std::string& preLoaderText() const { return text_; }
 
-private:
+  private:
     std::string text_;
 };
 

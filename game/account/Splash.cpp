@@ -8,7 +8,9 @@
 
 namespace game {
 
-void Splash::awake() { Inst = this; }
+void Splash::awake() {
+    Inst = this;
+}
 
 void Splash::onDestroy() {
     if (Inst == this) Inst = nullptr;

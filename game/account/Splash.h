@@ -13,7 +13,7 @@ namespace game {
 /// The splash screen's part in the start: the maintenance message or the version decision that
 /// follows the server choice. The progress bar and pop-up looks belong to the splash's own issue.
 class Splash : public engine::Behaviour {
-public:
+  public:
     static inline Splash* Inst = nullptr;
 
     /// Where the splash stands after the server choice.
@@ -43,7 +43,7 @@ public:
     /// The maintenance text shown, "" when none.
     [[nodiscard]] const std::string& maintenanceMessage() const { return maintenanceMessage_; }
 
-private:
+  private:
     void openPopup(engine::GameObject* popup);
     State state_ = State::WaitingForAnswer;
     std::string maintenanceMessage_;

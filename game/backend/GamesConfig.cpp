@@ -32,7 +32,8 @@ bool scalarText(const Json* v, std::string& out) {
 bool validHost(const std::string& h) {
     if (h.empty() || h.size() > 253) return false;
     return std::all_of(h.begin(), h.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '_';
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+               c == '-' || c == '_';
     });
 }
 } // namespace
@@ -63,7 +64,8 @@ void GamesConfig::awake() {
 void GamesConfig::start() {
     if (Inst != this) return;
     _serverConfig = ServerConfig{};
-    if (NetworkCheck::IsInternetConnection() && NetworkCheck::Inst) NetworkCheck::Inst->IsOurServerConnected([](bool) {});
+    if (NetworkCheck::IsInternetConnection() && NetworkCheck::Inst)
+        NetworkCheck::Inst->IsOurServerConnected([](bool) {});
     startSequence(serverChoice(), "ServerChoice");
 }
 
@@ -86,7 +88,8 @@ engine::Sequence GamesConfig::serverChoice() {
     Json answer;
     for (;;) {
         choiceState_ = ChoiceState::WaitingForNetwork;
-        while (connectionTyp.empty() || !NetworkCheck::IsInternetConnection()) co_await engine::WaitRealSeconds(0.1f);
+        while (connectionTyp.empty() || !NetworkCheck::IsInternetConnection())
+            co_await engine::WaitRealSeconds(0.1f);
         if (connectionTyp != "ChooseServer") {
             // Nothing supplies a fixed socket address in this mode.
             platform::Log::info("server choice skipped: connection type " + connectionTyp);
@@ -100,7 +103,8 @@ engine::Sequence GamesConfig::serverChoice() {
         }
         if (!http_) {
             auto& queue = engine::Application::current().mainThread();
-            http_ = std::make_unique<platform::HttpClient>([&queue](std::function<void()> fn) { queue.post(std::move(fn)); });
+            http_ = std::make_unique<platform::HttpClient>(
+                [&queue](std::function<void()> fn) { queue.post(std::move(fn)); });
         }
         choiceState_ = ChoiceState::Requesting;
         ++attempts_;
@@ -109,8 +113,9 @@ engine::Sequence GamesConfig::serverChoice() {
         co_await answered;
         if ((*result)->error) {
             // A server that is down or failing is asked again, less and less often.
-            platform::Log::error("server choice failed (" + platform::stripQuery(BaseURL) + "): " + (*result)->errorMessage +
-                                 "; retrying in " + FloatText::shortest(pause) + " s");
+            platform::Log::error("server choice failed (" + platform::stripQuery(BaseURL) +
+                                 "): " + (*result)->errorMessage + "; retrying in " +
+                                 FloatText::shortest(pause) + " s");
             choiceState_ = ChoiceState::WaitingForNetwork;
             co_await engine::WaitRealSeconds(pause);
             pause = std::min(pause * 2, kMaxRetryPause);
@@ -118,7 +123,8 @@ engine::Sequence GamesConfig::serverChoice() {
         }
         break;
     }
-    if (platform::jsonDepthWithin((*result)->body, kMaxAnswerDepth)) answer = Json::parse((*result)->body, nullptr, false);
+    if (platform::jsonDepthWithin((*result)->body, kMaxAnswerDepth))
+        answer = Json::parse((*result)->body, nullptr, false);
     result->reset();
     if (!answer.is_object()) {
         platform::Log::error("server choice: the answer is not a JSON object; no decision");
@@ -150,7 +156,8 @@ bool GamesConfig::ApplyServerAnswer(const Json& answer) {
         return false;
     };
     std::string host, port, mmText, msg, baseUrl, version, storeLink;
-    if (!scalarText(JsonRead::field(answer, "host"), host) || !validHost(host)) return fail("\"host\" missing or not a host name");
+    if (!scalarText(JsonRead::field(answer, "host"), host) || !validHost(host))
+        return fail("\"host\" missing or not a host name");
     if (!scalarText(JsonRead::field(answer, "port"), port)) return fail("\"port\" missing");
     auto portNumber = JsonRead::parseInt(port);
     if (!portNumber || *portNumber < 1 || *portNumber > 65535) return fail("\"port\" is not a port number");
@@ -160,7 +167,8 @@ bool GamesConfig::ApplyServerAnswer(const Json& answer) {
     if (!scalarText(JsonRead::field(answer, "MM_MSG"), msg)) return fail("\"MM_MSG\" missing");
     const Json* config = JsonRead::field(answer, "config");
     if (!config || !config->is_object()) return fail("\"config\" missing");
-    if (!scalarText(JsonRead::field(*config, "BASE_URL"), baseUrl)) return fail("\"config\".\"BASE_URL\" missing");
+    if (!scalarText(JsonRead::field(*config, "BASE_URL"), baseUrl))
+        return fail("\"config\".\"BASE_URL\" missing");
     const bool iphone = platform::DeviceInfo::current().platform() == platform::DevicePlatform::IPhone;
     if (!scalarText(JsonRead::field(*config, iphone ? "IOS_VERSION" : "ANDROID_VERSION"), version))
         return fail("store version missing");
@@ -178,7 +186,8 @@ bool GamesConfig::ApplyServerAnswer(const Json& answer) {
         _serverConfig.AV = static_cast<float>(*storeVersion);
         _serverConfig.GoogleStoreLink = storeLink;
     }
-    SocketServerURL = SocketScheme + "://" + host + ":" + std::to_string(*portNumber) + "/socket.io/?EIO=4&transport=websocket";
+    SocketServerURL = SocketScheme + "://" + host + ":" + std::to_string(*portNumber) +
+                      "/socket.io/?EIO=4&transport=websocket";
     return true;
 }
 

@@ -19,11 +19,18 @@ namespace game {
 /// The build's backend configuration and the server choice: one HTTP request at start that says
 /// which socket server to use, whether the backend is in maintenance and whether to update.
 class GamesConfig : public engine::Behaviour {
-public:
+  public:
     static inline GamesConfig* Inst = nullptr;
 
     /// Where the server choice stands.
-    enum class ChoiceState { WaitingForNetwork, Requesting, AnsweredMaintenance, AnsweredDecision, Failed, Skipped };
+    enum class ChoiceState {
+        WaitingForNetwork,
+        Requesting,
+        AnsweredMaintenance,
+        AnsweredDecision,
+        Failed,
+        Skipped
+    };
 
     ServerType _serverType = ServerType::Live;
     ConnectionType _connectionType = ConnectionType::ChooseServer;
@@ -63,7 +70,7 @@ public:
     /// Requests sent by the server choice so far.
     [[nodiscard]] int choiceAttempts() const { return attempts_; }
 
-private:
+  private:
     engine::Sequence serverChoice();
 
     std::unique_ptr<platform::HttpClient> http_;

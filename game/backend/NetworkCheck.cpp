@@ -23,7 +23,9 @@ void NetworkCheck::onDestroy() {
     if (Inst == this) Inst = nullptr;
 }
 
-bool NetworkCheck::IsInternetConnection() { return platform::Reachability::isReachable(); }
+bool NetworkCheck::IsInternetConnection() {
+    return platform::Reachability::isReachable();
+}
 
 void NetworkCheck::IsOurServerConnected(std::function<void(bool)> isConnected) {
     const std::string& url = ServerSettings::current().probeUrl;
@@ -33,7 +35,8 @@ void NetworkCheck::IsOurServerConnected(std::function<void(bool)> isConnected) {
     }
     if (!http_) {
         auto& queue = engine::Application::current().mainThread();
-        http_ = std::make_unique<platform::HttpClient>([&queue](std::function<void()> fn) { queue.post(std::move(fn)); });
+        http_ = std::make_unique<platform::HttpClient>(
+            [&queue](std::function<void()> fn) { queue.post(std::move(fn)); });
     }
     http_->get(url, [cb = std::move(isConnected)](platform::HttpResponse r) {
         if (cb) cb(!r.error);

@@ -12,7 +12,7 @@ namespace game {
 
 /// Whether there is any network, for everything that must decide whether to try.
 class NetworkCheck : public engine::Behaviour {
-public:
+  public:
     static inline NetworkCheck* Inst = nullptr;
 
     NetworkCheck();
@@ -27,7 +27,7 @@ public:
     /// Without a probe address it answers false at once.
     void IsOurServerConnected(std::function<void(bool)> isConnected);
 
-private:
+  private:
     std::unique_ptr<platform::HttpClient> http_;
 };
 

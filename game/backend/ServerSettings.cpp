@@ -33,7 +33,9 @@ std::string stringField(const Json& obj, const char* key, const std::string& fal
     return it->get<std::string>();
 }
 
-bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+bool startsWith(const std::string& s, const char* prefix) {
+    return s.rfind(prefix, 0) == 0;
+}
 
 bool isLoopbackHost(const std::string& host) {
     return host == "localhost" || host == "::1" || startsWith(host, "127.");
@@ -50,14 +52,16 @@ ServerSettings ServerSettings::load(const std::filesystem::path& file) {
     ServerSettings s;
     std::ifstream in(file);
     if (!in) {
-        platform::Log::error("server settings: cannot read " + file.string() + "; using the built-in Local tier");
+        platform::Log::error("server settings: cannot read " + file.string() +
+                             "; using the built-in Local tier");
         return s;
     }
     std::stringstream text;
     text << in.rdbuf();
     Json root = Json::parse(text.str(), nullptr, false);
     if (!root.is_object()) {
-        platform::Log::error("server settings: " + file.string() + " is not a JSON object; using the built-in Local tier");
+        platform::Log::error("server settings: " + file.string() +
+                             " is not a JSON object; using the built-in Local tier");
         return s;
     }
     const std::string type = stringField(root, "serverType", "Local");
@@ -83,21 +87,25 @@ ServerSettings ServerSettings::load(const std::filesystem::path& file) {
             std::string scheme = stringField(*t, "socketScheme", s.socketSchemes[i]);
             const bool local = i == static_cast<int>(ServerType::Local);
             if (scheme != "ws" && scheme != "wss") {
-                platform::Log::error(std::string("server settings: ") + kTierNames[i] + " socketScheme must be ws or wss");
+                platform::Log::error(std::string("server settings: ") + kTierNames[i] +
+                                     " socketScheme must be ws or wss");
                 scheme = "wss";
             }
             if (!local && scheme == "ws") {
                 // Logins carry passwords, one-time passwords and tokens: clear text only on a dev machine.
-                platform::Log::error(std::string("server settings: ") + kTierNames[i] + " must use wss; tier disabled");
+                platform::Log::error(std::string("server settings: ") + kTierNames[i] +
+                                     " must use wss; tier disabled");
                 base.clear();
             }
             if (!base.empty()) {
                 const bool plain = startsWith(base, "http://");
                 if (!plain && !startsWith(base, "https://")) {
-                    platform::Log::error(std::string("server settings: ") + kTierNames[i] + " baseUrl must be http(s)://...; tier disabled");
+                    platform::Log::error(std::string("server settings: ") + kTierNames[i] +
+                                         " baseUrl must be http(s)://...; tier disabled");
                     base.clear();
                 } else if (plain && !local) {
-                    platform::Log::error(std::string("server settings: ") + kTierNames[i] + " must use https; tier disabled");
+                    platform::Log::error(std::string("server settings: ") + kTierNames[i] +
+                                         " must use https; tier disabled");
                     base.clear();
                 } else if (base.back() != '/') {
                     base += '/';
@@ -109,8 +117,9 @@ ServerSettings ServerSettings::load(const std::filesystem::path& file) {
             if (!room.empty() && !isAcceptedRoomUrl(static_cast<ServerType>(i), room)) {
                 // The room client speaks plain ws only: anything but a dev machine's loopback would
                 // carry the players' identities in the clear.
-                platform::Log::error(std::string("server settings: ") + kTierNames[i] +
-                                     " roomUrl must be ws:// to a loopback host on the Local tier; room service disabled");
+                platform::Log::error(
+                    std::string("server settings: ") + kTierNames[i] +
+                    " roomUrl must be ws:// to a loopback host on the Local tier; room service disabled");
                 room.clear();
             }
             s.roomUrls[i] = room;
@@ -132,6 +141,8 @@ const ServerSettings& ServerSettings::current() {
     return *slot;
 }
 
-void ServerSettings::setCurrent(const ServerSettings& settings) { currentSlot() = std::make_unique<ServerSettings>(settings); }
+void ServerSettings::setCurrent(const ServerSettings& settings) {
+    currentSlot() = std::make_unique<ServerSettings>(settings);
+}
 
 } // namespace game

@@ -25,15 +25,31 @@ const UserData& user() {
     static const UserData empty;
     return GS::Inst ? GS::Inst->_userData : empty;
 }
-std::string uid() { return user().Id; }
-std::string deviceId() { return GS::Inst ? GS::Inst->DEVICE_Id : std::string{}; }
-std::string deviceType() { return GS::Inst ? GS::Inst->DEVICE_Type : std::string{}; }
-std::string osInfo() { return GS::Inst ? GS::Inst->OS_Info : std::string{}; }
-std::string deviceInfo() { return GS::Inst ? GS::Inst->DEVICE_Info : std::string{}; }
-std::string tableId() { return GS::Inst ? GS::Inst->CurrentPoolPlayingTableId : std::string{}; }
-Json appVersion() { return FloatText::number(GamesConfig::Inst ? GamesConfig::Inst->Version : 0.0f); }
+std::string uid() {
+    return user().Id;
+}
+std::string deviceId() {
+    return GS::Inst ? GS::Inst->DEVICE_Id : std::string{};
+}
+std::string deviceType() {
+    return GS::Inst ? GS::Inst->DEVICE_Type : std::string{};
+}
+std::string osInfo() {
+    return GS::Inst ? GS::Inst->OS_Info : std::string{};
+}
+std::string deviceInfo() {
+    return GS::Inst ? GS::Inst->DEVICE_Info : std::string{};
+}
+std::string tableId() {
+    return GS::Inst ? GS::Inst->CurrentPoolPlayingTableId : std::string{};
+}
+Json appVersion() {
+    return FloatText::number(GamesConfig::Inst ? GamesConfig::Inst->Version : 0.0f);
+}
 
-Json arrayOrEmpty(const Json& v) { return v.is_array() ? v : Json::array(); }
+Json arrayOrEmpty(const Json& v) {
+    return v.is_array() ? v : Json::array();
+}
 
 int settingFlag(const char* key) {
     const std::string text = platform::SettingsStore::instance().getString(key);
@@ -46,15 +62,17 @@ int settingFlag(const char* key) {
 }
 } // namespace
 
-void SocketEventManager::awake() { Inst = this; }
+void SocketEventManager::awake() {
+    Inst = this;
+}
 
 void SocketEventManager::onDestroy() {
     if (Inst == this) Inst = nullptr;
 }
 
-Json SocketEventManager::Registration(const std::string& firstName, const std::string& lastName, const std::string& emailId,
-                                      const std::string& mobileNumber, const std::string& passWord,
-                                      const std::string& /*ult*/) const {
+Json SocketEventManager::Registration(const std::string& firstName, const std::string& lastName,
+                                      const std::string& emailId, const std::string& mobileNumber,
+                                      const std::string& passWord, const std::string& /*ult*/) const {
     Json d = Json::object();
     d["fn"] = firstName;
     d["ln"] = lastName;
@@ -75,8 +93,8 @@ Json SocketEventManager::TavioLogin(const std::string& username, const std::stri
     return envelope("FLGN", std::move(d));
 }
 
-Json SocketEventManager::SendLogin(const std::string& name, const std::string& profileUrl, const std::string& phoneNumber,
-                                   const std::string& contryCode) const {
+Json SocketEventManager::SendLogin(const std::string& name, const std::string& profileUrl,
+                                   const std::string& phoneNumber, const std::string& contryCode) const {
     Json d = Json::object();
     d["deviceId"] = deviceId();
     d["name"] = name;
@@ -89,7 +107,8 @@ Json SocketEventManager::SendLogin(const std::string& name, const std::string& p
     return envelope("MLGN", std::move(d));
 }
 
-Json SocketEventManager::SendLoginOTP(const std::string& OTP, const std::string& phNumber, const std::string& countryCode) const {
+Json SocketEventManager::SendLoginOTP(const std::string& OTP, const std::string& phNumber,
+                                      const std::string& countryCode) const {
     Json d = Json::object();
     d["otp"] = OTP;
     d["deviceId"] = deviceId();
@@ -114,9 +133,9 @@ Json SocketEventManager::SendSP(const std::string& phoneNumber, const std::strin
     return envelope("SP", std::move(d));
 }
 
-Json SocketEventManager::SocialSignUp(const std::string& username, const std::string& socialid, const std::string& mailId,
-                                      const std::string& loginType, const std::string& profileUrl,
-                                      const std::string& type) const {
+Json SocketEventManager::SocialSignUp(const std::string& username, const std::string& socialid,
+                                      const std::string& mailId, const std::string& loginType,
+                                      const std::string& profileUrl, const std::string& type) const {
     Json d = Json::object();
     d["deviceType"] = deviceType();
     d["deviceId"] = deviceId();
@@ -143,7 +162,9 @@ Json SocketEventManager::SocialSignUp(const std::string& username, const std::st
     return envelope("SP", std::move(d));
 }
 
-Json SocketEventManager::BVL() const { return envelope("BVL", ""); }
+Json SocketEventManager::BVL() const {
+    return envelope("BVL", "");
+}
 
 Json SocketEventManager::PLAYPOOL(int Fee, const std::string& tableId, TabrixSelectionType _selectionGameType,
                                   const std::string& levelType) const {
@@ -175,8 +196,9 @@ Json SocketEventManager::TAKESHORT(engine::Vector3 ShortDirection, float shortFo
     return envelope("TAKESHORT", std::move(d));
 }
 
-Json SocketEventManager::TURNPASS(const std::string& turnID, const Json& ballPosList, const Json& potedBallList,
-                                  const Json& solidBallList, const Json& stripesBallList, bool isBallDecided,
+Json SocketEventManager::TURNPASS(const std::string& turnID, const Json& ballPosList,
+                                  const Json& potedBallList, const Json& solidBallList,
+                                  const Json& stripesBallList, bool isBallDecided,
                                   const Json& availableballList) const {
     Json d = Json::object();
     d["tid"] = turnID;
@@ -187,7 +209,8 @@ Json SocketEventManager::TURNPASS(const std::string& turnID, const Json& ballPos
     d["stripesballList"] = arrayOrEmpty(stripesBallList);
     d["availableballList"] = arrayOrEmpty(availableballList);
     d["solidballuserid"] = ReConnectionHandler::Inst ? ReConnectionHandler::Inst->SolidUserId : std::string{};
-    d["stripesballuserid"] = ReConnectionHandler::Inst ? ReConnectionHandler::Inst->StripesUserId : std::string{};
+    d["stripesballuserid"] =
+        ReConnectionHandler::Inst ? ReConnectionHandler::Inst->StripesUserId : std::string{};
     return envelope("TURNPASS", std::move(d));
 }
 
@@ -226,10 +249,18 @@ Json single(const char* code, const char* key, const std::string& value) {
 }
 } // namespace
 
-Json SocketEventManager::BALLSTABLE() const { return single("BALLSTABLE", "uid", uid()); }
-Json SocketEventManager::UUN(const std::string& ename) const { return single("UUN", "name", ename); }
-Json SocketEventManager::GACM() const { return envelope("GQCM", ""); }
-Json SocketEventManager::SMT(const std::string& msg) const { return single("SMT", "msg", msg); }
+Json SocketEventManager::BALLSTABLE() const {
+    return single("BALLSTABLE", "uid", uid());
+}
+Json SocketEventManager::UUN(const std::string& ename) const {
+    return single("UUN", "name", ename);
+}
+Json SocketEventManager::GACM() const {
+    return envelope("GQCM", "");
+}
+Json SocketEventManager::SMT(const std::string& msg) const {
+    return single("SMT", "msg", msg);
+}
 
 Json SocketEventManager::SEMOJI(int imojiId) const {
     Json d = Json::object();
@@ -246,30 +277,61 @@ Json SocketEventManager::SEND_UGS() const {
     return envelope("UGS", std::move(d));
 }
 
-Json SocketEventManager::MP() const { return single("MP", "uid", uid()); }
+Json SocketEventManager::MP() const {
+    return single("MP", "uid", uid());
+}
 
 Json SocketEventManager::WD(const std::string& userId) const {
     Json d = Json::object();
     d["uid"] = userId;
     d["t_id"] = tableId();
-    d["boot"] = FloatText::shortest(TabrixController::Inst ? TabrixController::Inst->CurrentPlaingBootValue : 0.0);
+    d["boot"] =
+        FloatText::shortest(TabrixController::Inst ? TabrixController::Inst->CurrentPlaingBootValue : 0.0);
     return envelope("WD", std::move(d));
 }
 
-Json SocketEventManager::WUL() const { return single("WUL", "uid", uid()); }
-Json SocketEventManager::POOLL() const { return single("POOLL", "uid", uid()); }
-Json SocketEventManager::SU(const std::string& uniqueID) const { return single("SU", "unique_id", uniqueID); }
-Json SocketEventManager::SR(const std::string& oppId) const { return single("SR", "oid", oppId); }
-Json SocketEventManager::ALLF() const { return envelope("ALLF", ""); }
-Json SocketEventManager::LPR() const { return envelope("LPR", ""); }
-Json SocketEventManager::AB(const std::string& oppId) const { return single("AB", "oid", oppId); }
-Json SocketEventManager::RBR(const std::string& oppId) const { return single("RBR", "oid", oppId); }
-Json SocketEventManager::FS(const std::string& feedbackMsg) const { return single("FS", "FeedBackText", feedbackMsg); }
-Json SocketEventManager::GAF() const { return single("GAF", "uid", uid()); }
-Json SocketEventManager::RU() const { return single("RU", "code", GS::Inst ? GS::Inst->RFCCode : std::string{}); }
-Json SocketEventManager::RL() const { return envelope("RL", ""); }
-Json SocketEventManager::SEND_UPAV_DATA(const std::string& URL) const { return single("UPAV", "avatarId", URL); }
-Json SocketEventManager::SendEmptyData(const std::string& eventName) const { return envelope(eventName, Json::object()); }
+Json SocketEventManager::WUL() const {
+    return single("WUL", "uid", uid());
+}
+Json SocketEventManager::POOLL() const {
+    return single("POOLL", "uid", uid());
+}
+Json SocketEventManager::SU(const std::string& uniqueID) const {
+    return single("SU", "unique_id", uniqueID);
+}
+Json SocketEventManager::SR(const std::string& oppId) const {
+    return single("SR", "oid", oppId);
+}
+Json SocketEventManager::ALLF() const {
+    return envelope("ALLF", "");
+}
+Json SocketEventManager::LPR() const {
+    return envelope("LPR", "");
+}
+Json SocketEventManager::AB(const std::string& oppId) const {
+    return single("AB", "oid", oppId);
+}
+Json SocketEventManager::RBR(const std::string& oppId) const {
+    return single("RBR", "oid", oppId);
+}
+Json SocketEventManager::FS(const std::string& feedbackMsg) const {
+    return single("FS", "FeedBackText", feedbackMsg);
+}
+Json SocketEventManager::GAF() const {
+    return single("GAF", "uid", uid());
+}
+Json SocketEventManager::RU() const {
+    return single("RU", "code", GS::Inst ? GS::Inst->RFCCode : std::string{});
+}
+Json SocketEventManager::RL() const {
+    return envelope("RL", "");
+}
+Json SocketEventManager::SEND_UPAV_DATA(const std::string& URL) const {
+    return single("UPAV", "avatarId", URL);
+}
+Json SocketEventManager::SendEmptyData(const std::string& eventName) const {
+    return envelope(eventName, Json::object());
+}
 
 Json SocketEventManager::SendOTP(const std::string& mobileNum) const {
     Json d = Json::object();
@@ -285,7 +347,8 @@ Json SocketEventManager::SMIT(const std::string& msg) const {
     return envelope("SMIT", std::move(d));
 }
 
-Json SocketEventManager::BallState(const std::string& ballName, engine::Vector3 position, engine::Vector3 eulerDegrees) {
+Json SocketEventManager::BallState(const std::string& ballName, engine::Vector3 position,
+                                   engine::Vector3 eulerDegrees) {
     Json b = Json::object();
     b["ballName"] = ballName;
     b["x"] = FloatText::number(position.x);

@@ -12,21 +12,24 @@ namespace game {
 /// its fields in the backend's order and sends nothing; callers hand it to SocketHandler.SendData.
 /// Builders do not validate: a missing source value goes out as "".
 class SocketEventManager : public engine::Behaviour {
-public:
+  public:
     static inline SocketEventManager* Inst = nullptr;
 
     void awake() override;
     void onDestroy() override;
 
-    [[nodiscard]] Json Registration(const std::string& firstName, const std::string& lastName, const std::string& emailId,
-                                    const std::string& mobileNumber, const std::string& passWord, const std::string& ult) const;
+    [[nodiscard]] Json Registration(const std::string& firstName, const std::string& lastName,
+                                    const std::string& emailId, const std::string& mobileNumber,
+                                    const std::string& passWord, const std::string& ult) const;
     [[nodiscard]] Json TavioLogin(const std::string& username, const std::string& password) const;
-    [[nodiscard]] Json SendLogin(const std::string& name, const std::string& profileUrl, const std::string& phoneNumber,
-                                 const std::string& contryCode) const;
-    [[nodiscard]] Json SendLoginOTP(const std::string& OTP, const std::string& phNumber, const std::string& countryCode) const;
+    [[nodiscard]] Json SendLogin(const std::string& name, const std::string& profileUrl,
+                                 const std::string& phoneNumber, const std::string& contryCode) const;
+    [[nodiscard]] Json SendLoginOTP(const std::string& OTP, const std::string& phNumber,
+                                    const std::string& countryCode) const;
     [[nodiscard]] Json SendSP(const std::string& phoneNumber, const std::string& countryCode) const;
-    [[nodiscard]] Json SocialSignUp(const std::string& username, const std::string& socialid, const std::string& mailId,
-                                    const std::string& loginType, const std::string& profileUrl, const std::string& type) const;
+    [[nodiscard]] Json SocialSignUp(const std::string& username, const std::string& socialid,
+                                    const std::string& mailId, const std::string& loginType,
+                                    const std::string& profileUrl, const std::string& type) const;
     [[nodiscard]] Json BVL() const;
     [[nodiscard]] Json PLAYPOOL(int Fee, const std::string& tableId, TabrixSelectionType _selectionGameType,
                                 const std::string& levelType) const;
@@ -66,7 +69,8 @@ public:
     [[nodiscard]] Json SMIT(const std::string& msg) const;
 
     /// One ball state entry {"ballName","x","y","z","rotx","roty","rotz"}.
-    [[nodiscard]] static Json BallState(const std::string& ballName, engine::Vector3 position, engine::Vector3 eulerDegrees);
+    [[nodiscard]] static Json BallState(const std::string& ballName, engine::Vector3 position,
+                                        engine::Vector3 eulerDegrees);
 };
 
 } // namespace game

@@ -41,9 +41,15 @@ using Dispatch = SocketEventReceiver::Dispatch;
 namespace {
 const Json kNull;
 
-Dispatch handled(const std::string& code, std::string handler) { return {code, Outcome::Handled, std::move(handler)}; }
-Dispatch dropped(const std::string& code, std::string missing) { return {code, Outcome::Dropped, std::move(missing)}; }
-Dispatch ignored(const std::string& code) { return {code, Outcome::Ignored, {}}; }
+Dispatch handled(const std::string& code, std::string handler) {
+    return {code, Outcome::Handled, std::move(handler)};
+}
+Dispatch dropped(const std::string& code, std::string missing) {
+    return {code, Outcome::Dropped, std::move(missing)};
+}
+Dispatch ignored(const std::string& code) {
+    return {code, Outcome::Ignored, {}};
+}
 Dispatch rejected(const std::string& code, const std::string& why) {
     platform::Log::error("res " + code + ": " + why + "; ignored");
     return {code, Outcome::Rejected, {}};
@@ -72,7 +78,9 @@ void send(const Json& request) {
 }
 } // namespace
 
-void SocketEventReceiver::awake() { Inst = this; }
+void SocketEventReceiver::awake() {
+    Inst = this;
+}
 
 void SocketEventReceiver::onEnable() {
     subscription_ = SocketHandler::OnSocketResponse.subscribe([this](const Json& e) { ReceiveData(e); });
@@ -89,11 +97,16 @@ void SocketEventReceiver::onDestroy() {
 
 const char* SocketEventReceiver::OutcomeName(Dispatch::Outcome o) {
     switch (o) {
-    case Outcome::Handled: return "handled";
-    case Outcome::Dropped: return "dropped";
-    case Outcome::Queued: return "queued";
-    case Outcome::Ignored: return "ignored";
-    case Outcome::Rejected: return "rejected";
+    case Outcome::Handled:
+        return "handled";
+    case Outcome::Dropped:
+        return "dropped";
+    case Outcome::Queued:
+        return "queued";
+    case Outcome::Ignored:
+        return "ignored";
+    case Outcome::Rejected:
+        return "rejected";
     }
     return "?";
 }
@@ -123,7 +136,8 @@ Dispatch SocketEventReceiver::route(const std::string& code, const Json& e, cons
     }
     if (code == "SP") return onLogin(data);
     if (code == "UC") {
-        auto chips = JsonRead::field(data, "chips") ? JsonRead::toDouble(*JsonRead::field(data, "chips")) : std::nullopt;
+        auto chips = JsonRead::field(data, "chips") ? JsonRead::toDouble(*JsonRead::field(data, "chips"))
+                                                    : std::nullopt;
         if (!chips) return rejected(code, "\"chips\" missing or not a number");
         if (!GS::Inst) return dropped(code, "GS");
         GS::Inst->_userData.Chips = *chips;
@@ -320,19 +334,26 @@ Dispatch SocketEventReceiver::onLogin(const Json& data) {
     auto chips = chipsV ? JsonRead::toDouble(*chipsV) : std::nullopt;
     auto bonus = bonusV ? JsonRead::toDouble(*bonusV) : std::nullopt;
     auto show = showV ? JsonRead::toBool(*showV) : std::nullopt;
-    if (!chips || !bonus || !show) return rejected(code, "\"chips\", \"dailyBonusChips\" or \"showDailyBonus\" unreadable");
+    if (!chips || !bonus || !show)
+        return rejected(code, "\"chips\", \"dailyBonusChips\" or \"showDailyBonus\" unreadable");
     const Json* loginTypeV = JsonRead::field(data, "loginType");
     std::optional<std::string> loginType, contact, gt, game, tbid;
-    if (loginTypeV && !(loginType = scalarText(loginTypeV))) return rejected(code, "\"loginType\" is not text");
-    if (const Json* v = JsonRead::field(data, "contact"); v && !(contact = scalarText(v))) return rejected(code, "\"contact\" is not text");
-    if (const Json* v = JsonRead::field(data, "gt"); v && !(gt = scalarText(v))) return rejected(code, "\"gt\" is not text");
-    if (const Json* v = JsonRead::field(data, "game"); v && !(game = scalarText(v))) return rejected(code, "\"game\" is not text");
-    if (const Json* v = JsonRead::field(data, "tbid"); v && !(tbid = scalarText(v))) return rejected(code, "\"tbid\" is not text");
+    if (loginTypeV && !(loginType = scalarText(loginTypeV)))
+        return rejected(code, "\"loginType\" is not text");
+    if (const Json* v = JsonRead::field(data, "contact"); v && !(contact = scalarText(v)))
+        return rejected(code, "\"contact\" is not text");
+    if (const Json* v = JsonRead::field(data, "gt"); v && !(gt = scalarText(v)))
+        return rejected(code, "\"gt\" is not text");
+    if (const Json* v = JsonRead::field(data, "game"); v && !(game = scalarText(v)))
+        return rejected(code, "\"game\" is not text");
+    if (const Json* v = JsonRead::field(data, "tbid"); v && !(tbid = scalarText(v)))
+        return rejected(code, "\"tbid\" is not text");
     for (const char* key : {"enableMusic", "enableSound", "enableVibration"}) {
         const Json* v = JsonRead::field(data, key);
         if (!v) continue;
         auto t = scalarText(v);
-        if (!t || !JsonRead::parseBool(*t)) return rejected(code, std::string("\"") + key + "\" is not a boolean");
+        if (!t || !JsonRead::parseBool(*t))
+            return rejected(code, std::string("\"") + key + "\" is not a boolean");
     }
     if (!GS::Inst) return dropped(code, "GS");
 
@@ -381,10 +402,12 @@ Dispatch SocketEventReceiver::onLogin(const Json& data) {
         }
         if (rejoin) {
             loadGameSelection();
-            if (SocketEventManager::Inst) send(SocketEventManager::Inst->RPOOL(user.CurrentTableId, user.GameType));
+            if (SocketEventManager::Inst)
+                send(SocketEventManager::Inst->RPOOL(user.CurrentTableId, user.GameType));
             reached = "SocketEventManager.RPOOL";
         } else {
-            if (TabrixRoomManager::Inst) TabrixRoomManager::Inst->ConectRoomServerUsingUserData(user.Id, user.Name);
+            if (TabrixRoomManager::Inst)
+                TabrixRoomManager::Inst->ConectRoomServerUsingUserData(user.Id, user.Name);
             loadGameSelection();
             reached = "TabrixRoomManager.ConectRoomServerUsingUserData";
         }

@@ -10,7 +10,7 @@ namespace game {
 /// Routes every backend response by its code to the screen or controller that owns it. The login
 /// reply, chips, settings, error messages, heartbeat and turn time-out are handled here.
 class SocketEventReceiver : public engine::Behaviour {
-public:
+  public:
     static inline SocketEventReceiver* Inst = nullptr;
 
     /// What became of one response.
@@ -43,7 +43,7 @@ public:
 
     [[nodiscard]] static const char* OutcomeName(Dispatch::Outcome o);
 
-private:
+  private:
     Dispatch route(const std::string& code, const Json& e, const Json& data);
     Dispatch onLogin(const Json& data);
     Dispatch onTimeOut(const Json& data);

@@ -23,7 +23,8 @@ void SocketHandler::awake() {
         socket = TransportFactory();
     } else {
         auto& queue = engine::Application::current().mainThread();
-        socket = std::make_unique<SocketIoTransport>([&queue](std::function<void()> fn) { queue.post(std::move(fn)); });
+        socket = std::make_unique<SocketIoTransport>(
+            [&queue](std::function<void()> fn) { queue.post(std::move(fn)); });
     }
 }
 
@@ -129,7 +130,8 @@ std::optional<Json> SocketHandler::DecodeResponse(const Json& payload) {
         platform::Log::error("res: reply text is not a JSON object; dropped");
         return std::nullopt;
     }
-    platform::Log::error(std::string("res: reply is a JSON ") + payload.type_name() + ", not an object; dropped");
+    platform::Log::error(std::string("res: reply is a JSON ") + payload.type_name() +
+                         ", not an object; dropped");
     return std::nullopt;
 }
 

@@ -15,7 +15,7 @@ namespace game {
 /// "res" to the dispatcher, runs the application heartbeat "HB" with its own time-out, and
 /// reconnects after a close, announcing each re-opened connection so the player is signed in again.
 class SocketHandler : public engine::Behaviour {
-public:
+  public:
     static inline SocketHandler* Inst = nullptr;
 
     /// Makes the transport; tests put a fake here. Default: the platform's Socket.IO client.
@@ -68,7 +68,7 @@ public:
     /// Anything else gives one error line and no value.
     [[nodiscard]] static std::optional<Json> DecodeResponse(const Json& payload);
 
-private:
+  private:
     void Init();
     engine::Sequence heartbeat();
     engine::Sequence reconnect();

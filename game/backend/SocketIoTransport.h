@@ -12,7 +12,7 @@ namespace game {
 
 /// The socket manager's transport over the platform's Socket.IO client.
 class SocketIoTransport : public SocketTransport {
-public:
+  public:
     explicit SocketIoTransport(platform::PostFn post);
     ~SocketIoTransport() override;
 
@@ -25,7 +25,7 @@ public:
     [[nodiscard]] std::string sessionId() const override;
     void clearSessionId() override;
 
-private:
+  private:
     std::unique_ptr<platform::SocketIoClient> client_;
 };
 

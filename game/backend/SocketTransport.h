@@ -9,7 +9,7 @@ namespace game {
 /// What the socket manager needs of a Socket.IO client. Events "open", "error" and "close" and
 /// every named server event reach the handlers on the main thread.
 class SocketTransport {
-public:
+  public:
     using Handler = std::function<void(const Json& payload)>;
 
     virtual ~SocketTransport() = default;

@@ -14,8 +14,12 @@ enum class BallGroup { Solid, Eight, Stripe };
 [[nodiscard]] int ballNumber(std::string_view name) noexcept;
 /// At most 7 is a solid (0 included), 8 the eight ball, above 8 a stripe.
 [[nodiscard]] BallGroup ballGroup(int number) noexcept;
-[[nodiscard]] inline bool isSolid(int number) noexcept { return ballGroup(number) == BallGroup::Solid; }
-[[nodiscard]] inline bool isStripe(int number) noexcept { return ballGroup(number) == BallGroup::Stripe; }
+[[nodiscard]] inline bool isSolid(int number) noexcept {
+    return ballGroup(number) == BallGroup::Solid;
+}
+[[nodiscard]] inline bool isStripe(int number) noexcept {
+    return ballGroup(number) == BallGroup::Stripe;
+}
 
 /// Height of ball centres on the cloth.
 inline constexpr float kBallCentreY = 6.0f;

@@ -5,7 +5,7 @@ namespace game {
 
 /// The table's shared tuning values; one per match scene, reachable through `Inst`.
 class Constant : public engine::Behaviour {
-public:
+  public:
     static inline Constant* Inst = nullptr;
 
     /// Ball radius (aim line, cue-ball contact point).

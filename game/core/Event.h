@@ -9,7 +9,7 @@ namespace game {
 /// A notification with any number of listeners, raised on the main thread. Listeners may
 /// subscribe or unsubscribe from inside a handler; the change counts from the next raise.
 template <class... Args> class Event {
-public:
+  public:
     using Handler = std::function<void(Args...)>;
     using Id = std::uint64_t;
 
@@ -36,7 +36,7 @@ public:
         }
     }
 
-private:
+  private:
     struct Listener {
         Id id;
         Handler fn;

@@ -18,9 +18,13 @@ template <class T> std::string shortestOf(T value) {
 }
 } // namespace
 
-std::string FloatText::shortest(float value) { return shortestOf(value); }
+std::string FloatText::shortest(float value) {
+    return shortestOf(value);
+}
 
-std::string FloatText::shortest(double value) { return shortestOf(value); }
+std::string FloatText::shortest(double value) {
+    return shortestOf(value);
+}
 
 Json FloatText::number(float value) {
     if (!std::isfinite(value)) return 0;

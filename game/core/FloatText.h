@@ -8,7 +8,7 @@ namespace game {
 /// Single-precision values as the backend expects them: the shortest decimal text that reads back
 /// as the same float, with no ".0" on whole numbers (1.0f -> "1", 1.5f -> "1.5").
 class FloatText {
-public:
+  public:
     [[nodiscard]] static std::string shortest(float value);
     /// The same value as a JSON number that dumps to `shortest` (a whole number as an integer).
     /// Non-finite values become 0: JSON has no form for them and "null" breaks the backend.

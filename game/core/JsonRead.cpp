@@ -9,15 +9,19 @@ namespace game {
 
 namespace {
 std::string_view stripBlanks(std::string_view s) {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))
+        s.remove_prefix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())))
+        s.remove_suffix(1);
     return s;
 }
 } // namespace
 
 std::string JsonRead::trimQuotes(std::string_view text) {
-    while (!text.empty() && text.front() == '"') text.remove_prefix(1);
-    while (!text.empty() && text.back() == '"') text.remove_suffix(1);
+    while (!text.empty() && text.front() == '"')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == '"')
+        text.remove_suffix(1);
     return std::string(text);
 }
 
@@ -32,7 +36,8 @@ std::optional<double> JsonRead::parseDouble(std::string_view text) {
     if (text.empty()) return std::nullopt;
     // from_chars would take "inf" and "nan"; backend numbers are always finite.
     for (char c : text)
-        if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == 'e' || c == 'E' || c == '+'))
+        if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == 'e' || c == 'E' ||
+              c == '+'))
             return std::nullopt;
     double v = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::general);
@@ -63,7 +68,9 @@ std::optional<bool> JsonRead::parseBool(std::string_view text) {
     return std::nullopt;
 }
 
-std::optional<double> JsonRead::toDouble(const Json& value) { return parseDouble(text(value)); }
+std::optional<double> JsonRead::toDouble(const Json& value) {
+    return parseDouble(text(value));
+}
 
 std::optional<float> JsonRead::toFloat(const Json& value) {
     auto d = toDouble(value);
@@ -71,9 +78,13 @@ std::optional<float> JsonRead::toFloat(const Json& value) {
     return static_cast<float>(*d);
 }
 
-std::optional<int> JsonRead::toInt(const Json& value) { return parseInt(text(value)); }
+std::optional<int> JsonRead::toInt(const Json& value) {
+    return parseInt(text(value));
+}
 
-std::optional<bool> JsonRead::toBool(const Json& value) { return parseBool(text(value)); }
+std::optional<bool> JsonRead::toBool(const Json& value) {
+    return parseBool(text(value));
+}
 
 const Json* JsonRead::field(const Json& object, std::string_view key) {
     if (!object.is_object()) return nullptr;

@@ -12,7 +12,7 @@ namespace game {
 /// same. String values are decoded first (escapes resolved), so a quote or backslash inside a
 /// string survives, and non-finite numbers are refused like any other unreadable number.
 class JsonRead {
-public:
+  public:
     /// The value's text: a string's decoded content, anything else its JSON text; then trimmed.
     [[nodiscard]] static std::string text(const Json& value);
     /// `text` minus every leading and trailing '"'.
@@ -33,7 +33,9 @@ public:
     /// The field `key` of `object`, or nullptr when `object` is not an object or lacks it.
     [[nodiscard]] static const Json* field(const Json& object, std::string_view key);
     /// True when `object` is an object holding `key`.
-    [[nodiscard]] static bool has(const Json& object, std::string_view key) { return field(object, key) != nullptr; }
+    [[nodiscard]] static bool has(const Json& object, std::string_view key) {
+        return field(object, key) != nullptr;
+    }
 };
 
 } // namespace game

@@ -16,7 +16,8 @@ namespace {
 
 std::vector<engine::AudioClip> clipsNamed(const std::vector<std::string>& names) {
     std::vector<engine::AudioClip> out;
-    for (const auto& n : names) out.push_back(engine::AudioClipLibrary::instance().get(n));
+    for (const auto& n : names)
+        out.push_back(engine::AudioClipLibrary::instance().get(n));
     return out;
 }
 
@@ -61,7 +62,8 @@ void AudioManager::SetSound() {
         const std::string text = store.getString(key);
         const auto value = JsonRead::parseBool(text);
         if (!value) {
-            platform::Log::error(std::string("sound settings: \"") + key + "\" holds \"" + text + "\", not a boolean");
+            platform::Log::error(std::string("sound settings: \"") + key + "\" holds \"" + text +
+                                 "\", not a boolean");
             return;
         }
         *flag = *value;

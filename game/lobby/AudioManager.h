@@ -14,7 +14,7 @@ namespace game {
 /// sources that play the background music, the effects and the turn-time warning. Every
 /// component that plays an effect asks `SoundOn` first.
 class AudioManager : public engine::Behaviour {
-public:
+  public:
     static inline AudioManager* Inst = nullptr;
 
     /// Plays the turn-time warning.

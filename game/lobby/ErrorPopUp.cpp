@@ -55,7 +55,8 @@ void ErrorPopUp::awake() {
     find(ErrorMsg, "ErrorMsg");
     find(Btn_Ok, "Btn_Ok");
     find(Btn_Cancel, "Btn_Cancel");
-    if (engine::GameObject* g = gameObject().findDescendant("Txt_ErrorPanelMsg")) Txt_ErrorPanelMsg = g->getComponent<engine::Text>();
+    if (engine::GameObject* g = gameObject().findDescendant("Txt_ErrorPanelMsg"))
+        Txt_ErrorPanelMsg = g->getComponent<engine::Text>();
 }
 
 void ErrorPopUp::onDestroy() {
@@ -103,7 +104,8 @@ void ErrorPopUp::runOk() {
     } else if (PopUpType == "Exit") {
         if (shot::isCash()) {
             // The backend answers with its own "POOLL" notice, which takes the player off the table.
-            if (SocketHandler::Inst && SocketEventManager::Inst) SocketHandler::Inst->SendData(SocketEventManager::Inst->POOLL());
+            if (SocketHandler::Inst && SocketEventManager::Inst)
+                SocketHandler::Inst->SendData(SocketEventManager::Inst->POOLL());
         } else {
             if (LoadAssetBundle::Inst)
                 LoadAssetBundle::Inst->assetsLoadAfterBundle("gameselection", "GameSelection");
@@ -120,7 +122,8 @@ void ErrorPopUp::runOk() {
 
 void ErrorPopUp::CloseErrorPopUp() {
     gameObject().transform().setLocalScale(Vector3::zero());
-    if (engine::GameObject* parent = gameObject().parent()) parent->transform().setLocalScale(Vector3::zero());
+    if (engine::GameObject* parent = gameObject().parent())
+        parent->transform().setLocalScale(Vector3::zero());
 }
 
 void ErrorPopUp::hideBothButtons() {
@@ -128,6 +131,8 @@ void ErrorPopUp::hideBothButtons() {
     if (Btn_Cancel) Btn_Cancel->transform().setLocalScale(Vector3::zero());
 }
 
-bool ErrorPopUp::IsShown() const { return !(gameObject().transform().localScale() == Vector3::zero()); }
+bool ErrorPopUp::IsShown() const {
+    return !(gameObject().transform().localScale() == Vector3::zero());
+}
 
 } // namespace game

@@ -13,7 +13,7 @@ namespace game {
 /// The one message box of the app: a header, a message and up to two buttons, "ok" and
 /// "cancel". What "ok" does depends on `PopUpType`, set by the caller.
 class ErrorPopUp : public engine::Behaviour {
-public:
+  public:
     static inline ErrorPopUp* Inst = nullptr;
 
     /// Objects holding the header and the message text.
@@ -45,7 +45,7 @@ public:
     /// The box is showing.
     [[nodiscard]] bool IsShown() const;
 
-private:
+  private:
     void runOk();
 };
 

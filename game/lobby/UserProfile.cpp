@@ -2,7 +2,9 @@
 
 namespace game {
 
-void UserProfile::awake() { Inst = this; }
+void UserProfile::awake() {
+    Inst = this;
+}
 
 void UserProfile::onDestroy() {
     if (Inst == this) Inst = nullptr;

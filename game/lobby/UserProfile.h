@@ -7,7 +7,7 @@ namespace game {
 /// The profile screen.
 /// Declared with the operations other subsystems call; its own issue fills them in.
 class UserProfile : public engine::Behaviour {
-public:
+  public:
     static inline UserProfile* Inst = nullptr;
 
     void awake() override;

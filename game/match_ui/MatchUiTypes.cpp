@@ -22,7 +22,8 @@ template <class Fn> void bind(engine::ComponentRegistry& r, const char* op, Fn f
     });
 }
 
-template <class T, class Fn> void bindOn(engine::ComponentRegistry& r, const char* type, const char* op, Fn fn) {
+template <class T, class Fn>
+void bindOn(engine::ComponentRegistry& r, const char* type, const char* op, Fn fn) {
     r.addOperation(type, op, [fn](engine::Component& c, const std::string& arg) {
         if (auto* t = dynamic_cast<T*>(&c)) fn(*t, arg);
     });
@@ -41,20 +42,30 @@ void registerHud(engine::ComponentRegistry& r) {
     if (!r.has("ErrorPopUp")) r.add<ErrorPopUp>("ErrorPopUp");
     if (!r.has("AudioManager")) r.add<AudioManager>("AudioManager");
 
-    bindOn<PlayingUI>(r, "PlayingUI", "OnClickBtn", [](PlayingUI& u, const std::string& a) { u.OnClickBtn(a); });
-    bindOn<PlayingUI>(r, "PlayingUI", "GetValueFromSlider", [](PlayingUI& u, const std::string& a) { u.GetValueFromSlider(number(a)); });
-    bindOn<PlayingUI>(r, "PlayingUI", "PointerDownOnCueClose", [](PlayingUI& u, const std::string&) { u.SetPointerOnCueClose(true); });
-    bindOn<PlayingUI>(r, "PlayingUI", "PointerUpOnCueClose", [](PlayingUI& u, const std::string&) { u.SetPointerOnCueClose(false); });
+    bindOn<PlayingUI>(r, "PlayingUI", "OnClickBtn",
+                      [](PlayingUI& u, const std::string& a) { u.OnClickBtn(a); });
+    bindOn<PlayingUI>(r, "PlayingUI", "GetValueFromSlider",
+                      [](PlayingUI& u, const std::string& a) { u.GetValueFromSlider(number(a)); });
+    bindOn<PlayingUI>(r, "PlayingUI", "PointerDownOnCueClose",
+                      [](PlayingUI& u, const std::string&) { u.SetPointerOnCueClose(true); });
+    bindOn<PlayingUI>(r, "PlayingUI", "PointerUpOnCueClose",
+                      [](PlayingUI& u, const std::string&) { u.SetPointerOnCueClose(false); });
 
     using PS = PlayingSetting;
     bindOn<PS>(r, "PlayingSetting", "OnClickBtn", [](PS& s, const std::string& a) { s.OnClickBtn(a); });
-    bindOn<PS>(r, "PlayingSetting", "OnClickMusicOnOffBtns", [](PS& s, const std::string& a) { s.OnClickMusicOnOffBtns(number(a)); });
-    bindOn<PS>(r, "PlayingSetting", "OnClickSoundOnOffBtns", [](PS& s, const std::string& a) { s.OnClickSoundOnOffBtns(number(a)); });
-    bindOn<PS>(r, "PlayingSetting", "OnPointEnterOnPopup", [](PS& s, const std::string&) { s.OnPointEnterOnPopup(); });
-    bindOn<PS>(r, "PlayingSetting", "OnPointerExitOnPopUp", [](PS& s, const std::string&) { s.OnPointerExitOnPopUp(); });
-    bindOn<PS>(r, "PlayingSetting", "CheckAndClosePopUp", [](PS& s, const std::string&) { s.CheckAndClosePopUp(); });
+    bindOn<PS>(r, "PlayingSetting", "OnClickMusicOnOffBtns",
+               [](PS& s, const std::string& a) { s.OnClickMusicOnOffBtns(number(a)); });
+    bindOn<PS>(r, "PlayingSetting", "OnClickSoundOnOffBtns",
+               [](PS& s, const std::string& a) { s.OnClickSoundOnOffBtns(number(a)); });
+    bindOn<PS>(r, "PlayingSetting", "OnPointEnterOnPopup",
+               [](PS& s, const std::string&) { s.OnPointEnterOnPopup(); });
+    bindOn<PS>(r, "PlayingSetting", "OnPointerExitOnPopUp",
+               [](PS& s, const std::string&) { s.OnPointerExitOnPopUp(); });
+    bindOn<PS>(r, "PlayingSetting", "CheckAndClosePopUp",
+               [](PS& s, const std::string&) { s.CheckAndClosePopUp(); });
 
-    bindOn<ErrorPopUp>(r, "ErrorPopUp", "OnClickBtn", [](ErrorPopUp& e, const std::string& a) { e.OnClickBtn(a); });
+    bindOn<ErrorPopUp>(r, "ErrorPopUp", "OnClickBtn",
+                       [](ErrorPopUp& e, const std::string& a) { e.OnClickBtn(a); });
 }
 
 } // namespace
@@ -65,11 +76,13 @@ void registerMatchUiTypes(engine::ComponentRegistry& r) {
 
     // Animation events and buttons of the match screen close the messages.
     bind(r, "HideFooterInstruction", [](PIC& p, const std::string&) { p.HideFooterInstruction(); });
-    bind(r, "HideDisconnectionFooterInstruction", [](PIC& p, const std::string&) { p.HideDisconnectionFooterInstruction(); });
+    bind(r, "HideDisconnectionFooterInstruction",
+         [](PIC& p, const std::string&) { p.HideDisconnectionFooterInstruction(); });
     bind(r, "DisableDisconnectionMsg", [](PIC& p, const std::string&) { p.DisableDisconnectionMsg(); });
     bind(r, "ShowTimeUpInstruction", [](PIC& p, const std::string&) { p.ShowTimeUpInstruction(); });
     bind(r, "ShowBallDecision", [](PIC& p, const std::string& a) { p.ShowBallDecision(a); });
-    bind(r, "ShowPracticeInstructionOnFooter", [](PIC& p, const std::string& a) { p.ShowPracticeInstructionOnFooter(a); });
+    bind(r, "ShowPracticeInstructionOnFooter",
+         [](PIC& p, const std::string& a) { p.ShowPracticeInstructionOnFooter(a); });
 }
 
 } // namespace game

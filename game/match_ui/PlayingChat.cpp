@@ -21,7 +21,9 @@ namespace {
 using engine::GameObject;
 using engine::Vector3;
 
-bool showing(const GameObject* g) { return g && !(g->transform().localScale() == Vector3::zero()); }
+bool showing(const GameObject* g) {
+    return g && !(g->transform().localScale() == Vector3::zero());
+}
 
 void show(GameObject* g, bool on) {
     if (g) g->transform().setLocalScale(on ? Vector3::one() : Vector3::zero());
@@ -40,7 +42,9 @@ void send(const char* what, Json (SocketEventManager::*build)() const) {
     SocketHandler::Inst->SendData((SocketEventManager::Inst->*build)());
 }
 
-void reject(const char* code, const std::string& why) { platform::Log::error(std::string("chat ") + code + ": " + why + "; ignored"); }
+void reject(const char* code, const std::string& why) {
+    platform::Log::error(std::string("chat ") + code + ": " + why + "; ignored");
+}
 
 /// The string field `key` of an object, or nothing.
 std::optional<std::string> stringField(const Json& data, const char* key) {
@@ -63,7 +67,9 @@ void setFirstChildText(GameObject* g, const std::string& text) {
     if (auto* t = c ? c->getComponent<engine::Text>() : nullptr) t->setText(text);
 }
 
-std::string emojiSprite(int n) { return "Emoji" + std::to_string(n); }
+std::string emojiSprite(int n) {
+    return "Emoji" + std::to_string(n);
+}
 
 } // namespace
 
@@ -77,7 +83,9 @@ void PlayingChat::awake() {
     user2Emoji_ = GameObject::find("User2EmojiToShow");
 }
 
-void PlayingChat::start() { loadTemplates(); }
+void PlayingChat::start() {
+    loadTemplates();
+}
 
 void PlayingChat::onDestroy() {
     if (Inst == this) Inst = nullptr;
@@ -90,7 +98,9 @@ void PlayingChat::loadTemplates() {
     if (!ImojiPrefabe) ImojiPrefabe = bundle->getTemplate("ImojiIcon");
 }
 
-bool PlayingChat::IsOpen() const { return gameObject().transform().localScale() == Vector3::one(); }
+bool PlayingChat::IsOpen() const {
+    return gameObject().transform().localScale() == Vector3::one();
+}
 
 void PlayingChat::OnClickMsgBtn() {
     if (showing(user1Msg_)) return;
@@ -132,7 +142,8 @@ void PlayingChat::SetChatUsigServerData() {
     // A list per opening: without this every opening would stack another copy of the buttons.
     clearContent(txtMsgContent_);
     clearContent(imojiContent_);
-    auto place = [&](const engine::Template* tpl, GameObject* parent, const char* name, int index) -> GameObject* {
+    auto place = [&](const engine::Template* tpl, GameObject* parent, const char* name,
+                     int index) -> GameObject* {
         if (!tpl || !parent) return nullptr;
         GameObject* g = tpl->instantiate(parent, bundle);
         if (!g) return nullptr;
@@ -143,7 +154,8 @@ void PlayingChat::SetChatUsigServerData() {
         if (auto* obj = g->getComponent<PlayingChatObj>()) obj->Index = index;
         return g;
     };
-    if (!TxtMsgPrefab || !ImojiPrefabe) platform::Log::error("chat: the bundle lacks the templates \"PreMsg\" or \"ImojiIcon\"");
+    if (!TxtMsgPrefab || !ImojiPrefabe)
+        platform::Log::error("chat: the bundle lacks the templates \"PreMsg\" or \"ImojiIcon\"");
     for (std::size_t i = 0; i < ServerMsg.size(); ++i)
         setFirstChildText(place(TxtMsgPrefab, txtMsgContent_, "PreMsg", static_cast<int>(i)), ServerMsg[i]);
     for (int i = 0; i < kEmojiCount; ++i) {
@@ -206,7 +218,8 @@ void PlayingChat::DisplayImojiOnUserProfile(const Json& data) {
     if (!eid) return reject("SEMOJI", "\"eid\" is not an emoji number 0 to 5");
     const bool local = isLocal(*sender);
     GameObject* bubble = local ? user1Emoji_ : user2Emoji_;
-    if (auto* img = bubble ? bubble->getComponent<engine::Image>() : nullptr) img->setSprite(emojiSprite(*eid));
+    if (auto* img = bubble ? bubble->getComponent<engine::Image>() : nullptr)
+        img->setSprite(emojiSprite(*eid));
     show(bubble, true);
     OpenPlayingChat(Vector3::zero());
     if (local)
@@ -215,11 +228,21 @@ void PlayingChat::DisplayImojiOnUserProfile(const Json& data) {
         invoke("HideImoji2", kBubbleSeconds, [this] { HideImoji2(); });
 }
 
-void PlayingChat::OpenPlayingChat(Vector3 scale) { gameObject().transform().setLocalScale(scale); }
+void PlayingChat::OpenPlayingChat(Vector3 scale) {
+    gameObject().transform().setLocalScale(scale);
+}
 
-void PlayingChat::HideMsg1() { show(user1Msg_, false); }
-void PlayingChat::HidwMsg2() { show(user2Msg_, false); }
-void PlayingChat::HideImoji() { show(user1Emoji_, false); }
-void PlayingChat::HideImoji2() { show(user2Emoji_, false); }
+void PlayingChat::HideMsg1() {
+    show(user1Msg_, false);
+}
+void PlayingChat::HidwMsg2() {
+    show(user2Msg_, false);
+}
+void PlayingChat::HideImoji() {
+    show(user1Emoji_, false);
+}
+void PlayingChat::HideImoji2() {
+    show(user2Emoji_, false);
+}
 
 } // namespace game

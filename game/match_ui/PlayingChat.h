@@ -16,7 +16,7 @@ namespace game {
 /// In-match chat: the panel of quick messages and emoji (this component's own object, open at
 /// scale one) and the bubbles beside the two seats. Messages and emoji go through the backend.
 class PlayingChat : public engine::Behaviour {
-public:
+  public:
     static inline PlayingChat* Inst = nullptr;
 
     /// Emoji numbers run from 0 to kEmojiCount - 1; sprite "Emoji<n>".
@@ -63,7 +63,7 @@ public:
     /// The panel shows at full size.
     [[nodiscard]] bool IsOpen() const;
 
-private:
+  private:
     void loadTemplates();
     void clearContent(engine::GameObject* content);
     /// Whether `sender` is this device's account.

@@ -6,7 +6,7 @@ namespace game {
 /// One button of the chat panel. Its object name tells the kind: "PreMsg" (a message) or
 /// "Imoji" (an emoji).
 class PlayingChatObj : public engine::Behaviour {
-public:
+  public:
     /// The message's position in `PlayingChat::ServerMsg`, or the emoji number.
     int Index = 0;
 

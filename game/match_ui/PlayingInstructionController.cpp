@@ -30,9 +30,13 @@ template <class T> bool practiceOf(const T* tc) {
         return false;
 }
 
-bool isPractice() { return practiceOf(TabrixController::Inst); }
+bool isPractice() {
+    return practiceOf(TabrixController::Inst);
+}
 
-std::string who() { return !UserController::Inst || UserController::Inst->current_Turn == 0 ? "You" : "Opponent"; }
+std::string who() {
+    return !UserController::Inst || UserController::Inst->current_Turn == 0 ? "You" : "Opponent";
+}
 
 void setShown(GameObject* g, bool shown) {
     if (g) g->transform().setLocalScale(shown ? Vector3::one() : Vector3::zero());
@@ -82,13 +86,18 @@ void PlayingInstructionController::ShowUserBreakingInstruction() {
     ShowInstructionOnFooter(who() == "You" ? "You are Breaking!" : "Opponent is Breaking!");
 }
 
-void PlayingInstructionController::ShowCueBallPotedInstruction() { ShowInstructionOnFooter(who() + " Pot the CueBall"); }
-
-void PlayingInstructionController::ShowBallInHandInstruction() {
-    ShowInstructionOnFooter(who() == "You" ? "You have a CueBall In Hand!" : "Opponent has a CueBall In Hand!");
+void PlayingInstructionController::ShowCueBallPotedInstruction() {
+    ShowInstructionOnFooter(who() + " Pot the CueBall");
 }
 
-void PlayingInstructionController::ShowNoBallHitToBorderInstruction() { ShowInstructionOnFooter("No balls hit the rail."); }
+void PlayingInstructionController::ShowBallInHandInstruction() {
+    ShowInstructionOnFooter(who() == "You" ? "You have a CueBall In Hand!"
+                                           : "Opponent has a CueBall In Hand!");
+}
+
+void PlayingInstructionController::ShowNoBallHitToBorderInstruction() {
+    ShowInstructionOnFooter("No balls hit the rail.");
+}
 
 void PlayingInstructionController::ShowWrongBallHitedInstruction(const std::string& msg) {
     ShowInstructionOnFooter(who() + msg);
@@ -98,7 +107,9 @@ void PlayingInstructionController::ShowCueNotHitAnyBallInstruction(const std::st
     ShowInstructionOnFooter(who() + msg);
 }
 
-void PlayingInstructionController::ShowEightBallPotEarlyMsgs(const std::string& msg) { ShowInstructionOnFooter(msg); }
+void PlayingInstructionController::ShowEightBallPotEarlyMsgs(const std::string& msg) {
+    ShowInstructionOnFooter(msg);
+}
 
 void PlayingInstructionController::ShowInstructionOnFooter(const std::string& msg) {
     // Practice is taught through its own texts; the rule messages would only talk over them.
@@ -122,7 +133,8 @@ void PlayingInstructionController::showOnFooter(const std::string& msg, float hi
 
 void PlayingInstructionController::ShowDisconectionInstructionOnFooter(const std::string& msg) {
     cancelInvoke(kHideDisconnection);
-    const float x = DisconnectionInstructionX ? DisconnectionInstructionX->transform().localPosition().x : 0.0f;
+    const float x =
+        DisconnectionInstructionX ? DisconnectionInstructionX->transform().localPosition().x : 0.0f;
     layOut(FooterDisconnectInstruction, FooterDisconnectionInstruction_Bg, msg, {x, kDisconnectionY, 0});
     setShown(FooterDisconnectInstruction, true);
     setShown(FooterDisconnectionInstruction_Bg, true);
@@ -137,8 +149,10 @@ void PlayingInstructionController::ShowTimeUpInstruction() {
 void PlayingInstructionController::ShowBallDecision(const std::string& ballType) {
     if (!BallDeciderInstruction) return;
     if (auto* img = BallDeciderInstruction->getComponent<engine::Image>()) {
-        if (ballType == "solid") img->setSprite("solid_msg");
-        else if (ballType == "stripes") img->setSprite("stripes_msg");
+        if (ballType == "solid")
+            img->setSprite("solid_msg");
+        else if (ballType == "stripes")
+            img->setSprite("stripes_msg");
     }
     setShown(BallDeciderInstruction, true);
     fireTrigger(BallDeciderInstruction, "k1");
@@ -154,6 +168,8 @@ void PlayingInstructionController::HideDisconnectionFooterInstruction() {
     setShown(FooterDisconnectionInstruction_Bg, false);
 }
 
-void PlayingInstructionController::DisableDisconnectionMsg() { HideDisconnectionFooterInstruction(); }
+void PlayingInstructionController::DisableDisconnectionMsg() {
+    HideDisconnectionFooterInstruction();
+}
 
 } // namespace game

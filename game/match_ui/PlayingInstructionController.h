@@ -13,7 +13,7 @@ namespace game {
 /// connection line, the time-up panel and the group-decision panel. Every element is shown by
 /// scale one and hidden by scale zero. "You"/"Opponent" in a message follows whose turn it is.
 class PlayingInstructionController : public engine::Behaviour {
-public:
+  public:
     static inline PlayingInstructionController* Inst = nullptr;
 
     /// How long a rule message and a practice text stay up.
@@ -74,7 +74,7 @@ public:
     /// The same as HideDisconnectionFooterInstruction.
     virtual void DisableDisconnectionMsg();
 
-private:
+  private:
     void showOnFooter(const std::string& msg, float hideAfter);
 };
 

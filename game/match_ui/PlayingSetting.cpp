@@ -35,7 +35,9 @@ std::optional<bool> shownState(const engine::Image* pressed, bool isOnButton) {
     return std::nullopt;
 }
 
-void store(const char* key, bool value) { platform::SettingsStore::instance().setString(key, value ? "True" : "False"); }
+void store(const char* key, bool value) {
+    platform::SettingsStore::instance().setString(key, value ? "True" : "False");
+}
 
 void click() {
     if (AudioManager::Inst) AudioManager::Inst->PlayClickSound();
@@ -56,7 +58,9 @@ void PlayingSetting::awake() {
     Btn_SoundOff = imageNamed(gameObject(), "Btn_SoundOff");
 }
 
-void PlayingSetting::start() { showPair(Btn_MusicOn, Btn_MusicOff, AudioManager::Inst && AudioManager::Inst->MusicOn); }
+void PlayingSetting::start() {
+    showPair(Btn_MusicOn, Btn_MusicOff, AudioManager::Inst && AudioManager::Inst->MusicOn);
+}
 
 void PlayingSetting::onDestroy() {
     if (Inst == this) Inst = nullptr;
@@ -151,9 +155,13 @@ void PlayingSetting::CheckAndClosePopUp() {
     if (IsOpen) ClosePlayingPopUp();
 }
 
-void PlayingSetting::OnPointEnterOnPopup() { IsPointerOnBackPopUp = true; }
+void PlayingSetting::OnPointEnterOnPopup() {
+    IsPointerOnBackPopUp = true;
+}
 
-void PlayingSetting::OnPointerExitOnPopUp() { IsPointerOnBackPopUp = false; }
+void PlayingSetting::OnPointerExitOnPopUp() {
+    IsPointerOnBackPopUp = false;
+}
 
 void PlayingSetting::showPair(engine::Image* on, engine::Image* off, bool state) {
     if (on) on->setSprite(state ? kOnSelected : kOnUnselected);
@@ -161,7 +169,8 @@ void PlayingSetting::showPair(engine::Image* on, engine::Image* off, bool state)
 }
 
 void PlayingSetting::sendSettings() {
-    if (SocketHandler::Inst && SocketEventManager::Inst) SocketHandler::Inst->SendData(SocketEventManager::Inst->SEND_UGS());
+    if (SocketHandler::Inst && SocketEventManager::Inst)
+        SocketHandler::Inst->SendData(SocketEventManager::Inst->SEND_UGS());
 }
 
 } // namespace game

@@ -13,7 +13,7 @@ namespace game {
 /// sprite is the state the menu reads back ("on_selected"/"off_unselected" while the setting is
 /// on, "on_unselected"/"off_selected" while it is off).
 class PlayingSetting : public engine::Behaviour {
-public:
+  public:
     static inline PlayingSetting* Inst = nullptr;
 
     /// The menu is shown.
@@ -51,7 +51,7 @@ public:
     void OnPointEnterOnPopup();
     void OnPointerExitOnPopUp();
 
-private:
+  private:
     void showPair(engine::Image* on, engine::Image* off, bool state);
     void sendSettings();
 };

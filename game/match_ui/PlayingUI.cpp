@@ -28,7 +28,9 @@ namespace {
 using engine::GameObject;
 using engine::Vector3;
 
-bool scaledOpen(const GameObject& g) { return !(g.transform().localScale() == Vector3::zero()); }
+bool scaledOpen(const GameObject& g) {
+    return !(g.transform().localScale() == Vector3::zero());
+}
 
 void show(GameObject* g, bool on) {
     if (g) g->transform().setLocalScale(on ? Vector3::one() : Vector3::zero());
@@ -39,7 +41,9 @@ void anchorAt(GameObject* g, Vector3 p) {
     if (auto* rt = g->getComponent<engine::RectTransform>()) rt->setAnchoredPosition3D(p);
 }
 
-GameObject* named(const char* name) { return shot::findObject(name); }
+GameObject* named(const char* name) {
+    return shot::findObject(name);
+}
 
 // The practice tutorial and the table controller fill in their members with their own issues;
 // read and call what is there.
@@ -65,7 +69,8 @@ template <class H> void startSpinHand(H* h) {
 template <class T, class Fn> void forEachSeatRecord(const T* tc, Fn fn) {
     if constexpr (requires { tc->PoolUsersData.begin(); }) {
         if (!tc) return;
-        for (const auto& r : tc->PoolUsersData) fn(r.UserId, r.UserName, static_cast<int>(r.Index), r.UserProfilePic);
+        for (const auto& r : tc->PoolUsersData)
+            fn(r.UserId, r.UserName, static_cast<int>(r.Index), r.UserProfilePic);
     }
 }
 
@@ -93,7 +98,9 @@ void PlayingUI::awake() {
     if (!Chips_Bg) Chips_Bg = named("Chips_Bg");
 }
 
-void PlayingUI::start() { SetAndSitUserOnHeader(); }
+void PlayingUI::start() {
+    SetAndSitUserOnHeader();
+}
 
 void PlayingUI::onDestroy() {
     if (Inst == this) Inst = nullptr;
@@ -164,7 +171,9 @@ void PlayingUI::OpenCueAdjuster(Vector3 scale) {
     cueAdjusterOpenFrame_ = engine::Application::current().time().frameCount();
 }
 
-bool PlayingUI::IsCueAdjusterOpen() const { return CueAdjuster && scaledOpen(*CueAdjuster); }
+bool PlayingUI::IsCueAdjusterOpen() const {
+    return CueAdjuster && scaledOpen(*CueAdjuster);
+}
 
 bool PlayingUI::CueAdjusterOpenedThisFrame() const {
     return IsCueAdjusterOpen() && cueAdjusterOpenFrame_ != 0 &&

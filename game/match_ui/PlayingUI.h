@@ -15,7 +15,7 @@ namespace game {
 /// The match screen's head-up display: the header with both seats, the chips badge, the group
 /// panels or the nine-ball panel, the power slider, the spin panel button and the menu button.
 class PlayingUI : public engine::Behaviour {
-public:
+  public:
     static inline PlayingUI* Inst = nullptr;
 
     /// The power slider, scene object "StickSlider".
@@ -58,7 +58,7 @@ public:
     /// The finger is on the spin panel's close button (the marker must not follow it there).
     void SetPointerOnCueClose(bool on);
 
-private:
+  private:
     void openSpinPanelFromButton();
     /// The spin panel was opened at least once in this match.
     bool cueAdjusterOpened_ = false;

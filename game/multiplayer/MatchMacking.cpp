@@ -2,13 +2,17 @@
 
 namespace game {
 
-void MatchMacking::awake() { Inst = this; }
+void MatchMacking::awake() {
+    Inst = this;
+}
 
 void MatchMacking::onDestroy() {
     if (Inst == this) Inst = nullptr;
 }
 
-void MatchMacking::ShowPlayerOnMatchMackingScreen(const PoolUsersData& data) { ReceivedSeats.push_back(data); }
+void MatchMacking::ShowPlayerOnMatchMackingScreen(const PoolUsersData& data) {
+    ReceivedSeats.push_back(data);
+}
 
 void MatchMacking::OnMatchPlayerFind(const Json& /*data*/) {}
 

@@ -10,7 +10,7 @@ namespace game {
 /// The matchmaking screen.
 /// Declared with the operations other subsystems call; its own issue fills them in.
 class MatchMacking : public engine::Behaviour {
-public:
+  public:
     static inline MatchMacking* Inst = nullptr;
 
     void awake() override;

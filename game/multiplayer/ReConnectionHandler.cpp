@@ -6,7 +6,9 @@
 
 namespace game {
 
-void ReConnectionHandler::awake() { Inst = this; }
+void ReConnectionHandler::awake() {
+    Inst = this;
+}
 
 void ReConnectionHandler::onDestroy() {
     if (Inst == this) Inst = nullptr;

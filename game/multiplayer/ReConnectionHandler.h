@@ -9,7 +9,7 @@ namespace game {
 /// Rebuilds a rejoined match.
 /// Declared with the operations other subsystems call; its own issue fills them in.
 class ReConnectionHandler : public engine::Behaviour {
-public:
+  public:
     static inline ReConnectionHandler* Inst = nullptr;
 
     /// The whole rejoin reply last taken in (null before any).

@@ -92,11 +92,13 @@ std::optional<RejoinReply> readRejoin(const Json& data, std::string& why) {
         if (!out) why = std::string("\"") + key + "\" is not text";
         return out.has_value();
     };
-    if (!list("allballs", r.allBalls) || !list("potedballList", r.potted) || !list("solidballList", r.solids) ||
-        !list("stripesballList", r.stripes) || !list("availableballList", r.available))
+    if (!list("allballs", r.allBalls) || !list("potedballList", r.potted) ||
+        !list("solidballList", r.solids) || !list("stripesballList", r.stripes) ||
+        !list("availableballList", r.available))
         return std::nullopt;
     if (!text("turnId", r.turnId) || !text("solidballuserid", r.solidUserId) ||
-        !text("stripesballuserid", r.stripesUserId) || !text("leveltype", r.levelType) || !text("pooltype", r.poolType))
+        !text("stripesballuserid", r.stripesUserId) || !text("leveltype", r.levelType) ||
+        !text("pooltype", r.poolType))
         return std::nullopt;
     if (const Json* v = JsonRead::field(data, "isballdecided")) {
         r.ballDecided = JsonRead::toBool(*v);
@@ -113,7 +115,9 @@ std::optional<RejoinReply> readRejoin(const Json& data, std::string& why) {
 
 } // namespace
 
-void TabrixController::awake() { Inst = this; }
+void TabrixController::awake() {
+    Inst = this;
+}
 
 void TabrixController::onDestroy() {
     if (Inst == this) Inst = nullptr;
@@ -151,7 +155,8 @@ void TabrixController::SetGameTableInformation(const Json& envelope) {
     auto seats = readSeats(*data, true, why);
     if (!seats) return logBad("PGTI", why);
     if (!MatchMacking::Inst) return logBad("PGTI", "no matchmaking screen");
-    for (const auto& s : *seats) MatchMacking::Inst->ShowPlayerOnMatchMackingScreen(s);
+    for (const auto& s : *seats)
+        MatchMacking::Inst->ShowPlayerOnMatchMackingScreen(s);
 }
 
 void TabrixController::SetAndSitPlayerOnTable(const Json& seat) {
@@ -177,7 +182,8 @@ void TabrixController::OnRecievdRJT(const Json& data) {
     // A newer rejoin reply replaces one still waiting.
     stopSequence(kRejoinSequence);
     if (!startSequence(rejoinAfterDelay(data), kRejoinSequence))
-        platform::Log::error("TabrixController: rejoin reply arrived while the controller is inactive; ignored");
+        platform::Log::error(
+            "TabrixController: rejoin reply arrived while the controller is inactive; ignored");
 }
 
 engine::Sequence TabrixController::rejoinAfterDelay(Json data) {
@@ -206,8 +212,8 @@ void TabrixController::takeRejoinReply(const Json& data) {
 
     if (reply->levelType) PoolTableType = *reply->levelType;
     if (reply->poolType)
-        _tabrixSelectionType =
-            *reply->poolType == "8ballpool" ? TabrixSelectionType::EightBallPool : TabrixSelectionType::NineBallPool;
+        _tabrixSelectionType = *reply->poolType == "8ballpool" ? TabrixSelectionType::EightBallPool
+                                                               : TabrixSelectionType::NineBallPool;
     rc->IsRJTManged = false;
     _PoolUsersData.insert(_PoolUsersData.end(), reply->seats.begin(), reply->seats.end());
     IsFromRJT = true;
@@ -245,11 +251,14 @@ std::optional<PoolUsersData> TabrixController::ReadSeat(const Json& seat, std::s
     PoolUsersData r;
     auto text = [&](const char* key, std::string& out) {
         auto t = scalarText(JsonRead::field(seat, key));
-        if (!t) why = std::string("\"") + key + "\" missing or not text";
-        else out = std::move(*t);
+        if (!t)
+            why = std::string("\"") + key + "\" missing or not text";
+        else
+            out = std::move(*t);
         return t.has_value();
     };
-    if (!text("name", r.UserName) || !text("uid", r.UserId) || !text("image", r.UserProfilePic)) return std::nullopt;
+    if (!text("name", r.UserName) || !text("uid", r.UserId) || !text("image", r.UserProfilePic))
+        return std::nullopt;
     const Json* chips = JsonRead::field(seat, "chips");
     auto chipsValue = chips ? JsonRead::toDouble(*chips) : std::nullopt;
     if (!chipsValue) {

@@ -279,7 +279,8 @@ TabrixRoomManager::EventOutcome TabrixRoomManager::dispatch(std::uint8_t code, c
 
 void TabrixRoomManager::raise(std::uint8_t code, const char* name, const RoomValue& payload) {
     SentEvents.push_back({code, name, plainJson(payload)});
-    while (SentEvents.size() > kSentEventsKept) SentEvents.pop_front();
+    while (SentEvents.size() > kSentEventsKept)
+        SentEvents.pop_front();
     // Outside a room the event goes nowhere (practice, or the room is being left).
     if (client_ && client_->isInRoom()) client_->raiseEvent(code, payload);
 }

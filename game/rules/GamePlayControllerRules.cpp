@@ -293,8 +293,8 @@ bool GamePlayController::shooterLosesTurn(const UserController& users, bool nine
     const int turn = users.current_Turn;
     if (IsHitedWrongBall || IsWhiteBallPoted() || LastCollectedBall_List.empty()) return true;
     if (nine)
-        return NineBallPoolGameController::Inst && !NineBallPoolGameController::Inst->IsLowestBallPoted(turn) &&
-               users.turnCount != 1;
+        return NineBallPoolGameController::Inst &&
+               !NineBallPoolGameController::Inst->IsLowestBallPoted(turn) && users.turnCount != 1;
     return !IsAnyValidBallPoted(turn);
 }
 

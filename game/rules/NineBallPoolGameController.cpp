@@ -5,7 +5,6 @@
 #include "engine/assets/AssetBundle.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
-#include "game/table/BallMotion.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/BallInfo.h"
 #include "game/core/JsonRead.h"
@@ -14,6 +13,7 @@
 #include "game/rules/UserController.h"
 #include "game/shot/ShotContext.h"
 #include "game/table/Ball.h"
+#include "game/table/BallMotion.h"
 #include "game/table/CueBall.h"
 #include "platform/log/Log.h"
 

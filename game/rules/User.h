@@ -12,7 +12,7 @@ namespace game {
 /// One seat of the match screen: "User" (the local player) or "Opponent". Shows the seat's turn
 /// ring, a radial image that empties over the turn.
 class User : public engine::Behaviour {
-public:
+  public:
     /// Each seat overwrites it when created; nothing in the rules relies on it.
     static inline User* Inst = nullptr;
 
@@ -42,7 +42,7 @@ public:
     /// Stops the countdown (if any) and empties the ring.
     void StopTurnAnimation();
 
-private:
+  private:
     void setFill(float f);
     engine::SequenceHandle countdown_;
 };

@@ -10,7 +10,7 @@ class User;
 /// The two seats of a match, whose turn it is (0 = the local player, 1 = the opponent, on every
 /// device), how many turns have started, and the 30-second turn ring.
 class UserController : public engine::Behaviour {
-public:
+  public:
     static inline UserController* Inst = nullptr;
 
     /// Length of the turn ring in seconds, for both seats, every game and mode.
@@ -48,7 +48,7 @@ public:
     /// The shot of the current turn was taken (first moving frame, or the backend's "TAKESHORT").
     virtual void OnUserTurnTaken();
 
-private:
+  private:
     void playTurnSound();
 };
 

@@ -42,7 +42,9 @@ void setHeld(GameObject* ball, bool held) {
     if (auto* c = ball->getComponent<engine::Collider>(); c && c->enabled() == held) c->setEnabled(!held);
 }
 
-bool isBreakTurn() { return shot::turnCount() == 1; }
+bool isBreakTurn() {
+    return shot::turnCount() == 1;
+}
 
 } // namespace
 
@@ -65,9 +67,13 @@ GameObject* CueBallMoveHandler::imageNamed(const char* name) {
     return shot::findObject(name);
 }
 
-GameObject* CueBallMoveHandler::cueBall() const { return shot::findObject("CueBall"); }
+GameObject* CueBallMoveHandler::cueBall() const {
+    return shot::findObject("CueBall");
+}
 
-engine::Collider* CueBallMoveHandler::touchCollider() const { return gameObject().getComponent<engine::Collider>(); }
+engine::Collider* CueBallMoveHandler::touchCollider() const {
+    return gameObject().getComponent<engine::Collider>();
+}
 
 Vector3 CueBallMoveHandler::clampToArea(Vector3 p) {
     p.x = engine::mathf::clamp(p.x, kMinX, isBreakTurn() ? kBreakMaxX : kMaxX);
@@ -75,9 +81,13 @@ Vector3 CueBallMoveHandler::clampToArea(Vector3 p) {
     return p;
 }
 
-void CueBallMoveHandler::ShowHandOnCueBall(bool show) { setShown(UserHandSprite, show); }
+void CueBallMoveHandler::ShowHandOnCueBall(bool show) {
+    setShown(UserHandSprite, show);
+}
 
-void CueBallMoveHandler::ShowMoveAria(bool show) { setShown(MovementHighlightSprite, show); }
+void CueBallMoveHandler::ShowMoveAria(bool show) {
+    setShown(MovementHighlightSprite, show);
+}
 
 void CueBallMoveHandler::EnableObjectForTouch(bool on) {
     if (auto* c = touchCollider()) c->setEnabled(on);
@@ -139,7 +149,8 @@ void CueBallMoveHandler::dragStep() {
     if (auto* cb = cueBall()) placeBall(*cb, placed);
     if (shot::isCash() && shot::holdsTurn() && !(initPos == placed)) shot::sendBallDrag(placed);
     if (shot::isPractice())
-        if (auto* ph = PracticeGameHandler::Inst; ph && ph->IsCueBallMoveIndicatorRunning) ph->StopCueBallMoveAnimation();
+        if (auto* ph = PracticeGameHandler::Inst; ph && ph->IsCueBallMoveIndicatorRunning)
+            ph->StopCueBallMoveAnimation();
 }
 
 void CueBallMoveHandler::onPointerUp() {
@@ -182,7 +193,8 @@ void CueBallMoveHandler::SetCueBallOnTable() {
         setHeld(cb, false);
         Vector3 local = cb->transform().localPosition();
         local.y = 0;
-        const Vector3 world = cb->transform().parent() ? cb->transform().parent()->transformPoint(local) : local;
+        const Vector3 world =
+            cb->transform().parent() ? cb->transform().parent()->transformPoint(local) : local;
         placeBall(*cb, world);
     }
     if (gpc) gpc->UpdateStickPos();
@@ -206,8 +218,12 @@ void CueBallMoveHandler::BallDragForOpponent(Vector3 pos) {
     if (auto* cb = cueBall()) placeBall(*cb, placed);
 }
 
-void CueBallMoveHandler::DragEndForOpponent() { dragging = false; }
+void CueBallMoveHandler::DragEndForOpponent() {
+    dragging = false;
+}
 
-void CueBallMoveHandler::SetBallOnBaseForOpponent() { SetCueBallOnTable(); }
+void CueBallMoveHandler::SetBallOnBaseForOpponent() {
+    SetCueBallOnTable();
+}
 
 } // namespace game

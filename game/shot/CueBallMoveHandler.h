@@ -5,7 +5,7 @@
 namespace engine {
 class Collider;
 class GameObject;
-}
+} // namespace engine
 
 namespace game {
 
@@ -13,7 +13,7 @@ namespace game {
 /// the allowed area (behind the head string on the break) and lets go; the drop is accepted only
 /// over the cloth. While the ball is held the stick and the aim guide are hidden.
 class CueBallMoveHandler : public engine::Behaviour {
-public:
+  public:
     static inline CueBallMoveHandler* Inst = nullptr;
 
     /// Where the cue ball's centre may be put (world x and z).
@@ -69,7 +69,7 @@ public:
     /// Clamps a position into the in-hand area (x limited behind the head string on the break).
     [[nodiscard]] static engine::Vector3 clampToArea(engine::Vector3 p);
 
-private:
+  private:
     [[nodiscard]] engine::GameObject* cueBall() const;
     [[nodiscard]] engine::Collider* touchCollider() const;
     void dragStep();

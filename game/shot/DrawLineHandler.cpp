@@ -11,7 +11,6 @@
 #include "game/rules/NineBallPoolGameController.h"
 #include "game/shot/ShotContext.h"
 
-
 namespace game {
 
 using engine::GameObject;
@@ -38,10 +37,16 @@ void moveTo(GameObject* g, Vector3 p) {
 }
 
 // The two horizontal perpendiculars of u (forward x up and up x forward).
-Vector3 leftOf(Vector3 u) { return {-u.z, 0, u.x}; }
-Vector3 rightOf(Vector3 u) { return {u.z, 0, -u.x}; }
+Vector3 leftOf(Vector3 u) {
+    return {-u.z, 0, u.x};
+}
+Vector3 rightOf(Vector3 u) {
+    return {u.z, 0, -u.x};
+}
 // Vertical component of a x u: positive when the cue ball will glance along left.
-float sideSign(Vector3 a, Vector3 u) { return a.z * u.x - a.x * u.z; }
+float sideSign(Vector3 a, Vector3 u) {
+    return a.z * u.x - a.x * u.z;
+}
 
 float constantY() {
     // The match controller's aim height; 6.08 before it has started.
@@ -50,9 +55,13 @@ float constantY() {
 
 } // namespace
 
-void DrawLineHandler::awake() { Inst = this; }
+void DrawLineHandler::awake() {
+    Inst = this;
+}
 
-void DrawLineHandler::start() { lookUp(); }
+void DrawLineHandler::start() {
+    lookUp();
+}
 
 void DrawLineHandler::onDestroy() {
     if (Inst == this) Inst = nullptr;
@@ -76,13 +85,16 @@ void DrawLineHandler::lookUp() {
             if (auto* first = canvas->child(0)) ring_ = first->getComponent<engine::Image>();
 }
 
-float DrawLineHandler::lineHeight(float offset) const { return constantY() + offset; }
+float DrawLineHandler::lineHeight(float offset) const {
+    return constantY() + offset;
+}
 
 void DrawLineHandler::setLine(engine::LineRenderer* lr, std::initializer_list<Vector3> pts) {
     if (!lr) return;
     lr->setPositionCount(pts.size());
     std::size_t i = 0;
-    for (const Vector3& p : pts) lr->setPosition(i++, p);
+    for (const Vector3& p : pts)
+        lr->setPosition(i++, p);
 }
 
 bool DrawLineHandler::isLegalTarget(int n) {
@@ -228,7 +240,8 @@ void DrawLineHandler::DetectAfterBorderBallHitDir(const engine::RaycastHit& hit)
     gpc->afterBorderCueBallToOtherBallDir = u2;
     moveTo(dirMarker_, met.transform().position());
     face(dirMarker_, u2);
-    moveTo(ghost2_, {second->point.x + kBallRadius * k2.x, second->point.y, second->point.z + kBallRadius * k2.z});
+    moveTo(ghost2_,
+           {second->point.x + kBallRadius * k2.x, second->point.y, second->point.z + kBallRadius * k2.z});
     face(ghost2_, u2);
     const float s2 = sideSign(r, u2);
     gpc->afterBorderOtherBallToCueBallDir = s2 >= 0 ? leftOf(u2) : rightOf(u2);

@@ -11,7 +11,7 @@ class GameObject;
 class Image;
 class LineRenderer;
 class Rigidbody;
-}
+} // namespace engine
 
 namespace game {
 
@@ -20,7 +20,7 @@ namespace game {
 /// (white or red ring). The predicted direction and the name of the object met are what the
 /// strike and the first contact use, so the object ball leaves along the line shown.
 class DrawLineHandler : public engine::Behaviour {
-public:
+  public:
     static inline DrawLineHandler* Inst = nullptr;
 
     /// Ball number passed for a cushion or pocket.
@@ -53,7 +53,7 @@ public:
     /// Whether the ball numbered `n` may be hit first by the player to move.
     [[nodiscard]] static bool isLegalTarget(int n);
 
-private:
+  private:
     void lookUp();
     void setLine(engine::LineRenderer* lr, std::initializer_list<engine::Vector3> pts);
     [[nodiscard]] float lineHeight(float offset) const;

@@ -6,7 +6,7 @@ namespace game {
 /// The table's touch surface: when the finger leaves the table after aiming, the stick's pull
 /// line is recorded (and mirrored to the opponent); any touch closes the settings menu.
 class MouseController : public engine::Behaviour {
-public:
+  public:
     void onPointerDown() override;
     void onPointerDrag() override;
     void onPointerUp() override;
@@ -14,7 +14,7 @@ public:
     /// Room event: the shooter lifted the finger after aiming.
     void MouseUpForOpponent();
 
-private:
+  private:
     bool dragging_ = false;
 };
 

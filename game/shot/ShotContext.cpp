@@ -121,6 +121,8 @@ engine::Vector3 pointerWorld(float depth) {
     return cam->screenToWorldPoint({p.x, p.y, depth});
 }
 
-engine::GameObject* findObject(const char* name) { return engine::GameObject::find(name); }
+engine::GameObject* findObject(const char* name) {
+    return engine::GameObject::find(name);
+}
 
 } // namespace game::shot

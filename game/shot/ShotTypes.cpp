@@ -12,7 +12,8 @@ namespace game {
 
 namespace {
 
-template <class T, class Fn> void bind(engine::ComponentRegistry& r, const char* type, const char* op, Fn fn) {
+template <class T, class Fn>
+void bind(engine::ComponentRegistry& r, const char* type, const char* op, Fn fn) {
     r.addOperation(type, op, [fn](engine::Component& c, const std::string&) {
         if (auto* t = dynamic_cast<T*>(&c)) fn(*t);
     });
@@ -29,11 +30,15 @@ void registerShotTypes(engine::ComponentRegistry& r) {
     r.add<UpdatedCueMarker>("UpdatedCueMarker");
 
     // The power widget's event triggers.
-    bind<StickDragController>(r, "StickDragController", "OnMouseDownStick", [](auto& s) { s.OnMouseDownStick(); });
-    bind<StickDragController>(r, "StickDragController", "OnMouseDragStick", [](auto& s) { s.OnMouseDragStick(); });
-    bind<StickDragController>(r, "StickDragController", "OnMouseUpStick", [](auto& s) { s.OnMouseUpStick(); });
+    bind<StickDragController>(r, "StickDragController", "OnMouseDownStick",
+                              [](auto& s) { s.OnMouseDownStick(); });
+    bind<StickDragController>(r, "StickDragController", "OnMouseDragStick",
+                              [](auto& s) { s.OnMouseDragStick(); });
+    bind<StickDragController>(r, "StickDragController", "OnMouseUpStick",
+                              [](auto& s) { s.OnMouseUpStick(); });
     bind<StickDragController>(r, "StickDragController", "ResetStick", [](auto& s) { s.ResetStick(); });
-    bind<StickController>(r, "StickController", "SetStickPositionValue", [](auto& s) { s.SetStickPositionValue(); });
+    bind<StickController>(r, "StickController", "SetStickPositionValue",
+                          [](auto& s) { s.SetStickPositionValue(); });
     bind<DrawLineHandler>(r, "DrawLineHandler", "DrawLine", [](auto& d) { d.DrawLine(); });
 }
 

@@ -26,8 +26,12 @@ void StickController::awake() {
 }
 
 // A rotation step stopped half-way by a disable would otherwise block every later step.
-void StickController::onEnable() { canCheckAnotherCueRotation = true; }
-void StickController::onDisable() { canCheckAnotherCueRotation = true; }
+void StickController::onEnable() {
+    canCheckAnotherCueRotation = true;
+}
+void StickController::onDisable() {
+    canCheckAnotherCueRotation = true;
+}
 
 void StickController::onDestroy() {
     if (Inst == this) Inst = nullptr;

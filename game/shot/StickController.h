@@ -13,7 +13,7 @@ namespace game {
 /// along its own axis as the power widget is pulled. On the watcher's device it follows the
 /// shooter's stick through the "for opponent" operations.
 class StickController : public engine::Behaviour {
-public:
+  public:
     static inline StickController* Inst = nullptr;
 
     /// Length of a full pull, in world units along the stick's axis.
@@ -56,7 +56,7 @@ public:
     /// The aiming body "DummyCueBall" (looked up on first use).
     [[nodiscard]] engine::GameObject* dummyCueBall();
 
-private:
+  private:
     engine::Sequence RotationStep();
     void faceDummy();
 

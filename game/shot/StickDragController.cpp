@@ -20,9 +20,9 @@ namespace {
 
 // Upper bound of each band from 0.1 on (each band includes it): the first band ends at -107,
 // the rest are 10.45 long.
-constexpr std::array<float, 19> kBandTops = {-114.45f, -124.9f,  -135.35f, -145.8f,  -156.25f, -166.7f, -177.15f,
-                                             -187.6f,  -198.05f, -208.5f,  -218.95f, -229.4f,  -239.85f, -250.3f,
-                                             -260.75f, -271.2f,  -281.65f, -292.1f,  -302.55f};
+constexpr std::array<float, 19> kBandTops = {
+    -114.45f, -124.9f, -135.35f, -145.8f, -156.25f, -166.7f, -177.15f, -187.6f, -198.05f, -208.5f,
+    -218.95f, -229.4f, -239.85f, -250.3f, -260.75f, -271.2f, -281.65f, -292.1f, -302.55f};
 
 void practiceStopPullHints() {
     if (auto* p = PracticeGameHandler::Inst) {
@@ -41,15 +41,21 @@ float StickDragController::powerForHandleY(float y) {
     return static_cast<float>(band) / 20.0f;
 }
 
-void StickDragController::deserialize(engine::FieldReader& f) { f.ref("stick", stick); }
+void StickDragController::deserialize(engine::FieldReader& f) {
+    f.ref("stick", stick);
+}
 
-void StickDragController::awake() { Inst = this; }
+void StickDragController::awake() {
+    Inst = this;
+}
 
 void StickDragController::onDestroy() {
     if (Inst == this) Inst = nullptr;
 }
 
-float StickDragController::handleY() const { return stick ? stick->transform().localPosition().y : kRestY; }
+float StickDragController::handleY() const {
+    return stick ? stick->transform().localPosition().y : kRestY;
+}
 
 void StickDragController::setHandleY(float y) {
     if (!stick) return;
@@ -66,7 +72,8 @@ void StickDragController::update() {
     const float y = engine::mathf::clamp(35.0f * z - deltaZ, kMinY, kMaxY);
     setHandleY(y);
     DragStick(y);
-    if (shot::isCash() && shot::holdsTurn() && stick) shot::sendPullStick(stick->transform().localPosition(), y);
+    if (shot::isCash() && shot::holdsTurn() && stick)
+        shot::sendPullStick(stick->transform().localPosition(), y);
 }
 
 void StickDragController::OnMouseDownStick() {

@@ -11,7 +11,7 @@ namespace game {
 /// The power widget: dragging its handle down sets the power in steps of 0.05 and draws the cue
 /// stick back; letting go strikes.
 class StickDragController : public engine::Behaviour {
-public:
+  public:
     static inline StickDragController* Inst = nullptr;
 
     /// The handle's local y at rest, and the range it moves in.
@@ -57,7 +57,7 @@ public:
     /// Power for a handle local y: 0 at -107 and above, then 0.05 per band, 1 at -302.55 and below.
     [[nodiscard]] static float powerForHandleY(float y);
 
-private:
+  private:
     [[nodiscard]] float handleY() const;
     void setHandleY(float y);
 };

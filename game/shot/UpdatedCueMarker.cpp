@@ -17,7 +17,9 @@ namespace game {
 using engine::Vector2;
 using engine::Vector3;
 
-void UpdatedCueMarker::deserialize(engine::FieldReader& f) { f.ref("parentCanvas", parentCanvas); }
+void UpdatedCueMarker::deserialize(engine::FieldReader& f) {
+    f.ref("parentCanvas", parentCanvas);
+}
 
 void UpdatedCueMarker::update() {
     if (GamePlayController::Inst && GamePlayController::Inst->IsPointerOnCueClose) return;
@@ -51,13 +53,15 @@ void UpdatedCueMarker::chooseSpin() {
     auto* gpc = GamePlayController::Inst;
     if (gpc) gpc->IsCueAdjusterActive = true;
     const auto* bg = shot::findObject("CueBg");
-    const Vector3 centre = bg ? bg->transform().position() : transform().parent() ? transform().parent()->position()
-                                                                                   : Vector3::zero();
+    const Vector3 centre = bg                     ? bg->transform().position()
+                           : transform().parent() ? transform().parent()->position()
+                                                  : Vector3::zero();
     CueAdjusterDir = transform().position() - centre;
     // The panel's horizontal offset becomes table x, its vertical offset table z, whatever the aim.
     if (gpc) gpc->AfterCueAdjustCueDir = Vector3{CueAdjusterDir.x, 0, CueAdjusterDir.y};
     if (auto* indicator = shot::findObject("Btn_Marker"))
-        indicator->transform().setLocalPosition(indicator->transform().localPosition() + CueAdjusterDir * 5.0f);
+        indicator->transform().setLocalPosition(indicator->transform().localPosition() +
+                                                CueAdjusterDir * 5.0f);
     if (PlayingUI::Inst) PlayingUI::Inst->OpenCueAdjuster(Vector3::zero());
 }
 

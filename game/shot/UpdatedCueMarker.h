@@ -5,14 +5,14 @@
 namespace engine {
 class Canvas;
 class GameObject;
-}
+} // namespace engine
 
 namespace game {
 
 /// The spin panel's marker: follows the finger within a circle of radius 120 about the panel
 /// centre; on release beyond 30 its offset becomes the cue ball's travel after its first contact.
 class UpdatedCueMarker : public engine::Behaviour {
-public:
+  public:
     /// The marker's range about the panel centre, in panel units.
     static constexpr float kRadius = 120.0f;
     /// A release this close to the centre, or closer, chooses no spin.
@@ -30,7 +30,7 @@ public:
     void deserialize(engine::FieldReader& f) override;
     void update() override;
 
-private:
+  private:
     void chooseSpin();
 };
 

@@ -35,9 +35,13 @@ constexpr float kPathFastSpeed = 6.0f;
 constexpr float kYawPerFrame = 10.0f;
 constexpr float kWaypointReach = 0.1f;
 
-bool soundOn() { return AudioManager::Inst && AudioManager::Inst->SoundOn; }
+bool soundOn() {
+    return AudioManager::Inst && AudioManager::Inst->SoundOn;
+}
 
-float frameDt() { return engine::appTime().deltaTime(); }
+float frameDt() {
+    return engine::appTime().deltaTime();
+}
 
 } // namespace
 
@@ -58,7 +62,9 @@ void Ball::onDestroy() {
     if (Inst == this) Inst = nullptr;
 }
 
-int Ball::number() const { return ballNumber(gameObject().name()); }
+int Ball::number() const {
+    return ballNumber(gameObject().name());
+}
 
 void Ball::setVisible(bool visible) {
     if (meshRenderer) meshRenderer->enabled = visible;
@@ -68,7 +74,9 @@ void Ball::setTrigger(bool trigger) {
     if (ballCollider) ballCollider->setIsTrigger(trigger);
 }
 
-bool Ball::isTrigger() const { return ballCollider && ballCollider->isTrigger(); }
+bool Ball::isTrigger() const {
+    return ballCollider && ballCollider->isTrigger();
+}
 
 void Ball::playSound(std::size_t i, float volume) {
     if (!soundOn() || i >= audioSources.size() || !audioSources[i]) return;
@@ -142,7 +150,8 @@ void Ball::onPotedContact(const engine::Collision& c) {
     engine::GameObject& other = *c.gameObject;
     if (other.compareTag("ball")) {
         const Ball* resting = other.getComponent<Ball>();
-        const bool queued = (c.rigidbody && c.rigidbody->isKinematic()) || (resting && resting->IsBallTouch_End);
+        const bool queued =
+            (c.rigidbody && c.rigidbody->isKinematic()) || (resting && resting->IsBallTouch_End);
         if (queued) {
             body->setIsKinematic(true);
             IsBallTouch_End = true;
@@ -184,7 +193,8 @@ void Ball::enterPocket(engine::GameObject& goal) {
     if (!IsBallSendForMovement && body) {
         playSound(1);
         GoalMovementPos.clear();
-        for (const char* marker : kPathMarkers) GoalMovementPos.push_back(goal.findChild(marker));
+        for (const char* marker : kPathMarkers)
+            GoalMovementPos.push_back(goal.findChild(marker));
 
         body->setConstraints(engine::kConstraintsNone);
         body->setVelocity(Vector3::zero());
@@ -208,7 +218,8 @@ void Ball::enterPocket(engine::GameObject& goal) {
 
 void Ball::update() {
     if (!canBallMoveForGoal || !body || GoalMovementPos.empty()) return;
-    const std::size_t i = static_cast<std::size_t>(std::clamp(index, 0, static_cast<int>(GoalMovementPos.size()) - 1));
+    const std::size_t i =
+        static_cast<std::size_t>(std::clamp(index, 0, static_cast<int>(GoalMovementPos.size()) - 1));
     // A missing marker leaves the target where it was: the ball moves on from there.
     if (GoalMovementPos[i]) nextPoint = GoalMovementPos[i]->transform().position();
     const Vector3 pos = Vector3::moveTowards(body->position(), nextPoint, speed * frameDt());
@@ -231,7 +242,8 @@ void Ball::update() {
             if (index == 8) speed = kPathFastSpeed;
         }
         const std::size_t n = static_cast<std::size_t>(index);
-        if (n < GoalMovementPos.size() && GoalMovementPos[n]) nextPoint = GoalMovementPos[n]->transform().position();
+        if (n < GoalMovementPos.size() && GoalMovementPos[n])
+            nextPoint = GoalMovementPos[n]->transform().position();
     }
 }
 

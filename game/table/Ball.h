@@ -18,7 +18,7 @@ namespace game {
 /// An object ball: its corrections on top of the engine's physics while it is on the table, its
 /// scripted path down a pocket, and its pot report.
 class Ball : public engine::Behaviour {
-public:
+  public:
     /// The object ball created last (not relied on).
     static inline Ball* Inst = nullptr;
 
@@ -77,7 +77,7 @@ public:
     void setTrigger(bool trigger);
     [[nodiscard]] bool isTrigger() const;
 
-private:
+  private:
     void onTableContact(const engine::Collision& c);
     void onPotedContact(const engine::Collision& c);
     void enterPocket(engine::GameObject& goal);

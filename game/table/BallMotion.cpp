@@ -49,7 +49,9 @@ std::optional<Vector3> ballPush(Vector3 preVelocity, Vector3 normal, float impac
     return -k * (impactSpeed * factor);
 }
 
-float contactLoudness(Vector3 v, float divisor) { return (std::fabs(v.x) + std::fabs(v.y) + std::fabs(v.z)) / divisor; }
+float contactLoudness(Vector3 v, float divisor) {
+    return (std::fabs(v.x) + std::fabs(v.y) + std::fabs(v.z)) / divisor;
+}
 
 FirstContactVelocities firstContactResponse(Vector3 cueVelocity, Vector3 objectDir, float impactSpeed,
                                             const FirstContactTuning& t) {

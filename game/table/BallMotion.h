@@ -28,7 +28,8 @@ void stepBall(engine::Rigidbody& body, engine::Vector3& preVelocity);
 
 /// Velocity after a cushion: the incoming direction mirrored at the cushion normal, at the impact
 /// speed, flat on the table.
-[[nodiscard]] engine::Vector3 cushionRebound(engine::Vector3 preVelocity, engine::Vector3 normal, float impactSpeed);
+[[nodiscard]] engine::Vector3 cushionRebound(engine::Vector3 preVelocity, engine::Vector3 normal,
+                                             float impactSpeed);
 
 /// Angle in degrees between the travel direction and the direction towards the other ball
 /// (-normal), folded into [0, 90] by taking 90 off an angle above 90; 0 for a ball at rest.
@@ -61,13 +62,20 @@ struct FirstContactTuning {
 /// (flattened) at impactSpeed x object factor; the cue ball along the perpendicular on the side
 /// it was travelling towards with its speed times 0.7, or 0.3 / 0.5 after a near-full hit
 /// (82 <= angle to the perpendicular <= 90; 0.5 above impact speed 10), or at 2 x spin.
-[[nodiscard]] FirstContactVelocities firstContactResponse(engine::Vector3 cueVelocity, engine::Vector3 objectDir,
-                                                          float impactSpeed, const FirstContactTuning& tuning);
+[[nodiscard]] FirstContactVelocities firstContactResponse(engine::Vector3 cueVelocity,
+                                                          engine::Vector3 objectDir, float impactSpeed,
+                                                          const FirstContactTuning& tuning);
 
 /// Horizontal perpendiculars of a flat direction u: left = (-u.z, 0, u.x), right = (u.z, 0, -u.x).
-[[nodiscard]] inline engine::Vector3 leftOf(engine::Vector3 u) { return {-u.z, 0, u.x}; }
-[[nodiscard]] inline engine::Vector3 rightOf(engine::Vector3 u) { return {u.z, 0, -u.x}; }
+[[nodiscard]] inline engine::Vector3 leftOf(engine::Vector3 u) {
+    return {-u.z, 0, u.x};
+}
+[[nodiscard]] inline engine::Vector3 rightOf(engine::Vector3 u) {
+    return {u.z, 0, -u.x};
+}
 /// Vertical part of a x u, equal to a . left(u): positive when the ball glances to the left.
-[[nodiscard]] inline float sideSign(engine::Vector3 a, engine::Vector3 u) { return a.z * u.x - a.x * u.z; }
+[[nodiscard]] inline float sideSign(engine::Vector3 a, engine::Vector3 u) {
+    return a.z * u.x - a.x * u.z;
+}
 
 } // namespace game

@@ -33,7 +33,9 @@ constexpr float kStayPush = 0.02f;
 /// Physics steps without progress after which a falling cue ball counts as down.
 constexpr int kFallStallSteps = 30;
 
-bool soundOn() { return AudioManager::Inst && AudioManager::Inst->SoundOn; }
+bool soundOn() {
+    return AudioManager::Inst && AudioManager::Inst->SoundOn;
+}
 
 void setRendererVisible(engine::GameObject* g, bool show) {
     if (!g) return;
@@ -50,7 +52,9 @@ void CueBall::awake() {
     audioSources = gameObject().getComponents<engine::AudioSource>();
 }
 
-void CueBall::start() { IntialCueBallPos = transform().position(); }
+void CueBall::start() {
+    IntialCueBallPos = transform().position();
+}
 
 void CueBall::onDestroy() {
     if (Inst == this) Inst = nullptr;
@@ -139,7 +143,8 @@ void CueBall::onBallContact(const engine::Collision& c, Vector3 k, float impact)
             }
         } else {
             IsBallCollisionChecked = true;
-            if (NineBallPoolGameController::Inst) NineBallPoolGameController::Inst->CheckIfUserHitLowestBallOrNot();
+            if (NineBallPoolGameController::Inst)
+                NineBallPoolGameController::Inst->CheckIfUserHitLowestBallOrNot();
         }
     }
 

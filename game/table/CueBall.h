@@ -17,7 +17,7 @@ namespace game {
 /// The cue ball: its corrections, the first-contact response that sends the object ball along
 /// the aimed line, its drop into a pocket and its trip to the return rail.
 class CueBall : public engine::Behaviour {
-public:
+  public:
     static inline CueBall* Inst = nullptr;
 
     engine::Rigidbody* body = nullptr;
@@ -84,10 +84,10 @@ public:
     void SetCueBallOnTableAfterPoted();
 
     /// The first-contact response: object ball along `u`, cue ball along the tangent or the spin.
-    void DecideBallVelocityBasedOnCollisionAngleAndCollisionVelocity(engine::Rigidbody& other, engine::Vector3 u,
-                                                                     float impactSpeed);
+    void DecideBallVelocityBasedOnCollisionAngleAndCollisionVelocity(engine::Rigidbody& other,
+                                                                     engine::Vector3 u, float impactSpeed);
 
-private:
+  private:
     void onBallContact(const engine::Collision& c, engine::Vector3 k, float impact);
     void onPocketFloor();
     void stopOnRail();

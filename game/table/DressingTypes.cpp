@@ -29,9 +29,12 @@ void registerDressingTypes(engine::ComponentRegistry& r) {
     r.add<TestScript>("TestScript");
 
     // The sliders bind with "passValue": the operation gets the slider's value as text.
-    bindLight(r, "OnCenterLightChange", [](LightHandler& h, const std::string& v) { h.OnLightChangeText("center", v); });
-    bindLight(r, "OnLeftLightChange", [](LightHandler& h, const std::string& v) { h.OnLightChangeText("left", v); });
-    bindLight(r, "OnRightLightChange", [](LightHandler& h, const std::string& v) { h.OnLightChangeText("right", v); });
+    bindLight(r, "OnCenterLightChange",
+              [](LightHandler& h, const std::string& v) { h.OnLightChangeText("center", v); });
+    bindLight(r, "OnLeftLightChange",
+              [](LightHandler& h, const std::string& v) { h.OnLightChangeText("left", v); });
+    bindLight(r, "OnRightLightChange",
+              [](LightHandler& h, const std::string& v) { h.OnLightChangeText("right", v); });
     bindLight(r, "OnClickClose", [](LightHandler& h, const std::string&) { h.OnClickClose(); });
 }
 

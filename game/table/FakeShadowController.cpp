@@ -10,7 +10,9 @@
 
 namespace game {
 
-void FakeShadowController::deserialize(engine::FieldReader& f) { offset = f.getVector3("offset", offset); }
+void FakeShadowController::deserialize(engine::FieldReader& f) {
+    offset = f.getVector3("offset", offset);
+}
 
 engine::GameObject* FakeShadowController::createShadow() {
     auto* app = engine::Application::currentOrNull();
@@ -50,7 +52,9 @@ void FakeShadowController::start() {
     follow();
 }
 
-void FakeShadowController::lateUpdate() { follow(); }
+void FakeShadowController::lateUpdate() {
+    follow();
+}
 
 void FakeShadowController::follow() {
     if (shadow_ && !shadow_->isDestroyed()) shadow_->transform().setPosition(transform().position() + offset);
@@ -71,7 +75,8 @@ void FakeShadowController::onDisable() {
 void FakeShadowController::onDestroy() {
     // Only a ball destroyed on its own takes its shadow along; when the scene is torn down the
     // shadow goes with it, and scheduling it here would outlive the scene.
-    if (shadow_ && gameObject().isDestroyed() && !shadow_->isDestroyed()) engine::GameObject::destroy(shadow_);
+    if (shadow_ && gameObject().isDestroyed() && !shadow_->isDestroyed())
+        engine::GameObject::destroy(shadow_);
     shadow_ = nullptr;
 }
 

@@ -11,7 +11,7 @@ namespace game {
 /// A ball's drop shadow: an object of its own under "Balls" that follows the ball every frame and
 /// shows only while the ball does.
 class FakeShadowController : public engine::Behaviour {
-public:
+  public:
     /// The built-in resource the shadow is made from (a template, or else a sprite).
     static constexpr const char* kShadowResource = "sprites/playing_eightballpool/FakeShadow";
     /// Shadow size across, world units (a ball is 0.5).
@@ -31,7 +31,7 @@ public:
     void onDisable() override;
     void onDestroy() override;
 
-private:
+  private:
     void follow();
     engine::GameObject* createShadow();
 

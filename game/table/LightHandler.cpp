@@ -21,7 +21,9 @@ engine::GameObject* findObject(const engine::GameObject& near, const char* name)
     return app ? app->find(name) : nullptr;
 }
 
-template <class T> T* componentOn(engine::GameObject* g) { return g ? g->getComponent<T>() : nullptr; }
+template <class T> T* componentOn(engine::GameObject* g) {
+    return g ? g->getComponent<T>() : nullptr;
+}
 
 } // namespace
 
@@ -43,11 +45,19 @@ void LightHandler::setLight(engine::Light* light, engine::Text* label, const cha
     if (label) label->setText(std::string(prefix) + FloatText::shortest(applied));
 }
 
-void LightHandler::OnCenterLightChange(float value) { setLight(Center_SpotLight, CenterTxt, "Center : ", value); }
-void LightHandler::OnLeftLightChange(float value) { setLight(Left_SpotLight, LeftTxt, "Left : ", value); }
-void LightHandler::OnRightLightChange(float value) { setLight(Right_SpotLight, RightTxt, "Right : ", value); }
+void LightHandler::OnCenterLightChange(float value) {
+    setLight(Center_SpotLight, CenterTxt, "Center : ", value);
+}
+void LightHandler::OnLeftLightChange(float value) {
+    setLight(Left_SpotLight, LeftTxt, "Left : ", value);
+}
+void LightHandler::OnRightLightChange(float value) {
+    setLight(Right_SpotLight, RightTxt, "Right : ", value);
+}
 
-void LightHandler::OnClickClose() { transform().setLocalScale(engine::Vector3::zero()); }
+void LightHandler::OnClickClose() {
+    transform().setLocalScale(engine::Vector3::zero());
+}
 
 void LightHandler::OnLightChangeText(const std::string& which, const std::string& valueText) {
     float v = 0;

@@ -13,7 +13,7 @@ namespace game {
 /// A tuning panel for the three spot lights over the table: each slider sets its light to 100 times
 /// its value and shows the new intensity. No control of the match screen opens it.
 class LightHandler : public engine::Behaviour {
-public:
+  public:
     static constexpr float kIntensityPerSliderUnit = 100.0f;
 
     engine::Light* Center_SpotLight = nullptr;
@@ -37,7 +37,7 @@ public:
     /// refused with an error line and changes nothing.
     void OnLightChangeText(const std::string& which, const std::string& valueText);
 
-private:
+  private:
     static void setLight(engine::Light* light, engine::Text* label, const char* prefix, float value);
 };
 

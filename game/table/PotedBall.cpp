@@ -23,7 +23,9 @@ engine::GameObject* findPoint(const char* name) {
     return app ? app->find(name) : nullptr;
 }
 
-float stepLength(float speed) { return speed * engine::appTime().fixedDeltaTime(); }
+float stepLength(float speed) {
+    return speed * engine::appTime().fixedDeltaTime();
+}
 
 void placeAtStart(engine::Rigidbody& body, const engine::GameObject* start) {
     if (start) body.setPosition(start->transform().position());
@@ -116,13 +118,15 @@ engine::Sequence PotedBall::ShowCueBAllOnGrill(CueBall* cue) {
     auto onGrill = [] { return GamePlayController::Inst && GamePlayController::Inst->IsCueBallOnGrill; };
     while (!cue->IsCueBallTouch_End && onGrill()) {
         if (GrillEndPoint)
-            body.setPosition(
-                Vector3::moveTowards(body.position(), GrillEndPoint->transform().position(), stepLength(kEndSpeed)));
+            body.setPosition(Vector3::moveTowards(body.position(), GrillEndPoint->transform().position(),
+                                                  stepLength(kEndSpeed)));
         body.setRotation(Quaternion::euler(rollingEuler()));
         co_await engine::NextPhysicsStep{};
     }
 }
 
-void PotedBall::StopCueBallOnGrill() { stopSequence(kCueBallRail); }
+void PotedBall::StopCueBallOnGrill() {
+    stopSequence(kCueBallRail);
+}
 
 } // namespace game

@@ -17,7 +17,7 @@ class CueBall;
 /// The ball-return rail beside the table: potted balls roll from its start over the bend to the
 /// end stop and queue up there.
 class PotedBall : public engine::Behaviour {
-public:
+  public:
     static inline PotedBall* Inst = nullptr;
 
     engine::GameObject* GrillStartPoint = nullptr;
@@ -43,7 +43,7 @@ public:
     /// Stops the cue ball's rail trip (a new cue ball is brought to the table).
     void StopCueBallOnGrill();
 
-private:
+  private:
     engine::Sequence rollToTurn(engine::Rigidbody& body, std::function<bool()> touchedTurn,
                                 std::function<void()> reachedTurn);
     [[nodiscard]] engine::Vector3 rollingEuler() const;

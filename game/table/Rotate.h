@@ -6,7 +6,7 @@ namespace game {
 
 /// A spinner: turns about the vertical axis at a steady rate from the rotation it starts with.
 class Rotate : public engine::Behaviour {
-public:
+  public:
     static constexpr float kDegreesPerSecond = 100.0f;
 
     void start() override;
@@ -15,7 +15,7 @@ public:
     /// Degrees turned so far, kept within [0, 360).
     [[nodiscard]] float angle() const { return angle_; }
 
-private:
+  private:
     engine::Quaternion startRotation_;
     float angle_ = 0;
 };

@@ -26,8 +26,10 @@ engine::Light* findLight(const char* name) {
 // dress every renderer below the named object, not just its own.
 void forEachRenderer(engine::GameObject* g, const std::function<void(engine::Renderer&)>& fn) {
     if (!g) return;
-    for (auto* r : g->getComponents<engine::Renderer>()) fn(*r);
-    for (std::size_t i = 0; i < g->childCount(); ++i) forEachRenderer(g->child(i), fn);
+    for (auto* r : g->getComponents<engine::Renderer>())
+        fn(*r);
+    for (std::size_t i = 0; i < g->childCount(); ++i)
+        forEachRenderer(g->child(i), fn);
 }
 
 // The table controller grows its fields issue by issue; read what is there.
@@ -60,15 +62,21 @@ void TableCustomization::awake() {
     MainDirectionalLight = findLight("MainDirectionalLight");
 }
 
-void TableCustomization::start() { ApplyTableLook(currentMode(), currentTier()); }
+void TableCustomization::start() {
+    ApplyTableLook(currentMode(), currentTier());
+}
 
 void TableCustomization::onDestroy() {
     if (Inst == this) Inst = nullptr;
 }
 
-GameMode TableCustomization::currentMode() { return modeOf(TabrixController::Inst); }
+GameMode TableCustomization::currentMode() {
+    return modeOf(TabrixController::Inst);
+}
 
-std::string TableCustomization::currentTier() { return tierOf(TabrixController::Inst); }
+std::string TableCustomization::currentTier() {
+    return tierOf(TabrixController::Inst);
+}
 
 std::string TableCustomization::lookTier(GameMode mode, const std::string& tier) {
     return mode == GameMode::Practice ? std::string(kPracticeTier) : tier;
@@ -91,7 +99,8 @@ void TableCustomization::SetTableSkin(GameMode mode, const std::string& tier) {
         if (!g) return;
         if (!bundle || !bundle->material(material)) {
             if (reported.insert(material).second)
-                platform::Log::error("TableCustomization: no material \"" + material + "\" for tier \"" + t + "\"");
+                platform::Log::error("TableCustomization: no material \"" + material + "\" for tier \"" + t +
+                                     "\"");
             return;
         }
         forEachRenderer(g, [&](engine::Renderer& r) { r.setMaterial(material); });

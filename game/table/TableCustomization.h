@@ -14,7 +14,7 @@ namespace game {
 /// Dresses the match table for the tier being played: materials of the frame, cushions, pockets,
 /// bed and cue, and the brightness of the main light. Purely cosmetic.
 class TableCustomization : public engine::Behaviour {
-public:
+  public:
     static inline TableCustomization* Inst = nullptr;
 
     engine::GameObject* TableBaseBorder = nullptr;

@@ -11,7 +11,9 @@ std::mt19937& engineRef() {
 }
 } // namespace
 
-void TableRandom::seed(std::uint32_t s) { engineRef().seed(s); }
+void TableRandom::seed(std::uint32_t s) {
+    engineRef().seed(s);
+}
 
 float TableRandom::range(float lo, float hi) {
     // Drawn from raw bits so the sequence is the same with every standard library.

@@ -6,7 +6,7 @@ namespace game {
 /// The table's one random source (break factor, tumbling and rolling looks). Seedable so that a
 /// test or a replay can reproduce a match exactly.
 class TableRandom {
-public:
+  public:
     /// Restarts the sequence from `seed`.
     static void seed(std::uint32_t seed);
     /// Uniform in [lo, hi].

@@ -8,7 +8,9 @@
 
 namespace game {
 
-void TestScript::awake() { body_ = gameObject().getComponent<engine::Rigidbody>(); }
+void TestScript::awake() {
+    body_ = gameObject().getComponent<engine::Rigidbody>();
+}
 
 void TestScript::update() {
     const engine::Input& in = engine::Application::current().input();

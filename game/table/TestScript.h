@@ -11,7 +11,7 @@ namespace game {
 /// horizontal swipe speed times 500 turns the body about its own z axis, every physics step.
 /// Plays no part in the game.
 class TestScript : public engine::Behaviour {
-public:
+  public:
     static constexpr float kTorquePerSwipeSpeed = 500.0f;
 
     void awake() override;
@@ -21,7 +21,7 @@ public:
     /// The swipe speed of the last frame ("Mouse X" while the pointer is held, else 0).
     [[nodiscard]] float swipeSpeed() const { return swipeSpeed_; }
 
-private:
+  private:
     engine::Rigidbody* body_ = nullptr;
     float swipeSpeed_ = 0;
 };

@@ -2,7 +2,9 @@
 
 namespace game {
 
-void FeedBack::awake() { Inst = this; }
+void FeedBack::awake() {
+    Inst = this;
+}
 
 void FeedBack::onDestroy() {
     if (Inst == this) Inst = nullptr;

@@ -7,7 +7,7 @@ namespace game {
 /// The feedback screen.
 /// Declared with the operations other subsystems call; its own issue fills them in.
 class FeedBack : public engine::Behaviour {
-public:
+  public:
     static inline FeedBack* Inst = nullptr;
 
     void awake() override;

@@ -2,7 +2,9 @@
 
 namespace game {
 
-void FindFriend::awake() { Inst = this; }
+void FindFriend::awake() {
+    Inst = this;
+}
 
 void FindFriend::onDestroy() {
     if (Inst == this) Inst = nullptr;

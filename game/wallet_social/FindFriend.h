@@ -7,7 +7,7 @@ namespace game {
 /// The friends screen.
 /// Declared with the operations other subsystems call; its own issue fills them in.
 class FindFriend : public engine::Behaviour {
-public:
+  public:
     static inline FindFriend* Inst = nullptr;
 
     void awake() override;

@@ -27,11 +27,12 @@ struct detail::HttpClientState {
     std::shared_ptr<IoThread> io;
     PostFn post;
     HttpOptions options;
-    bool alive = true;                                            // owner thread only
+    bool alive = true;                                                    // owner thread only
     std::unordered_map<std::uint64_t, std::weak_ptr<HttpSession>> active; // I/O thread only
-    std::uint64_t nextId = 1;                                     // I/O thread only
+    std::uint64_t nextId = 1;                                             // I/O thread only
 
-    void deliver(std::shared_ptr<detail::HttpClientState> self, const HttpClient::Callback& done, HttpResponse response) {
+    void deliver(std::shared_ptr<detail::HttpClientState> self, const HttpClient::Callback& done,
+                 HttpResponse response) {
         post([self = std::move(self), done, response = std::move(response)]() mutable {
             if (self->alive && done) done(std::move(response));
         });
@@ -45,9 +46,9 @@ std::string describe(const beast::error_code& ec) {
 }
 
 class HttpSession : public std::enable_shared_from_this<HttpSession> {
-public:
-    HttpSession(std::shared_ptr<detail::HttpClientState> owner, std::uint64_t id, Url url, HttpRequest request,
-                HttpClient::Callback done)
+  public:
+    HttpSession(std::shared_ptr<detail::HttpClientState> owner, std::uint64_t id, Url url,
+                HttpRequest request, HttpClient::Callback done)
         : owner_(std::move(owner)), id_(id), url_(std::move(url)), done_(std::move(done)),
           resolver_(detail::IoThreadAccess::context(*owner_->io)),
           stream_(detail::IoThreadAccess::context(*owner_->io)) {
@@ -67,10 +68,11 @@ public:
     }
 
     void start() {
-        resolver_.async_resolve(url_.host, std::to_string(url_.port),
-                                [self = shared_from_this()](const beast::error_code& ec, tcp::resolver::results_type r) {
-                                    self->onResolve(ec, std::move(r));
-                                });
+        resolver_.async_resolve(
+            url_.host, std::to_string(url_.port),
+            [self = shared_from_this()](const beast::error_code& ec, tcp::resolver::results_type r) {
+                self->onResolve(ec, std::move(r));
+            });
     }
 
     void abort() {
@@ -82,14 +84,15 @@ public:
         owner_->active.erase(id_);
     }
 
-private:
+  private:
     void onResolve(const beast::error_code& ec, const tcp::resolver::results_type& results) {
         if (finished_) return;
         if (ec) return fail("cannot resolve " + url_.host + ": " + describe(ec));
         stream_.expires_after(owner_->options.connectTimeout);
-        stream_.async_connect(results, [self = shared_from_this()](const beast::error_code& e, const tcp::endpoint&) {
-            self->onConnect(e);
-        });
+        stream_.async_connect(results,
+                              [self = shared_from_this()](const beast::error_code& e, const tcp::endpoint&) {
+                                  self->onConnect(e);
+                              });
     }
 
     void onConnect(const beast::error_code& ec) {
@@ -98,22 +101,25 @@ private:
             return fail("connect to " + url_.host + ":" + std::to_string(url_.port) + " timed out after " +
                         std::to_string(owner_->options.connectTimeout.count()) + " ms");
         }
-        if (ec) return fail("cannot connect to " + url_.host + ":" + std::to_string(url_.port) + ": " + describe(ec));
+        if (ec)
+            return fail("cannot connect to " + url_.host + ":" + std::to_string(url_.port) + ": " +
+                        describe(ec));
         stream_.expires_after(owner_->options.readTimeout);
-        http::async_write(stream_, request_, [self = shared_from_this()](const beast::error_code& e, std::size_t) {
-            self->onWrite(e);
-        });
+        http::async_write(
+            stream_, request_,
+            [self = shared_from_this()](const beast::error_code& e, std::size_t) { self->onWrite(e); });
     }
 
     void onWrite(const beast::error_code& ec) {
         if (finished_) return;
-        if (ec) return fail(ec == beast::error::timeout ? std::string("sending the request timed out")
-                                                         : "sending the request failed: " + describe(ec));
+        if (ec)
+            return fail(ec == beast::error::timeout ? std::string("sending the request timed out")
+                                                    : "sending the request failed: " + describe(ec));
         // Header first: Beast 1.74 skips the body limit for a Content-Length body read in one go,
         // so the announced length is checked here.
-        http::async_read_header(stream_, buffer_, parser_, [self = shared_from_this()](const beast::error_code& e, std::size_t) {
-            self->onHeader(e);
-        });
+        http::async_read_header(
+            stream_, buffer_, parser_,
+            [self = shared_from_this()](const beast::error_code& e, std::size_t) { self->onHeader(e); });
     }
 
     void onHeader(const beast::error_code& ec) {
@@ -122,15 +128,16 @@ private:
         if (const auto length = parser_.content_length(); length && *length > owner_->options.maxBodyBytes) {
             return onRead(http::error::body_limit);
         }
-        http::async_read(stream_, buffer_, parser_, [self = shared_from_this()](const beast::error_code& e, std::size_t) {
-            self->onRead(e);
-        });
+        http::async_read(
+            stream_, buffer_, parser_,
+            [self = shared_from_this()](const beast::error_code& e, std::size_t) { self->onRead(e); });
     }
 
     void onRead(const beast::error_code& ec) {
         if (finished_) return;
         if (ec == beast::error::timeout) {
-            return fail("no complete answer within " + std::to_string(owner_->options.readTimeout.count()) + " ms");
+            return fail("no complete answer within " + std::to_string(owner_->options.readTimeout.count()) +
+                        " ms");
         }
         if (ec == http::error::body_limit) {
             return fail("answer body exceeds " + std::to_string(owner_->options.maxBodyBytes) + " bytes");
@@ -212,9 +219,11 @@ void HttpClient::send(HttpRequest request, Callback done) {
         impl_->deliver(impl_, done, std::move(response));
         return;
     }
-    impl_->io->post([impl = impl_, url = std::move(*parsed.url), request = std::move(request), done = std::move(done)]() mutable {
+    impl_->io->post([impl = impl_, url = std::move(*parsed.url), request = std::move(request),
+                     done = std::move(done)]() mutable {
         const std::uint64_t id = impl->nextId++;
-        auto session = std::make_shared<HttpSession>(impl, id, std::move(url), std::move(request), std::move(done));
+        auto session =
+            std::make_shared<HttpSession>(impl, id, std::move(url), std::move(request), std::move(done));
         impl->active.emplace(id, session);
         session->start();
     });

@@ -43,7 +43,7 @@ struct HttpRequest {
 /// Asynchronous HTTP/1.1 client (plain http only). Each request uses its own connection.
 /// Use it from one thread: the thread `post` delivers to. Callbacks never run after destruction.
 class HttpClient {
-public:
+  public:
     using Callback = std::function<void(HttpResponse)>;
 
     /// `io` may be shared between clients; a private I/O thread is made when it is null.
@@ -58,7 +58,7 @@ public:
     /// Any method; same delivery rules as `get`.
     void send(HttpRequest request, Callback done);
 
-private:
+  private:
     std::shared_ptr<detail::HttpClientState> impl_;
 };
 

@@ -14,7 +14,7 @@ struct IoThreadAccess;
 /// One background thread running the asynchronous network I/O. Clients share one (the app
 /// creates it) or make their own. Work posted here runs on that thread, in posting order.
 class IoThread {
-public:
+  public:
     using TimerId = std::uint64_t;
 
     IoThread();
@@ -34,7 +34,7 @@ public:
     /// True when called on the I/O thread.
     [[nodiscard]] bool isCurrentThread() const noexcept;
 
-private:
+  private:
     friend struct detail::IoThreadAccess;
     struct Impl;
     std::shared_ptr<Impl> impl_;

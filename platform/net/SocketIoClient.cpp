@@ -1,7 +1,7 @@
 #include "platform/net/SocketIoClient.h"
 
-#include "platform/net/IoThread.h"
 #include "platform/log/Log.h"
+#include "platform/net/IoThread.h"
 #include "platform/net/SocketIoPacket.h"
 #include "platform/net/Url.h"
 #include "platform/net/WebSocketClient.h"
@@ -32,7 +32,7 @@ struct SocketIoClient::Owner {
 // I/O-thread side: the Engine.IO and Socket.IO state machine. Every member is touched only on the
 // I/O thread; the owner talks to it by posting.
 class SocketIoClient::Core : public std::enable_shared_from_this<Core> {
-public:
+  public:
     Core(std::shared_ptr<IoThread> io, std::shared_ptr<Owner> owner, SocketIoOptions options)
         : io_(std::move(io)), owner_(std::move(owner)), options_(options) {}
 
@@ -59,9 +59,7 @@ public:
         ws_.reset();
     }
 
-    void setUrl(std::string url) {
-        url_ = std::move(url);
-    }
+    void setUrl(std::string url) { url_ = std::move(url); }
 
     void connect() {
         marked_ = true;
@@ -97,13 +95,13 @@ public:
         }
         if (serverMaxPayload_ != 0 && text.size() > serverMaxPayload_) {
             Log::error("socket.io: emit '" + event + "' dropped: " + std::to_string(text.size()) +
-                     " bytes exceed the server's limit of " + std::to_string(serverMaxPayload_));
+                       " bytes exceed the server's limit of " + std::to_string(serverMaxPayload_));
             return;
         }
         ws_->sendText(std::move(text));
     }
 
-private:
+  private:
     enum class State { Idle, Connecting, Open, Closing };
 
     void attempt() {
@@ -123,7 +121,8 @@ private:
         connectTimer_ = io_->runAfter(options_.connectTimeout, [weak = weak_from_this(), id = attemptId_] {
             auto self = weak.lock();
             if (!self || self->attemptId_ != id || self->state_ != State::Connecting) return;
-            self->fail("connect timed out after " + std::to_string(self->options_.connectTimeout.count()) + " ms");
+            self->fail("connect timed out after " + std::to_string(self->options_.connectTimeout.count()) +
+                       " ms");
         });
     }
 
@@ -142,7 +141,8 @@ private:
         pingTimer_ = io_->runAfter(limit, [weak = weak_from_this(), id = attemptId_, limit] {
             auto self = weak.lock();
             if (!self || self->attemptId_ != id || self->state_ == State::Idle) return;
-            self->fail("ping timeout: no ping from the server within " + std::to_string(limit.count()) + " ms");
+            self->fail("ping timeout: no ping from the server within " + std::to_string(limit.count()) +
+                       " ms");
         });
     }
 
@@ -154,8 +154,10 @@ private:
     void onFrame(const std::string& data, bool binary) {
         if (state_ == State::Idle) return;
         if (binary) {
-            if (pendingAttachments_ > 0) --pendingAttachments_;
-            else Log::info("socket.io: unexpected binary frame ignored");
+            if (pendingAttachments_ > 0)
+                --pendingAttachments_;
+            else
+                Log::info("socket.io: unexpected binary frame ignored");
             return;
         }
         if (data.empty()) {
@@ -164,7 +166,8 @@ private:
         }
         const std::string_view rest = std::string_view(data).substr(1);
         switch (data[0]) {
-        case '0': return onEngineOpen(rest);
+        case '0':
+            return onEngineOpen(rest);
         case '1':
             endReason_ = "closed by server";
             state_ = State::Closing;
@@ -174,12 +177,18 @@ private:
             ws_->sendText("3" + std::string(rest));
             if (engineOpen_) armPingTimer();
             return;
-        case '3': Log::info("socket.io: unexpected pong ignored"); return;
-        case '4': return onSocketIoPacket(rest);
-        case '6': return;
+        case '3':
+            Log::info("socket.io: unexpected pong ignored");
+            return;
+        case '4':
+            return onSocketIoPacket(rest);
+        case '6':
+            return;
         default:
             Log::error(std::string("socket.io: unknown Engine.IO packet type '") +
-                     (std::isprint(static_cast<unsigned char>(data[0])) ? std::string(1, data[0]) : std::string("?")) + "' ignored");
+                       (std::isprint(static_cast<unsigned char>(data[0])) ? std::string(1, data[0])
+                                                                          : std::string("?")) +
+                       "' ignored");
             return;
         }
     }
@@ -219,7 +228,8 @@ private:
             }
             std::string sid;
             if (packet.data.is_object()) {
-                if (const auto it = packet.data.find("sid"); it != packet.data.end() && it->is_string()) sid = it->get<std::string>();
+                if (const auto it = packet.data.find("sid"); it != packet.data.end() && it->is_string())
+                    sid = it->get<std::string>();
             }
             state_ = State::Open;
             io_->cancel(connectTimer_);
@@ -236,7 +246,8 @@ private:
             return;
         case SocketIoPacketType::ConnectError: {
             std::string message = "connect refused by server";
-            if (packet.data.is_object() && packet.data.contains("message") && packet.data["message"].is_string()) {
+            if (packet.data.is_object() && packet.data.contains("message") &&
+                packet.data["message"].is_string()) {
                 message += ": " + packet.data["message"].get<std::string>();
             } else if (packet.data.is_string()) {
                 message += ": " + packet.data.get<std::string>();
@@ -253,7 +264,8 @@ private:
                 Log::error("socket.io: server event with reserved name '" + name + "' ignored");
                 return;
             }
-            if (packet.ackId) Log::info("socket.io: event '" + name + "' asks for an acknowledgement; not supported");
+            if (packet.ackId)
+                Log::info("socket.io: event '" + name + "' asks for an acknowledgement; not supported");
             Json payload = packet.data.size() > 1 ? std::move(packet.data[1]) : Json();
             deliver(name, std::move(payload));
             return;
@@ -292,7 +304,8 @@ private:
 
     void scheduleRetry() {
         auto delay = options_.reconnectDelay;
-        for (int i = 0; i < failures_ && delay < options_.reconnectDelayMax; ++i) delay *= 2;
+        for (int i = 0; i < failures_ && delay < options_.reconnectDelayMax; ++i)
+            delay *= 2;
         delay = std::min(delay, options_.reconnectDelayMax);
         ++failures_;
         io_->cancel(retryTimer_);
@@ -367,7 +380,8 @@ bool SocketIoClient::setAddress(const std::string& scheme, const std::string& ho
 
 bool SocketIoClient::setUrl(const std::string& url) {
     UrlParse parsed = parseUrl(url);
-    if (parsed.url && parsed.url->scheme != "ws") parsed = UrlParse{std::nullopt, "not a ws address: '" + url + "'"};
+    if (parsed.url && parsed.url->scheme != "ws")
+        parsed = UrlParse{std::nullopt, "not a ws address: '" + url + "'"};
     if (!parsed.url) {
         Log::error("socket.io: refused address: " + parsed.error);
         return false;
@@ -377,7 +391,8 @@ bool SocketIoClient::setUrl(const std::string& url) {
     // Engine.IO needs the trailing slash before the query.
     if (target.rfind("/socket.io?", 0) == 0) target.insert(10, "/");
     if (target == "/socket.io") target += "/";
-    if (target.find("EIO=") == std::string::npos) target += (target.find('?') == std::string::npos ? "?" : "&") + std::string(kQuery);
+    if (target.find("EIO=") == std::string::npos)
+        target += (target.find('?') == std::string::npos ? "?" : "&") + std::string(kQuery);
     const std::string& host = parsed.url->host;
     url_ = "ws://" + (host.find(':') != std::string::npos ? "[" + host + "]" : host) + ":" +
            std::to_string(parsed.url->port) + target;
@@ -409,7 +424,8 @@ void SocketIoClient::off(const std::string& event) {
 
 void SocketIoClient::emit(const std::string& event, const Json& payload) {
     std::string text = encodeSocketIoEvent(event, payload);
-    io_->post([core = core_, event, text = std::move(text)]() mutable { core->emit(event, std::move(text)); });
+    io_->post(
+        [core = core_, event, text = std::move(text)]() mutable { core->emit(event, std::move(text)); });
 }
 
 void SocketIoClient::close() {

@@ -34,12 +34,13 @@ struct SocketIoOptions {
 /// background with a growing delay. Protocol housekeeping (answering pings, noticing a silent
 /// server) runs on the I/O thread, so a busy owner thread does not lose the connection.
 class SocketIoClient {
-public:
+  public:
     using Json = nlohmann::ordered_json;
     using Handler = std::function<void(const Json&)>;
 
     /// `io` may be shared between clients; a private I/O thread is made when it is null.
-    explicit SocketIoClient(PostFn post, std::shared_ptr<IoThread> io = nullptr, SocketIoOptions options = {});
+    explicit SocketIoClient(PostFn post, std::shared_ptr<IoThread> io = nullptr,
+                            SocketIoOptions options = {});
     ~SocketIoClient();
     SocketIoClient(const SocketIoClient&) = delete;
     SocketIoClient& operator=(const SocketIoClient&) = delete;
@@ -84,7 +85,7 @@ public:
     /// True from `connect` until `markNotConnected`.
     [[nodiscard]] bool isMarkedConnected() const noexcept;
 
-private:
+  private:
     struct Owner;
     class Core;
     std::shared_ptr<IoThread> io_;

@@ -22,30 +22,38 @@ bool jsonDepthWithin(std::string_view text, std::size_t maxDepth) noexcept {
     bool escaped = false;
     for (const char c : text) {
         if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inString = false;
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
             continue;
         }
-        if (c == '"') inString = true;
+        if (c == '"')
+            inString = true;
         else if (c == '[' || c == '{') {
             if (++depth > maxDepth) return false;
-        } else if ((c == ']' || c == '}') && depth > 0) --depth;
+        } else if ((c == ']' || c == '}') && depth > 0)
+            --depth;
     }
     return true;
 }
 
 SocketIoPacketParse parseSocketIoPacket(std::string_view text, std::size_t maxDepth) {
     if (text.empty()) return refuse("empty Socket.IO packet");
-    if (!isDigit(text[0]) || text[0] > '6') return refuse(std::string("unknown Socket.IO packet type '") + text[0] + "'");
+    if (!isDigit(text[0]) || text[0] > '6')
+        return refuse(std::string("unknown Socket.IO packet type '") + text[0] + "'");
     SocketIoPacket packet;
     packet.type = static_cast<SocketIoPacketType>(text[0] - '0');
     std::size_t i = 1;
 
     if (packet.type == SocketIoPacketType::BinaryEvent || packet.type == SocketIoPacketType::BinaryAck) {
         const std::size_t start = i;
-        while (i < text.size() && isDigit(text[i]) && i - start < 6) ++i;
-        if (i == start || i >= text.size() || text[i] != '-') return refuse("binary packet without attachment count");
+        while (i < text.size() && isDigit(text[i]) && i - start < 6)
+            ++i;
+        if (i == start || i >= text.size() || text[i] != '-')
+            return refuse("binary packet without attachment count");
         packet.attachments = std::stoi(std::string(text.substr(start, i - start)));
         ++i;
     }
@@ -61,13 +69,15 @@ SocketIoPacketParse parseSocketIoPacket(std::string_view text, std::size_t maxDe
     }
     if (i < text.size() && isDigit(text[i])) {
         const std::size_t start = i;
-        while (i < text.size() && isDigit(text[i])) ++i;
+        while (i < text.size() && isDigit(text[i]))
+            ++i;
         if (i - start > 15) return refuse("acknowledgement id too long");
         packet.ackId = std::stoull(std::string(text.substr(start, i - start)));
     }
     const std::string_view body = text.substr(i);
     if (!body.empty()) {
-        if (!jsonDepthWithin(body, maxDepth)) return refuse("payload nests deeper than " + std::to_string(maxDepth));
+        if (!jsonDepthWithin(body, maxDepth))
+            return refuse("payload nests deeper than " + std::to_string(maxDepth));
         packet.data = Json::parse(body, nullptr, false);
         if (packet.data.is_discarded()) return refuse("payload is not JSON");
     }
@@ -84,7 +94,8 @@ SocketIoPacketParse parseSocketIoPacket(std::string_view text, std::size_t maxDe
         if (!packet.data.is_array()) return refuse("acknowledgement payload is not an array");
         break;
     case SocketIoPacketType::Connect:
-        if (!packet.data.is_null() && !packet.data.is_object()) return refuse("connect payload is not an object");
+        if (!packet.data.is_null() && !packet.data.is_object())
+            return refuse("connect payload is not an object");
         break;
     case SocketIoPacketType::ConnectError:
     case SocketIoPacketType::Disconnect:
@@ -111,7 +122,8 @@ std::optional<EngineIoOpen> parseEngineIoOpen(std::string_view json, std::string
         return std::nullopt;
     }
     const auto positiveInt = [](const Json::const_iterator& it, const Json& obj) {
-        return it != obj.end() && it->is_number_integer() && it->get<std::int64_t>() > 0 && it->get<std::int64_t>() <= 3'600'000;
+        return it != obj.end() && it->is_number_integer() && it->get<std::int64_t>() > 0 &&
+               it->get<std::int64_t>() <= 3'600'000;
     };
     if (!positiveInt(interval, j) || !positiveInt(timeout, j)) {
         error = "open packet has no valid pingInterval/pingTimeout";

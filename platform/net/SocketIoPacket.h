@@ -12,15 +12,23 @@
 namespace platform {
 
 /// Socket.IO packet types (protocol revision 5, carried by Engine.IO 4 message packets).
-enum class SocketIoPacketType { Connect = 0, Disconnect = 1, Event = 2, Ack = 3, ConnectError = 4, BinaryEvent = 5, BinaryAck = 6 };
+enum class SocketIoPacketType {
+    Connect = 0,
+    Disconnect = 1,
+    Event = 2,
+    Ack = 3,
+    ConnectError = 4,
+    BinaryEvent = 5,
+    BinaryAck = 6
+};
 
 /// One decoded Socket.IO packet.
 struct SocketIoPacket {
     SocketIoPacketType type = SocketIoPacketType::Event;
     std::string nsp = "/";
     std::optional<std::uint64_t> ackId;
-    int attachments = 0;               ///< binary frames that follow (binary types only)
-    nlohmann::ordered_json data;       ///< null when the packet has none
+    int attachments = 0;         ///< binary frames that follow (binary types only)
+    nlohmann::ordered_json data; ///< null when the packet has none
 };
 
 /// A decoded packet or the reason it was refused.

@@ -12,7 +12,8 @@ UrlParse fail(std::string why) {
 }
 
 std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
 }
 } // namespace
@@ -26,7 +27,8 @@ UrlParse parseUrl(const std::string& text) {
     Url url;
     url.scheme = lower(text.substr(0, sep));
     if (url.scheme == "https" || url.scheme == "wss") {
-        return fail(url.scheme + " is not supported yet (no TLS); use " + (url.scheme == "https" ? "http" : "ws"));
+        return fail(url.scheme + " is not supported yet (no TLS); use " +
+                    (url.scheme == "https" ? "http" : "ws"));
     }
     if (url.scheme != "http" && url.scheme != "ws") return fail("unsupported scheme '" + url.scheme + "'");
 

@@ -38,13 +38,15 @@ struct detail::WebSocketClientState {
     std::shared_ptr<WsSession> current;
 
     // Events of a connection reach the owner only while that connection is the latest one.
-    void deliver(const std::shared_ptr<WebSocketClientState>& self, std::uint64_t gen, std::function<void(WebSocketClientState&)> event) {
+    void deliver(const std::shared_ptr<WebSocketClientState>& self, std::uint64_t gen,
+                 std::function<void(WebSocketClientState&)> event) {
         post([self, gen, event = std::move(event)] {
             if (self->alive && gen == self->generation) event(*self);
         });
     }
 
-    void deliverClosed(const std::shared_ptr<WebSocketClientState>& self, std::uint64_t gen, WebSocketClosed closed) {
+    void deliverClosed(const std::shared_ptr<WebSocketClientState>& self, std::uint64_t gen,
+                       WebSocketClosed closed) {
         deliver(self, gen, [closed = std::move(closed)](detail::WebSocketClientState& impl) {
             impl.open = false;
             if (impl.closeHandler) impl.closeHandler(closed);
@@ -55,16 +57,18 @@ struct detail::WebSocketClientState {
 namespace {
 
 class WsSession : public std::enable_shared_from_this<WsSession> {
-public:
+  public:
     WsSession(std::shared_ptr<detail::WebSocketClientState> owner, std::uint64_t gen, Url url)
         : owner_(std::move(owner)), gen_(gen), url_(std::move(url)),
-          resolver_(detail::IoThreadAccess::context(*owner_->io)), ws_(detail::IoThreadAccess::context(*owner_->io)) {}
+          resolver_(detail::IoThreadAccess::context(*owner_->io)),
+          ws_(detail::IoThreadAccess::context(*owner_->io)) {}
 
     void start() {
-        resolver_.async_resolve(url_.host, std::to_string(url_.port),
-                                [self = shared_from_this()](const beast::error_code& ec, tcp::resolver::results_type r) {
-                                    self->onResolve(ec, r);
-                                });
+        resolver_.async_resolve(
+            url_.host, std::to_string(url_.port),
+            [self = shared_from_this()](const beast::error_code& ec, tcp::resolver::results_type r) {
+                self->onResolve(ec, r);
+            });
     }
 
     void send(std::string data, bool binary) {
@@ -91,45 +95,49 @@ public:
         if (tell) finish(error, 0, std::move(message));
     }
 
-private:
+  private:
     void onResolve(const beast::error_code& ec, const tcp::resolver::results_type& results) {
         if (finished_) return;
         if (ec) return finish(true, 0, "cannot resolve " + url_.host + ": " + ec.message());
         beast::get_lowest_layer(ws_).expires_after(owner_->options.connectTimeout);
         beast::get_lowest_layer(ws_).async_connect(
-            results, [self = shared_from_this()](const beast::error_code& e, const tcp::endpoint&) { self->onConnect(e); });
+            results, [self = shared_from_this()](const beast::error_code& e, const tcp::endpoint&) {
+                self->onConnect(e);
+            });
     }
 
-    std::string where() const {
-        return url_.host + ":" + std::to_string(url_.port);
-    }
+    std::string where() const { return url_.host + ":" + std::to_string(url_.port); }
 
     void onConnect(const beast::error_code& ec) {
         if (finished_) return;
         if (ec == beast::error::timeout) {
-            return finish(true, 0, "connect to " + where() + " timed out after " +
-                                       std::to_string(owner_->options.connectTimeout.count()) + " ms");
+            return finish(true, 0,
+                          "connect to " + where() + " timed out after " +
+                              std::to_string(owner_->options.connectTimeout.count()) + " ms");
         }
         if (ec) return finish(true, 0, "cannot connect to " + where() + ": " + ec.message());
         // The WebSocket layer keeps its own timers from here on.
         beast::get_lowest_layer(ws_).expires_never();
         websocket::stream_base::timeout timeouts{};
         timeouts.handshake_timeout = owner_->options.connectTimeout;
-        timeouts.idle_timeout = owner_->options.idleTimeout.count() > 0
-                                    ? std::chrono::duration_cast<websocket::stream_base::duration>(owner_->options.idleTimeout)
-                                    : websocket::stream_base::none();
+        timeouts.idle_timeout =
+            owner_->options.idleTimeout.count() > 0
+                ? std::chrono::duration_cast<websocket::stream_base::duration>(owner_->options.idleTimeout)
+                : websocket::stream_base::none();
         timeouts.keep_alive_pings = false;
         ws_.set_option(timeouts);
         ws_.read_message_max(owner_->options.maxMessageSize);
         ws_.set_option(websocket::stream_base::decorator(
             [](websocket::request_type& req) { req.set(beast::http::field::user_agent, "tabrix"); }));
-        ws_.async_handshake(where(), url_.target,
-                            [self = shared_from_this()](const beast::error_code& e) { self->onHandshake(e); });
+        ws_.async_handshake(where(), url_.target, [self = shared_from_this()](const beast::error_code& e) {
+            self->onHandshake(e);
+        });
     }
 
     void onHandshake(const beast::error_code& ec) {
         if (finished_) return;
-        if (ec == beast::error::timeout) return finish(true, 0, "WebSocket handshake with " + where() + " timed out");
+        if (ec == beast::error::timeout)
+            return finish(true, 0, "WebSocket handshake with " + where() + " timed out");
         if (ec) return finish(true, 0, "WebSocket handshake with " + where() + " failed: " + ec.message());
         open_ = true;
         owner_->deliver(owner_, gen_, [](detail::WebSocketClientState& impl) {
@@ -141,7 +149,9 @@ private:
     }
 
     void readNext() {
-        ws_.async_read(buffer_, [self = shared_from_this()](const beast::error_code& ec, std::size_t) { self->onRead(ec); });
+        ws_.async_read(buffer_, [self = shared_from_this()](const beast::error_code& ec, std::size_t) {
+            self->onRead(ec);
+        });
     }
 
     void onRead(const beast::error_code& ec) {
@@ -154,18 +164,22 @@ private:
                                        : "closed by server (code " + std::to_string(reason.code) + ")");
             }
             if (ec == websocket::error::message_too_big) {
-                return finish(true, 0, "incoming message exceeds " + std::to_string(owner_->options.maxMessageSize) + " bytes");
+                return finish(true, 0,
+                              "incoming message exceeds " + std::to_string(owner_->options.maxMessageSize) +
+                                  " bytes");
             }
-            if (ec == beast::error::timeout) return finish(true, 0, closing_ ? "close handshake timed out" : "connection idle too long");
+            if (ec == beast::error::timeout)
+                return finish(true, 0, closing_ ? "close handshake timed out" : "connection idle too long");
             if (closing_ && ec == asio::error::operation_aborted) return; // the close completion reports
             return finish(true, 0, "connection lost: " + ec.message());
         }
         const bool binary = !ws_.got_text();
         std::string data = beast::buffers_to_string(buffer_.data());
         buffer_.consume(buffer_.size());
-        owner_->deliver(owner_, gen_, [data = std::move(data), binary](detail::WebSocketClientState& impl) mutable {
-            if (impl.messageHandler) impl.messageHandler(std::move(data), binary);
-        });
+        owner_->deliver(owner_, gen_,
+                        [data = std::move(data), binary](detail::WebSocketClientState& impl) mutable {
+                            if (impl.messageHandler) impl.messageHandler(std::move(data), binary);
+                        });
         readNext();
     }
 
@@ -177,17 +191,18 @@ private:
         }
         writing_ = true;
         ws_.text(!queue_.front().second);
-        ws_.async_write(asio::buffer(queue_.front().first), [self = shared_from_this()](const beast::error_code& ec, std::size_t) {
-            if (self->finished_) return;
-            if (ec) {
-                // The read side sees the same failure and reports it.
-                self->queue_.clear();
-                self->writing_ = false;
-                return;
-            }
-            self->queue_.pop_front();
-            self->writeNext();
-        });
+        ws_.async_write(asio::buffer(queue_.front().first),
+                        [self = shared_from_this()](const beast::error_code& ec, std::size_t) {
+                            if (self->finished_) return;
+                            if (ec) {
+                                // The read side sees the same failure and reports it.
+                                self->queue_.clear();
+                                self->writing_ = false;
+                                return;
+                            }
+                            self->queue_.pop_front();
+                            self->writeNext();
+                        });
     }
 
     void startClose() {

@@ -18,30 +18,31 @@ struct WebSocketClientState;
 
 /// Limits of a WebSocket connection.
 struct WebSocketOptions {
-    std::chrono::milliseconds connectTimeout{5000};  ///< resolve, TCP connect and upgrade handshake
-    std::chrono::milliseconds idleTimeout{0};        ///< close when nothing arrives this long; 0 = never
-    std::size_t maxMessageSize = 1024 * 1024;        ///< a larger incoming message closes the connection
+    std::chrono::milliseconds connectTimeout{5000}; ///< resolve, TCP connect and upgrade handshake
+    std::chrono::milliseconds idleTimeout{0};       ///< close when nothing arrives this long; 0 = never
+    std::size_t maxMessageSize = 1024 * 1024;       ///< a larger incoming message closes the connection
 };
 
 /// How a connection (or a connection attempt) ended.
 struct WebSocketClosed {
-    bool error = false;    ///< false for a close handshake either side started, true for failures
-    bool wasOpen = false;  ///< the connection had opened before it ended
-    int code = 0;          ///< close code from the peer's close frame, 0 when none arrived
-    std::string message;   ///< what happened, for the log
+    bool error = false;   ///< false for a close handshake either side started, true for failures
+    bool wasOpen = false; ///< the connection had opened before it ended
+    int code = 0;         ///< close code from the peer's close frame, 0 when none arrived
+    std::string message;  ///< what happened, for the log
 };
 
 /// Asynchronous WebSocket client (plain ws:// only). Each `connect` ends in exactly one
 /// `onClose`, whether it opened or not. Use it from one thread: the thread `post` delivers to.
 /// Handlers never run after destruction.
 class WebSocketClient {
-public:
+  public:
     using OpenHandler = std::function<void()>;
     using MessageHandler = std::function<void(std::string data, bool binary)>;
     using CloseHandler = std::function<void(const WebSocketClosed&)>;
 
     /// `io` may be shared between clients; a private I/O thread is made when it is null.
-    explicit WebSocketClient(PostFn post, std::shared_ptr<IoThread> io = nullptr, WebSocketOptions options = {});
+    explicit WebSocketClient(PostFn post, std::shared_ptr<IoThread> io = nullptr,
+                             WebSocketOptions options = {});
     ~WebSocketClient();
     WebSocketClient(const WebSocketClient&) = delete;
     WebSocketClient& operator=(const WebSocketClient&) = delete;
@@ -67,7 +68,7 @@ public:
     /// True between `onOpen` and `onClose` as seen by the owner thread.
     [[nodiscard]] bool isOpen() const noexcept;
 
-private:
+  private:
     std::shared_ptr<detail::WebSocketClientState> impl_;
 };
 

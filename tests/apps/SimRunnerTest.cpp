@@ -60,7 +60,8 @@ TEST(SimRunner, RunPrintsEveryBallAndARestingRackStaysPut) {
     EXPECT_NEAR(balls["CueBall"]["speed"].get<double>(), 0.0, 1e-6);
     EXPECT_NEAR(balls["8"]["x"].get<double>(), 5.9, 1e-4);
     EXPECT_NEAR(balls["8"]["z"].get<double>(), -1.0, 1e-4);
-    for (int n = 1; n <= 15; ++n) EXPECT_NEAR(balls[std::to_string(n)]["speed"].get<double>(), 0.0, 1e-6) << n;
+    for (int n = 1; n <= 15; ++n)
+        EXPECT_NEAR(balls[std::to_string(n)]["speed"].get<double>(), 0.0, 1e-6) << n;
 }
 
 TEST(SimRunner, StrikeMovesTheCueBallAlongItsDirection) {

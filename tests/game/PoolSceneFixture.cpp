@@ -28,7 +28,9 @@ void PoolSceneFixture::SetUp() {
     loadTable();
 }
 
-void PoolSceneFixture::reload() { loadTable(); }
+void PoolSceneFixture::reload() {
+    loadTable();
+}
 
 void PoolSceneFixture::loadTable() {
     game::TableRandom::seed(20240601u);
@@ -52,10 +54,13 @@ void PoolSceneFixture::expectSceneComponents() {
     GameObject* balls = find("Balls");
     ASSERT_NE(balls, nullptr);
     for (std::size_t i = 0; i < 15; ++i)
-        ASSERT_NE(balls->child(i)->getComponent<game::Ball>(), nullptr) << "scene data lacks Ball on " << i + 1;
+        ASSERT_NE(balls->child(i)->getComponent<game::Ball>(), nullptr)
+            << "scene data lacks Ball on " << i + 1;
 }
 
-GameObject* PoolSceneFixture::find(const std::string& name) const { return scene_ ? scene_->find(name) : nullptr; }
+GameObject* PoolSceneFixture::find(const std::string& name) const {
+    return scene_ ? scene_->find(name) : nullptr;
+}
 
 game::Ball& PoolSceneFixture::ball(int number) const {
     GameObject* g = find(std::to_string(number));
@@ -64,9 +69,15 @@ game::Ball& PoolSceneFixture::ball(int number) const {
     return *b;
 }
 
-game::CueBall& PoolSceneFixture::cue() const { return *game::CueBall::Inst; }
-game::GamePlayController& PoolSceneFixture::gpc() const { return *game::GamePlayController::Inst; }
-game::PotedBall& PoolSceneFixture::rail() const { return *game::PotedBall::Inst; }
+game::CueBall& PoolSceneFixture::cue() const {
+    return *game::CueBall::Inst;
+}
+game::GamePlayController& PoolSceneFixture::gpc() const {
+    return *game::GamePlayController::Inst;
+}
+game::PotedBall& PoolSceneFixture::rail() const {
+    return *game::PotedBall::Inst;
+}
 
 engine::Rigidbody& PoolSceneFixture::bodyOf(const std::string& name) const {
     GameObject* g = find(name);
@@ -80,10 +91,13 @@ Vector3 PoolSceneFixture::positionOf(const std::string& name) const {
     return g ? g->transform().position() : Vector3{};
 }
 
-Vector3 PoolSceneFixture::pocket(const std::string& goalName) const { return positionOf(goalName); }
+Vector3 PoolSceneFixture::pocket(const std::string& goalName) const {
+    return positionOf(goalName);
+}
 
 void PoolSceneFixture::frames(int n) {
-    for (int i = 0; i < n; ++i) app_.advance(kFrame);
+    for (int i = 0; i < n; ++i)
+        app_.advance(kFrame);
 }
 
 void PoolSceneFixture::runFor(double seconds) {
@@ -100,7 +114,9 @@ bool PoolSceneFixture::runUntil(const std::function<bool()>& done, double maxSec
     return done();
 }
 
-double PoolSceneFixture::now() { return app_.time().time(); }
+double PoolSceneFixture::now() {
+    return app_.time().time();
+}
 
 bool PoolSceneFixture::tableAtRest() const {
     const auto& g = gpc();
@@ -137,7 +153,9 @@ void PoolSceneFixture::aim(Vector3 dir) {
     gpc().UpdateStickPos();
 }
 
-void PoolSceneFixture::aimAt(Vector3 target) { aim(target - cue().transform().position()); }
+void PoolSceneFixture::aimAt(Vector3 target) {
+    aim(target - cue().transform().position());
+}
 
 void PoolSceneFixture::strike(float power) {
     frames(1);

@@ -30,7 +30,7 @@ namespace pooltest {
 inline constexpr float kFrame = 1.0f / 60.0f;
 
 class PoolSceneFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 
@@ -72,7 +72,7 @@ protected:
     /// Lets one frame at rest draw the aim guide, then releases the stick with `power`.
     void strike(float power);
 
-private:
+  private:
     void loadTable();
     void expectSceneComponents();
 

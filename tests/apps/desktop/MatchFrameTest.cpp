@@ -23,13 +23,18 @@ namespace {
 using engine::Vector2;
 using engine::Vector3;
 
-bool reddish(Rgba p) { return p.r > 170 && p.g < 110 && p.b < 110; }
-bool whitish(Rgba p) { return p.r > 200 && p.g > 200 && p.b > 200; }
+bool reddish(Rgba p) {
+    return p.r > 170 && p.g < 110 && p.b < 110;
+}
+bool whitish(Rgba p) {
+    return p.r > 200 && p.g > 200 && p.b > 200;
+}
 
 class MatchFrame : public FrontEndFixture {
   protected:
     void frames(int n) {
-        for (int i = 0; i < n; ++i) app_.advance(1.0f / 60.0f);
+        for (int i = 0; i < n; ++i)
+            app_.advance(1.0f / 60.0f);
     }
     /// Turns the stick from the cue ball towards a world point and lets the guide follow.
     void aimAt(Vector3 target) {
@@ -68,7 +73,8 @@ TEST_F(MatchFrame, AimGuideRingTurnsRedOnAWrongBallAndStaysWhiteOnAnOwnOne) {
         bool wrong;
     };
     const Case cases[] = {{"2", {-1.0f, 6.0f, -4.0f}, true}, {"10", {-1.0f, 6.0f, 2.2f}, false}};
-    for (const Case& c : cases) object(c.ball).getComponent<engine::Rigidbody>()->setPosition(c.spot);
+    for (const Case& c : cases)
+        object(c.ball).getComponent<engine::Rigidbody>()->setPosition(c.spot);
     frames(1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ball);
@@ -127,8 +133,10 @@ TEST_F(MatchFrame, MessagePanelsSayTheirWordsLongEnoughToReadAndGoAway) {
         int readAfter, goneAfter; // frames
     };
     const Case cases[] = {
-        {"BallDeciderInstruction", [](game::PlayingInstructionController& m) { m.ShowBallDecision("stripes"); }, 60, 150},
-        {"TimesUpInstruction", [](game::PlayingInstructionController& m) { m.ShowTimeUpInstruction(); }, 60, 150},
+        {"BallDeciderInstruction",
+         [](game::PlayingInstructionController& m) { m.ShowBallDecision("stripes"); }, 60, 150},
+        {"TimesUpInstruction", [](game::PlayingInstructionController& m) { m.ShowTimeUpInstruction(); }, 60,
+         150},
     };
     frames(1);
     auto* messages = game::PlayingInstructionController::Inst;

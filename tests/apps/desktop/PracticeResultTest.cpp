@@ -10,8 +10,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
 
-#include <filesystem>
 #include "game/rules/GamePlayController.h"
+#include <filesystem>
 
 namespace fetest {
 namespace {
@@ -34,7 +34,8 @@ TEST(PracticeResult, ALostGameGetsItsBannerOnScreen) {
         hooks.beforeFrame(app);
         app.advance(1.0f / 60.0f);
     };
-    for (int i = 0; i < 5; ++i) frame();
+    for (int i = 0; i < 5; ++i)
+        frame();
 
     // The rules' conclusion is the front end's input; the banner follows it.
     EXPECT_FALSE(hooks.matchOver());
@@ -60,7 +61,9 @@ TEST(PracticeResult, ALostGameGetsItsBannerOnScreen) {
     std::vector<std::uint8_t> px;
     int w = 0, h = 0;
     ASSERT_TRUE(surface->readPixels(px, w, h, error)) << error;
-    const std::uint8_t* mid = &px[(static_cast<std::size_t>(h / 2 + 60) * static_cast<std::size_t>(w) + static_cast<std::size_t>(w / 2 - 200)) * 4];
+    const std::uint8_t* mid = &px[(static_cast<std::size_t>(h / 2 + 60) * static_cast<std::size_t>(w) +
+                                   static_cast<std::size_t>(w / 2 - 200)) *
+                                  4];
     EXPECT_TRUE(near({mid[0], mid[1], mid[2], mid[3]}, theme.sprite("PopupBg")->color, 20))
         << describe({mid[0], mid[1], mid[2], mid[3]});
     const auto file = std::filesystem::temp_directory_path() / "tabrix-practice-lost.png";

@@ -1,8 +1,8 @@
 #ifdef TABRIX_DESKTOP_TESTS
 // The whole program without a display: screenshots, and the clear exits when it cannot go on.
 #include "apps/desktop/DesktopApp.h"
-#include "apps/desktop/PracticeSession.h"
 #include "apps/desktop/Painter.h"
+#include "apps/desktop/PracticeSession.h"
 #include "apps/desktop/RenderSurface.h"
 #include "apps/desktop/TextCache.h"
 #include "engine/app/Application.h"
@@ -87,7 +87,8 @@ TEST_F(NoDisplay, TheBotPlaysAPracticeGameToItsEndWithThePointerAloneAndTheFinal
     for (const char* game : {"8ball", "9ball"}) {
         SCOPED_TRACE(game);
         const std::string file = (dir_ / (std::string(game) + ".png")).string();
-        const char* argv[] = {"tabrix", "--game", game, "--bot", "--seed", "5", "--screenshot", file.c_str(), "--after", "end"};
+        const char* argv[] = {"tabrix", "--game",       game,         "--bot",   "--seed",
+                              "5",      "--screenshot", file.c_str(), "--after", "end"};
         desktop::FrontEndHooks hooks = desktop::practiceHooks();
         ASSERT_EQ(desktop::runDesktop(10, argv, hooks), desktop::kExitOk);
         EXPECT_TRUE(hooks.matchOver()) << "the game ended before the frame was taken";

@@ -1,5 +1,5 @@
-#include "engine/anim/Animator.h"
 #include "engine/anim/Tween.h"
+#include "engine/anim/Animator.h"
 #include "engine/anim/TweenRunner.h"
 #include "engine/app/Application.h"
 #include "engine/math/Mathf.h"
@@ -63,7 +63,8 @@ TEST_F(TweenTest, NewTweenReplacesTheRunningOneAndAHideWinsOverAScaleIn) {
     app.advance(0.05f);
     popup->transform().setLocalScale({0, 0, 0}); // closed again before the scale-in finished
     app.advance(0.2f);
-    EXPECT_EQ(popup->transform().localScale(), Vector3(0, 0, 0)) << "the tween must not reopen a closed pop-up";
+    EXPECT_EQ(popup->transform().localScale(), Vector3(0, 0, 0))
+        << "the tween must not reopen a closed pop-up";
 }
 
 TEST_F(TweenTest, AnimatorRecordsCallsAndKeepsParameters) {
@@ -94,11 +95,14 @@ TEST_F(TweenTest, AnimatorLeavesAStateWhoseClipEndsAfterItsTime) {
     a->transitions.push_back({"", "", true, "Hidden", "Show", 2.0f});
     a->setTrigger("k1");
     EXPECT_EQ(a->currentState(), "Show");
-    for (int i = 0; i < 110; ++i) app.advance(1.0f / 60);
+    for (int i = 0; i < 110; ++i)
+        app.advance(1.0f / 60);
     EXPECT_EQ(a->currentState(), "Show") << "1.8 s in";
-    for (int i = 0; i < 15; ++i) app.advance(1.0f / 60);
+    for (int i = 0; i < 15; ++i)
+        app.advance(1.0f / 60);
     EXPECT_EQ(a->currentState(), "Hidden");
     a->setTrigger("k1"); // shown again, and the clock starts over
-    for (int i = 0; i < 60; ++i) app.advance(1.0f / 60);
+    for (int i = 0; i < 60; ++i)
+        app.advance(1.0f / 60);
     EXPECT_EQ(a->currentState(), "Show");
 }

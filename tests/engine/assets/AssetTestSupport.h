@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace assettest {
@@ -81,7 +81,7 @@ inline void registerTestTypes() {
 
 /// A temporary assets folder, made the assets root (TABRIX_ASSETS) while it lives.
 class TempAssets {
-public:
+  public:
     TempAssets() {
         root_ = std::filesystem::temp_directory_path() /
                 ("tabrix-assets-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
@@ -113,7 +113,7 @@ public:
     /// Lines the asset log received.
     std::vector<std::string> logged;
 
-private:
+  private:
     static int& counter() {
         static int c = 0;
         return c;

@@ -133,36 +133,51 @@ TEST_F(SceneLoaderFixture, BadFilesFailWithErrorNamingFileObjectAndField) {
     const std::vector<BadCase> cases = {
         {"invalid JSON", R"({"objects": [ {"name": "A",, } ]})", {"Main.json: invalid JSON", "line 1"}},
         {"objects missing", R"({"name": "Main"})", {"Main.json: field \"objects\": missing field"}},
-        {"name missing", R"({"objects": [{"name": "Root", "children": [{"tag": "x"}]}]})",
+        {"name missing",
+         R"({"objects": [{"name": "Root", "children": [{"tag": "x"}]}]})",
          {"object \"Root/children[0]\": field \"name\": missing field"}},
-        {"unknown component", R"({"objects": [{"name": "Root", "components": [{"type": "Nope"}]}]})",
+        {"unknown component",
+         R"({"objects": [{"name": "Root", "components": [{"type": "Nope"}]}]})",
          {"object \"Root\"", "unknown component type \"Nope\""}},
-        {"component type missing", R"({"objects": [{"name": "Root", "components": [{"speed": 1}]}]})",
+        {"component type missing",
+         R"({"objects": [{"name": "Root", "components": [{"speed": 1}]}]})",
          {"object \"Root\"", "components[0].type\": missing field"}},
-        {"required component field", R"({"objects": [{"name": "R", "children": [{"name": "M", "components": [{"type": "Marker"}]}]}]})",
+        {"required component field",
+         R"({"objects": [{"name": "R", "children": [{"name": "M", "components": [{"type": "Marker"}]}]}]})",
          {"object \"R/M\": component \"Marker\": field \"note\": missing field"}},
-        {"broken reference", R"({"objects": [{"name": "Root", "components": [{"type": "Probe", "target": "Root/Nobody"}]}]})",
+        {"broken reference",
+         R"({"objects": [{"name": "Root", "components": [{"type": "Probe", "target": "Root/Nobody"}]}]})",
          {"object \"Root\": component \"Probe\": field \"target\": no object at \"Root/Nobody\""}},
-        {"reference lacks component", R"({"objects": [{"name": "Root", "components": [{"type": "Probe", "peer": "X"}]}, {"name": "X"}]})",
+        {"reference lacks component",
+         R"({"objects": [{"name": "Root", "components": [{"type": "Probe", "peer": "X"}]}, {"name": "X"}]})",
          {"field \"peer\"", "lacks the referenced component"}},
-        {"broken reference in list", R"({"objects": [{"name": "Root", "components": [{"type": "Probe", "targets": ["Root", "Gone"]}]}]})",
+        {"broken reference in list",
+         R"({"objects": [{"name": "Root", "components": [{"type": "Probe", "targets": ["Root", "Gone"]}]}]})",
          {"field \"targets\": no object at \"Gone\""}},
-        {"wrong value type", R"({"objects": [{"name": "Root", "components": [{"type": "Probe", "speed": "fast"}]}]})",
+        {"wrong value type",
+         R"({"objects": [{"name": "Root", "components": [{"type": "Probe", "speed": "fast"}]}]})",
          {"component \"Probe\": field \"speed\": expected a number, got a string"}},
-        {"non-integral int", R"({"objects": [{"name": "Root", "components": [{"type": "Probe", "count": 1.5}]}]})",
+        {"non-integral int",
+         R"({"objects": [{"name": "Root", "components": [{"type": "Probe", "count": 1.5}]}]})",
          {"field \"count\": expected an integer"}},
-        {"wrong transform type", R"({"objects": [{"name": "Root", "position": [1, 2]}]})",
+        {"wrong transform type",
+         R"({"objects": [{"name": "Root", "position": [1, 2]}]})",
          {"object \"Root\": field \"position\": expected [x, y, z]"}},
-        {"wrong active type", R"({"objects": [{"name": "Root", "active": "yes"}]})",
+        {"wrong active type",
+         R"({"objects": [{"name": "Root", "active": "yes"}]})",
          {"object \"Root\": field \"active\": expected true or false"}},
-        {"misspelt object field", R"({"objects": [{"name": "Root", "postion": [1, 2, 3]}]})",
+        {"misspelt object field",
+         R"({"objects": [{"name": "Root", "postion": [1, 2, 3]}]})",
          {"field \"postion\": unknown object field"}},
-        {"binding to unknown op", R"({"objects": [{"name": "Root", "components": [{"type": "Probe", "onClick": {"target": "Root", "component": "Probe", "op": "Nope"}}]}]})",
+        {"binding to unknown op",
+         R"({"objects": [{"name": "Root", "components": [{"type": "Probe", "onClick": {"target": "Root", "component": "Probe", "op": "Nope"}}]}]})",
          {"field \"onClick\"", "has no operation \"Nope\""}},
-        {"binding lacks target", R"({"objects": [{"name": "Root", "components": [{"type": "Probe", "onClick": {"component": "Probe", "op": "Record"}}]}]})",
+        {"binding lacks target",
+         R"({"objects": [{"name": "Root", "components": [{"type": "Probe", "onClick": {"component": "Probe", "op": "Record"}}]}]})",
          {"field \"onClick\": binding lacks \"target\""}},
         {"unknown template", R"({"objects": [{"template": "Ghost"}]})", {"unknown template \"Ghost\""}},
-        {"unknown preset", R"({"objects": [{"name": "Root", "components": [{"type": "Probe", "preset": "slow"}]}]})",
+        {"unknown preset",
+         R"({"objects": [{"name": "Root", "components": [{"type": "Probe", "preset": "slow"}]}]})",
          {"object \"Root\"", "unknown preset \"slow\""}},
         {"scene name mismatch", R"({"name": "Other", "objects": []})", {"field \"name\": expected \"Main\""}},
     };
@@ -178,7 +193,8 @@ TEST_F(SceneLoaderFixture, BadFilesFailWithErrorNamingFileObjectAndField) {
         ASSERT_FALSE(assets.logged.empty());
         const std::string& line = assets.logged.front();
         EXPECT_NE(line.find("scenes/Main.json"), std::string::npos) << line;
-        for (const char* e : c.expect) EXPECT_NE(line.find(e), std::string::npos) << line << "\n  wanted: " << e;
+        for (const char* e : c.expect)
+            EXPECT_NE(line.find(e), std::string::npos) << line << "\n  wanted: " << e;
         EXPECT_TRUE(assettest::hookLog().empty()) << "no hook of the discarded objects ran";
     }
 }
@@ -192,16 +208,19 @@ TEST_F(SceneLoaderFixture, EveryErrorOfAFileIsReportedAtOnce) {
     ASSERT_EQ(loader.lastErrors().size(), 3u);
     EXPECT_NE(loader.lastErrors()[0].find("\"One\""), std::string::npos);
     EXPECT_NE(loader.lastErrors()[1].find("\"Three\""), std::string::npos);
-    EXPECT_NE(loader.lastErrors()[2].find("\"Two\""), std::string::npos) << "references are checked once the tree exists";
+    EXPECT_NE(loader.lastErrors()[2].find("\"Two\""), std::string::npos)
+        << "references are checked once the tree exists";
 }
 
 TEST_F(SceneLoaderFixture, SceneOutsideTheIndexOrWithABadBundleFails) {
     writeScene(kGoodScene);
     EXPECT_FALSE(app.scenes().loadSceneNow("Nowhere"));
     ASSERT_FALSE(assets.logged.empty());
-    EXPECT_NE(assets.logged.back().find("\"Nowhere\": not listed"), std::string::npos) << assets.logged.back();
+    EXPECT_NE(assets.logged.back().find("\"Nowhere\": not listed"), std::string::npos)
+        << assets.logged.back();
     EXPECT_FALSE(app.scenes().loadSceneNow("Other"));
-    EXPECT_NE(assets.logged.back().find("missing/bundle.json: cannot open"), std::string::npos) << assets.logged.back();
+    EXPECT_NE(assets.logged.back().find("missing/bundle.json: cannot open"), std::string::npos)
+        << assets.logged.back();
 
     // A good bundle stays current when a later scene's bundle turns out bad.
     ASSERT_TRUE(app.scenes().loadSceneNow("Main"));
@@ -210,7 +229,8 @@ TEST_F(SceneLoaderFixture, SceneOutsideTheIndexOrWithABadBundleFails) {
     SceneLoader fresh{assets.root()};
     fresh.install(app.scenes());
     EXPECT_FALSE(app.scenes().loadSceneNow("Broken"));
-    EXPECT_NE(assets.logged.back().find("field \"sprites.a.size\""), std::string::npos) << assets.logged.back();
+    EXPECT_NE(assets.logged.back().find("field \"sprites.a.size\""), std::string::npos)
+        << assets.logged.back();
     EXPECT_EQ(AssetBundle::current()->name(), "test");
     EXPECT_EQ(app.scenes().activeSceneName(), "Main");
 }

@@ -40,7 +40,8 @@ TEST_F(TemplateFixture, InstantiateBuildsResolvesAndWakesTheCopy) {
                    {"template": "Chip", "name": "Chip1", "position": [1, 0, 0]},
                    {"template": "Chip", "name": "Chip2", "position": [2, 0, 0]}]
     })");
-    assets.write("bundles/t/templates/Chip.json", R"({"name": "Chip", "components": [{"type": "Marker", "note": "chip"}]})");
+    assets.write("bundles/t/templates/Chip.json",
+                 R"({"name": "Chip", "components": [{"type": "Marker", "note": "chip"}]})");
     auto bundle = loadBundle(R"({"name": "t", "templates": ["Card", "Chip"]})");
     ASSERT_TRUE(bundle);
     AssetBundle::setCurrent(bundle);
@@ -60,7 +61,8 @@ TEST_F(TemplateFixture, InstantiateBuildsResolvesAndWakesTheCopy) {
     EXPECT_TRUE(pa->targetSetAtAwake) << "woken after its references were set";
     EXPECT_EQ(a->findChild("Chip2")->transform().localPosition(), Vector3(2, 0, 0));
     EXPECT_EQ(a->findChild("Chip1")->getComponent<Marker>()->note, "chip");
-    EXPECT_EQ(assettest::hookLog(), (std::vector<std::string>{"Card:awake", "Label:awake", "Card:awake", "Label:awake"}));
+    EXPECT_EQ(assettest::hookLog(),
+              (std::vector<std::string>{"Card:awake", "Label:awake", "Card:awake", "Label:awake"}));
     pa->onClick("");
     EXPECT_EQ(a->findChild("Label")->getComponent<Probe>()->received, std::vector<std::string>{"tap"});
     app.advance(1.0f / 60);
@@ -87,8 +89,10 @@ TEST_F(TemplateFixture, BadTemplateLeavesNothingBehind) {
     EXPECT_EQ(parent->childCount(), 0u);
     EXPECT_TRUE(assettest::hookLog().empty());
     ASSERT_EQ(assets.logged.size(), 1u);
-    EXPECT_NE(assets.logged[0].find("templates/Broken.json: object \"Panel/Broken/Bad\": component \"Probe\": field \"target\""),
-              std::string::npos)
+    EXPECT_NE(
+        assets.logged[0].find(
+            "templates/Broken.json: object \"Panel/Broken/Bad\": component \"Probe\": field \"target\""),
+        std::string::npos)
         << assets.logged[0];
 
     assets.logged.clear();
@@ -146,11 +150,14 @@ TEST_F(TemplateFixture, BadBundleFileFailsNamingFileAndField) {
     const Case cases[] = {
         {"invalid JSON", R"({"name": "t",)", "bundle.json: invalid JSON"},
         {"name missing", R"({"sprites": {}})", "bundle.json: field \"name\": missing field"},
-        {"wrong type", R"({"name": "t", "sprites": {"a": {"size": [1, "2"]}}})", "field \"sprites.a.size[1]\": expected a number"},
-        {"clip without length", R"({"name": "t", "audioClips": {"hit": {}}})", "field \"audioClips.hit.length\": missing field"},
+        {"wrong type", R"({"name": "t", "sprites": {"a": {"size": [1, "2"]}}})",
+         "field \"sprites.a.size[1]\": expected a number"},
+        {"clip without length", R"({"name": "t", "audioClips": {"hit": {}}})",
+         "field \"audioClips.hit.length\": missing field"},
         {"bad animator kind", R"({"name": "t", "animators": {"A": {"parameters": {"p": "colour"}}}})",
          "field \"animators.A.parameters.p\""},
-        {"template file missing", R"({"name": "t", "templates": ["Ghost"]})", "templates/Ghost.json: cannot open"},
+        {"template file missing", R"({"name": "t", "templates": ["Ghost"]})",
+         "templates/Ghost.json: cannot open"},
         {"unknown field", R"({"name": "t", "sprite": {}})", "field \"sprite\": unknown bundle field"},
     };
     for (const auto& c : cases) {
@@ -167,9 +174,12 @@ TEST_F(TemplateFixture, BadBundleFileFailsNamingFileAndField) {
 }
 
 TEST_F(TemplateFixture, ResourcesByPath) {
-    assets.write("resources/_prefabs/Frnd_Prefabs.json",
-                 R"({"name": "Frnd_Prefabs", "children": [{"name": "Txt_UserName", "components": [{"type": "Marker", "note": "n"}]}]})");
-    assets.write("resources/sprites.json", R"({"sprites/playing_eightballpool/FakeShadow": {"size": [32, 32], "color": [0, 0, 0, 0.5]}})");
+    assets.write(
+        "resources/_prefabs/Frnd_Prefabs.json",
+        R"({"name": "Frnd_Prefabs", "children": [{"name": "Txt_UserName", "components": [{"type": "Marker", "note": "n"}]}]})");
+    assets.write(
+        "resources/sprites.json",
+        R"({"sprites/playing_eightballpool/FakeShadow": {"size": [32, 32], "color": [0, 0, 0, 0.5]}})");
     const Template* t = Resources::loadTemplate("_prefabs/Frnd_Prefabs");
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->name(), "Frnd_Prefabs");

@@ -1,7 +1,7 @@
+#include "engine/audio/AudioSource.h"
 #include "engine/app/Application.h"
 #include "engine/audio/AudioClipLibrary.h"
 #include "engine/audio/AudioDevice.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/scene/GameObject.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +17,8 @@ struct AudioTest : ::testing::Test {
         AudioClipLibrary::instance().define("turn", 0.5f);
     }
     void frames(int n) {
-        for (int i = 0; i < n; ++i) app.advance(0.05f);
+        for (int i = 0; i < n; ++i)
+            app.advance(0.05f);
     }
 };
 } // namespace

@@ -13,7 +13,8 @@ void expectNear(Vector3 a, Vector3 b, float tol = 1e-4f) {
 } // namespace
 
 TEST(Math, EulerRoundTripsInZeroTo360) {
-    const Vector3 cases[] = {{0, 0, 0}, {10, 20, 30}, {350, 90.5f, 0}, {45, 180, 270}, {300, 359, 1}, {0, 180, 0}};
+    const Vector3 cases[] = {{0, 0, 0},      {10, 20, 30},  {350, 90.5f, 0},
+                             {45, 180, 270}, {300, 359, 1}, {0, 180, 0}};
     for (Vector3 e : cases) {
         Quaternion q = Quaternion::euler(e);
         Vector3 back = q.eulerAngles();
@@ -36,7 +37,8 @@ TEST(Math, FrameConventions) {
     expectNear(Quaternion::euler(90, 0, 0).right(), {1, 0, 0});
     // Order z, then x, then y.
     Quaternion q = Quaternion::euler(30, 40, 50);
-    Quaternion manual = Quaternion::angleAxis(40, Vector3::up()) * Quaternion::angleAxis(30, Vector3::right()) *
+    Quaternion manual = Quaternion::angleAxis(40, Vector3::up()) *
+                        Quaternion::angleAxis(30, Vector3::right()) *
                         Quaternion::angleAxis(50, Vector3::forward());
     EXPECT_TRUE(q == manual);
     // "left" of a forward u is forward x up.

@@ -28,9 +28,7 @@ struct SceneFixture : ::testing::Test {
     Application app;
     Scene& scene = app.scenes().createEmptyScene("test");
     void SetUp() override { g_log.clear(); }
-    Probe* probe(GameObject* g, std::string id) {
-        return g->addComponent<Probe>(std::move(id));
-    }
+    Probe* probe(GameObject* g, std::string id) { return g->addComponent<Probe>(std::move(id)); }
 };
 } // namespace
 

@@ -59,7 +59,8 @@ struct TimingFixture : ::testing::Test {
     GameObject* go = scene.createObject("R");
     Runner* r = go->addComponent<Runner>();
     void frames(int n) {
-        for (int i = 0; i < n; ++i) app.advance(1.0f / 60);
+        for (int i = 0; i < n; ++i)
+            app.advance(1.0f / 60);
     }
 };
 

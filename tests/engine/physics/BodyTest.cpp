@@ -85,8 +85,10 @@ TEST(PhysicsBodies, RestingUntouchedBallsDoNotMoveByABit) {
     EXPECT_TRUE(after == before);
     for (std::size_t i = 0; i < after.values.size(); ++i)
         if (std::memcmp(&after.values[i], &before.values[i], sizeof(float)) != 0)
-            ADD_FAILURE() << rack[i / 7]->name() << " value " << i % 7 << ": " << before.values[i] << " -> " << after.values[i];
-    for (auto* g : rack) EXPECT_EQ(body(g).velocity(), Vector3::zero()) << g->name();
+            ADD_FAILURE() << rack[i / 7]->name() << " value " << i % 7 << ": " << before.values[i] << " -> "
+                          << after.values[i];
+    for (auto* g : rack)
+        EXPECT_EQ(body(g).velocity(), Vector3::zero()) << g->name();
 }
 
 TEST(PhysicsBodies, KinematicBodyFollowsItsTransformAndPushesBalls) {
@@ -132,9 +134,11 @@ std::uint64_t simulateBreak() {
                                    {4.85f + 0.525f * k, kBallY, -1.0f + 0.6f * (j - k / 2.0f)}));
     auto* cue = a.ball("Cue", {-5.2f, kBallY, -1});
     balls.push_back(cue);
-    for (auto* g : balls) body(g).setDrag(0.4f);
+    for (auto* g : balls)
+        body(g).setDrag(0.4f);
     a.step();
-    body(cue).addVelocityChangeAtPoint(Vector3{1, 0, 0.01f}.normalized() * 40, body(cue).position() + Vector3{0, 0.05f, 0});
+    body(cue).addVelocityChangeAtPoint(Vector3{1, 0, 0.01f}.normalized() * 40,
+                                       body(cue).position() + Vector3{0, 0.05f, 0});
     a.step(600);
     std::uint64_t h = 1469598103934665603ull;
     for (float v : snapshot(balls).values) {

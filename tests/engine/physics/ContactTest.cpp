@@ -115,9 +115,11 @@ TEST(PhysicsCallbacks, DestroyingOrDisablingInsideACallbackIsSafe) {
     const std::vector<Case> cases = {
         {"destroy other", [](Arena&, GameObject*, GameObject* o) { GameObject::destroy(o); }},
         {"destroy self", [](Arena&, GameObject* s, GameObject*) { GameObject::destroy(s); }},
-        {"disable other collider", [](Arena&, GameObject*, GameObject* o) { o->getComponent<Collider>()->setEnabled(false); }},
+        {"disable other collider",
+         [](Arena&, GameObject*, GameObject* o) { o->getComponent<Collider>()->setEnabled(false); }},
         {"deactivate self", [](Arena&, GameObject* s, GameObject*) { s->setActive(false); }},
-        {"replace the scene", [](Arena& a, GameObject*, GameObject*) { a.app.scenes().createEmptyScene("other"); }},
+        {"replace the scene",
+         [](Arena& a, GameObject*, GameObject*) { a.app.scenes().createEmptyScene("other"); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -25,9 +25,14 @@ TEST(PhysicsSceneData, FieldsReachTheSimulation) {
     Arena a;
     auto* g = a.scene().createObject("CueBall");
     g->transform().setPosition({0, kBallY, 0});
-    auto* col = load<SphereCollider>(g, {{"radius", 0.25}, {"friction", 0.1}, {"bounciness", 0.95}, {"isTrigger", false}});
-    auto* rb = load<Rigidbody>(g, {{"mass", 2}, {"drag", 0.5}, {"angularDrag", 1.5}, {"useGravity", false},
-                                   {"freezePositionY", true}, {"collisionDetection", "Continuous"}});
+    auto* col = load<SphereCollider>(
+        g, {{"radius", 0.25}, {"friction", 0.1}, {"bounciness", 0.95}, {"isTrigger", false}});
+    auto* rb = load<Rigidbody>(g, {{"mass", 2},
+                                   {"drag", 0.5},
+                                   {"angularDrag", 1.5},
+                                   {"useGravity", false},
+                                   {"freezePositionY", true},
+                                   {"collisionDetection", "Continuous"}});
     EXPECT_FLOAT_EQ(col->radius(), 0.25f);
     EXPECT_FLOAT_EQ(col->bounciness(), 0.95f);
     EXPECT_FLOAT_EQ(rb->mass(), 2);
@@ -45,7 +50,8 @@ TEST(PhysicsSceneData, FieldsReachTheSimulation) {
     EXPECT_FALSE(mesh->convex());
     auto hit = a.app.physics().raycast({0.2f, 20, 0.3f}, {0, -1, 0}, 100);
     ASSERT_TRUE(hit);
-    auto* hull = load<MeshCollider>(a.scene().createObject("Hull"), {{"vertices", {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1}}});
+    auto* hull = load<MeshCollider>(a.scene().createObject("Hull"),
+                                    {{"vertices", {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1}}});
     EXPECT_TRUE(hull->convex());
 }
 

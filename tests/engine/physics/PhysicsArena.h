@@ -25,7 +25,7 @@ inline constexpr float kCushionThickness = 0.2f;
 
 /// Records what one object hears from the physics world.
 class EventLog : public engine::Behaviour {
-public:
+  public:
     struct Entry {
         std::string kind; // "enter", "stay", "triggerEnter", "triggerStay"
         std::string other;
@@ -41,7 +41,8 @@ public:
 
     [[nodiscard]] int count(const std::string& kind, const std::string& other = {}) const {
         int n = 0;
-        for (auto& e : entries) n += e.kind == kind && (other.empty() || e.other == other);
+        for (auto& e : entries)
+            n += e.kind == kind && (other.empty() || e.other == other);
         return n;
     }
     [[nodiscard]] const Entry* first(const std::string& kind, const std::string& other = {}) const {
@@ -63,11 +64,15 @@ public:
         entries.push_back({"triggerStay", other.gameObject().name(), {}, {}, {}, stepNow()});
     }
 
-private:
+  private:
     static std::uint64_t stepNow() { return engine::Application::current().time().fixedStepCount(); }
     void record(const char* kind, const engine::Collision& c) {
-        Entry e{kind, c.gameObject->name(), c.contacts.empty() ? engine::Vector3{} : c.contacts[0].normal,
-                c.relativeVelocity, {}, stepNow()};
+        Entry e{kind,
+                c.gameObject->name(),
+                c.contacts.empty() ? engine::Vector3{} : c.contacts[0].normal,
+                c.relativeVelocity,
+                {},
+                stepNow()};
         if (auto* rb = gameObject().getComponent<engine::Rigidbody>()) e.ownVelocityInside = rb->velocity();
         entries.push_back(e);
     }
@@ -76,7 +81,7 @@ private:
 /// An application with an empty scene holding the table: bed (tag "base", top at y 5.75) and
 /// cushions (tag "border") with their faces at the table's limits.
 class Arena {
-public:
+  public:
     Arena() : scene_(&app.scenes().createEmptyScene("t")) {
         bed = box("Bed", {0.34f, kBedTop - 0.25f, -1.0f}, {24, 0.5f, 14});
         bed->setTag("base");
@@ -119,18 +124,21 @@ public:
 
     /// Runs `n` frames of one fixed step each (behaviours, physics, events, end of frame).
     void step(int n = 1) {
-        for (int i = 0; i < n; ++i) app.advance(app.time().fixedDeltaTime());
+        for (int i = 0; i < n; ++i)
+            app.advance(app.time().fixedDeltaTime());
     }
 
     engine::Application app;
     engine::GameObject* bed = nullptr;
     std::vector<engine::GameObject*> cushions;
 
-private:
+  private:
     engine::Scene* scene_;
 };
 
-[[nodiscard]] inline engine::Rigidbody& body(engine::GameObject* g) { return *g->getComponent<engine::Rigidbody>(); }
+[[nodiscard]] inline engine::Rigidbody& body(engine::GameObject* g) {
+    return *g->getComponent<engine::Rigidbody>();
+}
 [[nodiscard]] inline EventLog& logOf(engine::GameObject* g) {
     auto* l = g->getComponent<EventLog>();
     return l ? *l : *g->addComponent<EventLog>();

@@ -89,7 +89,8 @@ TEST(PhysicsQueries, RaycastSkipsTriggersUnlessAskedAndFollowsMovedStatics) {
     EXPECT_EQ(moved->gameObject, zone);
     EXPECT_NEAR(moved->point.x, 5.75f, 1e-3);
     // A disabled collider is not met, even when its body is in the world.
-    EXPECT_EQ(w.raycast({0, 20, 0}, {0, -1, 0}, 100)->gameObject, a.bed) << "the query-only ball is not in the way";
+    EXPECT_EQ(w.raycast({0, 20, 0}, {0, -1, 0}, 100)->gameObject, a.bed)
+        << "the query-only ball is not in the way";
     EXPECT_EQ(w.sweepSphere({-3, kBallY, 0}, kRadius, {1, 0, 0}, 100)->gameObject, a.neighbour);
     // From above the table the ray meets the bed's top.
     auto down = w.raycast({-6, 20, 0}, {0, -1, 0}, 100);

@@ -28,13 +28,16 @@ bool onTable(Vector3 p) {
 }
 
 TEST(PhysicsTunnelling, BallAtFullStrikeStaysInsideThinCushionsInEveryDirection) {
-    const Vector3 starts[] = {{0, kBallY, -1}, {kMaxX - 0.5f, kBallY, kMaxZ - 0.5f}, {kMinX + 0.3f, kBallY, -1}};
+    const Vector3 starts[] = {
+        {0, kBallY, -1}, {kMaxX - 0.5f, kBallY, kMaxZ - 0.5f}, {kMinX + 0.3f, kBallY, -1}};
     for (const Vector3 start : starts) {
         for (int i = 0; i < 72; ++i) {
             Arena a;
             auto* b = a.ball("Ball", start, direction(i, 72) * kStrike);
             int cushionHits = 0;
-            logOf(b).reactEnter = [&](const Collision& c) { cushionHits += c.gameObject->compareTag("border"); };
+            logOf(b).reactEnter = [&](const Collision& c) {
+                cushionHits += c.gameObject->compareTag("border");
+            };
             for (int s = 0; s < 150; ++s) {
                 a.step();
                 ASSERT_TRUE(onTable(body(b).position()))
@@ -60,10 +63,12 @@ TEST(PhysicsTunnelling, BallAtFullStrikeNeverPassesThroughAnotherBall) {
             float closest = 1e9f;
             for (int s = 0; s < 12; ++s) {
                 a.step();
-                closest = std::min(closest, Vector3::distance(body(target).position(), body(striker).position()));
+                closest =
+                    std::min(closest, Vector3::distance(body(target).position(), body(striker).position()));
             }
             EXPECT_GT(closest, 2 * kRadius - kMaxOverlap) << "direction " << i << " offset " << off;
-            EXPECT_GT(body(target).speed(), 0.5f) << "the target was missed: direction " << i << " offset " << off;
+            EXPECT_GT(body(target).speed(), 0.5f)
+                << "the target was missed: direction " << i << " offset " << off;
             // The striker ends on its own side of the target, never beyond it along the aim line.
             const float along = Vector3::dot(body(striker).position() - centre, d);
             if (off == 0.0f) {
@@ -100,7 +105,8 @@ TEST(PhysicsTunnelling, BreakAtFullStrikeKeepsEveryBallOnTheTableAndApart) {
         auto* cue = a.ball("Cue", {-5.2f, kBallY, -1});
         balls.push_back(cue);
         // Aims spread over the rack, from a full hit on the apex to both edges.
-        const Vector3 aim = Vector3{4.85f, kBallY, -1.0f - 1.2f + 0.12f * static_cast<float>(i)} - body(cue).position();
+        const Vector3 aim =
+            Vector3{4.85f, kBallY, -1.0f - 1.2f + 0.12f * static_cast<float>(i)} - body(cue).position();
         body(cue).addVelocityChange(aim.normalized() * kStrike);
         for (int s = 0; s < 240; ++s) {
             a.step();
@@ -109,7 +115,8 @@ TEST(PhysicsTunnelling, BreakAtFullStrikeKeepsEveryBallOnTheTableAndApart) {
                 ASSERT_TRUE(onTable(pm)) << "aim " << i << ": " << balls[m]->name() << " at " << pm;
                 for (std::size_t n = m + 1; n < balls.size(); ++n)
                     ASSERT_GT(Vector3::distance(pm, body(balls[n]).position()), 2 * kRadius - kMaxOverlap)
-                        << "aim " << i << ": " << balls[m]->name() << " and " << balls[n]->name() << " step " << s;
+                        << "aim " << i << ": " << balls[m]->name() << " and " << balls[n]->name() << " step "
+                        << s;
             }
         }
     }

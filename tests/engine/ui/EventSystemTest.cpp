@@ -32,7 +32,6 @@ struct EventSystemTest : UiFixture {
     }
 };
 
-
 } // namespace
 
 TEST_F(EventSystemTest, TopmostTargetWinsAndHiddenOrInactiveElementsReceiveNothing) {
@@ -54,7 +53,8 @@ TEST_F(EventSystemTest, TopmostTargetWinsAndHiddenOrInactiveElementsReceiveNothi
     EXPECT_EQ(hitName({700, 500}), "-");
 
     inner->getComponent<Image>()->raycastTarget = false;
-    EXPECT_EQ(hitName({400, 300}), "Front") << "an image that is not a raycast target is transparent to the pointer";
+    EXPECT_EQ(hitName({400, 300}), "Front")
+        << "an image that is not a raycast target is transparent to the pointer";
 
     front->transform().setLocalScale({0, 0, 0});
     inner->getComponent<Image>()->raycastTarget = true;
@@ -92,7 +92,8 @@ TEST_F(EventSystemTest, ButtonClicksOnlyWhenPressAndReleaseAreOnIt) {
     press({200, 300});
     moveTo({210, 300});
     release({210, 300});
-    EXPECT_EQ(log, (std::vector<std::string>{"click:more"})) << "a small slide inside the button still clicks";
+    EXPECT_EQ(log, (std::vector<std::string>{"click:more"}))
+        << "a small slide inside the button still clicks";
     log.clear();
 
     press({200, 300});
@@ -112,7 +113,8 @@ TEST_F(EventSystemTest, ButtonClicksOnlyWhenPressAndReleaseAreOnIt) {
     more->onClick.addListener([&] { listened.push_back("code"); });
     tap({200, 300});
     EXPECT_EQ(log, (std::vector<std::string>{"click:more"}));
-    EXPECT_EQ(listened, (std::vector<std::string>{"code"})) << "listeners added in code run after the bound call";
+    EXPECT_EQ(listened, (std::vector<std::string>{"code"}))
+        << "listeners added in code run after the bound call";
 }
 
 TEST_F(EventSystemTest, PressAndReleaseInOneFrameStillClicks) {
@@ -153,8 +155,8 @@ TEST_F(EventSystemTest, EventTriggerSeesEnterDownDragUpExitInOrder) {
     moveTo({400, 270});
     app.advance(kDt); // held still: no drag event
     release({400, 270});
-    EXPECT_EQ(log, (std::vector<std::string>{"enter:", "down:", "beginDrag:", "drag:", "drag:", "up:", "click:",
-                                             "endDrag:", "exit:"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"enter:", "down:", "beginDrag:", "drag:", "drag:", "up:",
+                                             "click:", "endDrag:", "exit:"}));
 }
 
 TEST_F(EventSystemTest, DraggingOutOfAHoverTargetExitsIt) {

@@ -29,12 +29,14 @@ struct SceneDataTest : UiFixture {
     SceneDataTest() {
         registerUiTypes(ComponentRegistry::instance());
         ComponentRegistry::instance().add<Screen>("TestScreen");
-        ComponentRegistry::instance().addOperation("TestScreen", "OnClickBtn", [](Component& c, const std::string& a) {
-            static_cast<Screen&>(c).calls.push_back("OnClickBtn(" + a + ")");
-        });
-        ComponentRegistry::instance().addOperation("TestScreen", "EndEditName", [](Component& c, const std::string& a) {
-            static_cast<Screen&>(c).calls.push_back("EndEditName(" + a + ")");
-        });
+        ComponentRegistry::instance().addOperation(
+            "TestScreen", "OnClickBtn", [](Component& c, const std::string& a) {
+                static_cast<Screen&>(c).calls.push_back("OnClickBtn(" + a + ")");
+            });
+        ComponentRegistry::instance().addOperation(
+            "TestScreen", "EndEditName", [](Component& c, const std::string& a) {
+                static_cast<Screen&>(c).calls.push_back("EndEditName(" + a + ")");
+            });
         ctx.setScene(&scene);
     }
     template <class T> T* load(GameObject* g, const std::string& type, const json& fields) {
@@ -55,13 +57,19 @@ TEST_F(SceneDataTest, BoundButtonCallsItsOperationWithItsArgument) {
     auto* btn = canvasObj->createChild("Btn_More");
     load<RectTransform>(btn, "RectTransform", {{"sizeDelta", {120, 40}}, {"anchoredPosition", {0, -100}}});
     load<Image>(btn, "Image", {{"sprite", "btn_more"}, {"color", {1, 1, 1, 0.5}}});
-    load<Button>(btn, "Button", {{"onClick", {{"target", "Lobby"}, {"component", "TestScreen"}, {"op", "OnClickBtn"}, {"arg", "more"}}}});
+    load<Button>(
+        btn, "Button",
+        {{"onClick",
+          {{"target", "Lobby"}, {"component", "TestScreen"}, {"op", "OnClickBtn"}, {"arg", "more"}}}});
     auto* name = canvasObj->createChild("NameInput");
     load<RectTransform>(name, "RectTransform", {{"sizeDelta", {300, 50}}, {"anchoredPosition", {0, 100}}});
     load<Image>(name, "Image", json::object());
     load<InputField>(name, "InputField",
                      {{"characterLimit", 8},
-                      {"onEndEdit", json::array({{{"target", "Lobby"}, {"component", "TestScreen"}, {"op", "EndEditName"}, {"passValue", true}}})}});
+                      {"onEndEdit", json::array({{{"target", "Lobby"},
+                                                  {"component", "TestScreen"},
+                                                  {"op", "EndEditName"},
+                                                  {"passValue", true}}})}});
     ctx.resolvePending();
     ASSERT_TRUE(ctx.ok()) << ctx.errors().front();
 
@@ -73,27 +81,33 @@ TEST_F(SceneDataTest, BoundButtonCallsItsOperationWithItsArgument) {
     tap({400, 400});
     name->getComponent<InputField>()->typeText("Rahul");
     tap({400, 200});
-    EXPECT_EQ(screen->calls, (std::vector<std::string>{"OnClickBtn(more)", "EndEditName(Rahul)", "OnClickBtn(more)"}))
+    EXPECT_EQ(screen->calls,
+              (std::vector<std::string>{"OnClickBtn(more)", "EndEditName(Rahul)", "OnClickBtn(more)"}))
         << "the end-edit binding is handed the text; pressing the button ended the edit first";
 }
 
 TEST_F(SceneDataTest, FieldsOfTheOtherComponentsAreRead) {
     auto* g = scene.createObject("Things");
-    auto* slider = load<Slider>(g, "Slider", {{"minValue", 0}, {"maxValue", 2}, {"value", 5}, {"direction", "BottomToTop"}});
+    auto* slider = load<Slider>(
+        g, "Slider", {{"minValue", 0}, {"maxValue", 2}, {"value", 5}, {"direction", "BottomToTop"}});
     EXPECT_FLOAT_EQ(slider->value(), 2) << "the value is clamped into the range";
     auto* text = load<Text>(g, "Text", {{"text", "Hi"}, {"fontSize", 30}, {"alignment", "MiddleCenter"}});
     EXPECT_EQ(text->alignment, TextAnchor::MiddleCenter);
-    auto* anim = load<Animator>(g, "Animator", {{"defaultState", "Idle"}, {"transitions", json::array({{{"trigger", "m1"}, {"state", "Show"}}})}});
+    auto* anim = load<Animator>(
+        g, "Animator",
+        {{"defaultState", "Idle"}, {"transitions", json::array({{{"trigger", "m1"}, {"state", "Show"}}})}});
     anim->setTrigger("m1");
     EXPECT_EQ(anim->currentState(), "Show");
     auto* light = load<Light>(g, "Light", {{"type", "Spot"}, {"intensity", 2.5}, {"spotAngle", 60}});
     EXPECT_EQ(light->type, Light::Type::Spot);
     EXPECT_FLOAT_EQ(light->intensity, 2.5f);
-    auto* audio = load<AudioSource>(g, "AudioSource", {{"clip", "click"}, {"clipLength", 0.25}, {"volume", 3}});
+    auto* audio =
+        load<AudioSource>(g, "AudioSource", {{"clip", "click"}, {"clipLength", 0.25}, {"volume", 3}});
     EXPECT_FLOAT_EQ(audio->clip().length, 0.25f);
     EXPECT_FLOAT_EQ(audio->volume(), 1.0f);
-    auto* cam = load<Camera>(scene.createObject("Cam"), "Camera",
-                             {{"orthographicSize", 7}, {"backgroundColor", {0, 0, 0}}, {"near", 0.1}, {"far", 50}});
+    auto* cam =
+        load<Camera>(scene.createObject("Cam"), "Camera",
+                     {{"orthographicSize", 7}, {"backgroundColor", {0, 0, 0}}, {"near", 0.1}, {"far", 50}});
     EXPECT_FLOAT_EQ(cam->orthographicSize, 7);
     EXPECT_FLOAT_EQ(cam->farClip, 50);
 

@@ -54,7 +54,8 @@ TEST_F(WidgetTest, AnchoredPositionSizeAndCorners) {
     panel->transform().setLocalPosition(panel->transform().localPosition() + Vector3{1, 0, 0});
     EXPECT_EQ(rt->anchoredPosition(), Vector2(6, 6));
 
-    // A child stretched over the panel follows its size, and keeps its anchored position when the panel resizes.
+    // A child stretched over the panel follows its size, and keeps its anchored position when the panel
+    // resizes.
     auto* child = panel->createChild("Fill");
     auto* crt = child->addComponent<RectTransform>();
     crt->setAnchorMin({0, 0});

@@ -8,11 +8,20 @@ using game::GS;
 TEST(GSFormatTest, IndianDigitGrouping) {
     LogCapture log;
     const std::pair<const char*, const char*> cases[] = {
-        {"0", "0"},           {"999", "999"},          {"1000", "1,000"},          {"123456", "1,23,456"},
-        {"1234567", "12,34,567"}, {"100000000", "10,00,00,000"}, {"1234.5", "1,234.50"}, {"1234.567", "1,234.57"},
-        {"12.001", "12"}, {"-1234567", "-12,34,567"}, {"abc", "abc"},
+        {"0", "0"},
+        {"999", "999"},
+        {"1000", "1,000"},
+        {"123456", "1,23,456"},
+        {"1234567", "12,34,567"},
+        {"100000000", "10,00,00,000"},
+        {"1234.5", "1,234.50"},
+        {"1234.567", "1,234.57"},
+        {"12.001", "12"},
+        {"-1234567", "-12,34,567"},
+        {"abc", "abc"},
     };
-    for (const auto& [in, out] : cases) EXPECT_EQ(GS::GetIndianFormat(in), out) << in;
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(GS::GetIndianFormat(in), out) << in;
 }
 
 TEST(GSFormatTest, VectorsNeedAllThreeReadableFields) {
@@ -23,7 +32,8 @@ TEST(GSFormatTest, VectorsNeedAllThreeReadableFields) {
     EXPECT_FLOAT_EQ(v.z, -2.0f);
     const auto r = GS::GetRotationVector(Json::parse(R"({"rotx":0,"roty":"90","rotz":"180"})"));
     EXPECT_FLOAT_EQ(r.z, 180.0f);
-    for (const char* bad : {R"({"x":1,"y":2})", R"({"x":1,"y":2,"z":"NaN"})", R"([1,2,3])", R"({"x":{},"y":1,"z":1})"}) {
+    for (const char* bad :
+         {R"({"x":1,"y":2})", R"({"x":1,"y":2,"z":"NaN"})", R"([1,2,3])", R"({"x":{},"y":1,"z":1})"}) {
         const auto z = GS::GetVectorOfJson(Json::parse(bad));
         EXPECT_TRUE(z.x == 0 && z.y == 0 && z.z == 0) << bad;
     }

@@ -15,10 +15,10 @@ TEST(GlobalClassTest, ValidationRules) {
     const std::string longPassword(100000, 'p');
     const Case cases[] = {
         {GlobalClass::IsValidEmail, "a@bc.io", true},
-        {GlobalClass::IsValidEmail, "x@bc.co", true},         // one-letter local part, two-letter top level
+        {GlobalClass::IsValidEmail, "x@bc.co", true}, // one-letter local part, two-letter top level
         {GlobalClass::IsValidEmail, "first.last@mail.example.com", true},
         {GlobalClass::IsValidEmail, "ab@10.0.0.255", true},
-        {GlobalClass::IsValidEmail, "ab@mail.abcde", false},  // five-letter top level
+        {GlobalClass::IsValidEmail, "ab@mail.abcde", false}, // five-letter top level
         {GlobalClass::IsValidEmail, "ab@mail", false},
         {GlobalClass::IsValidEmail, "", false},
         {GlobalClass::IsValidPassword, "abcdefgh", true},
@@ -35,7 +35,8 @@ TEST(GlobalClassTest, ValidationRules) {
         {GlobalClass::IsValidOtp, "12345", false},
         {GlobalClass::IsValidOtp, "1234567", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(c.rule(c.text), c.valid) << std::string(c.text).substr(0, 40);
+    for (const auto& c : cases)
+        EXPECT_EQ(c.rule(c.text), c.valid) << std::string(c.text).substr(0, 40);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
-#include "game/core/FloatText.h"
 #include "game/core/JsonRead.h"
+#include "game/core/FloatText.h"
 
 #include <gtest/gtest.h>
 

@@ -114,7 +114,7 @@ struct SpyPlayingChat : game::PlayingChat {
 
 /// A transport that records what the manager asks of it; tests raise its events by hand.
 class FakeTransport : public game::SocketTransport {
-public:
+  public:
     struct Shared {
         std::string url;
         int connects = 0;
@@ -122,8 +122,8 @@ public:
         int markNotConnected = 0;
         bool open = false;
         std::string sid = "sid-1";
-        std::vector<Json> sent;      ///< emitted while open
-        std::vector<Json> lost;      ///< emitted while not open
+        std::vector<Json> sent; ///< emitted while open
+        std::vector<Json> lost; ///< emitted while not open
         std::map<std::string, Handler> handlers;
         void raise(const std::string& event, const Json& payload = nullptr) {
             auto it = handlers.find(event);
@@ -138,18 +138,20 @@ public:
     void connect() override { ++s_->connects; }
     void markNotConnected() override { ++s_->markNotConnected; }
     void on(const std::string& event, Handler h) override { s_->handlers[event] = std::move(h); }
-    void emit(const std::string&, const Json& payload) override { (s_->open ? s_->sent : s_->lost).push_back(payload); }
+    void emit(const std::string&, const Json& payload) override {
+        (s_->open ? s_->sent : s_->lost).push_back(payload);
+    }
     void close() override { ++s_->closes; }
     std::string sessionId() const override { return s_->sid; }
     void clearSessionId() override { s_->sid.clear(); }
 
-private:
+  private:
     std::shared_ptr<Shared> s_;
 };
 
 /// One headless app per test with the app-wide managers on a persistent object.
 class BackendTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         calls().clear();
         platform::Reachability::setOverride(platform::NetworkReachability::Lan);
@@ -163,7 +165,9 @@ protected:
         managers_->addComponent<game::GlobalClass>();
         if (useFakeTransport()) {
             fake_ = std::make_shared<FakeTransport::Shared>();
-            game::SocketHandler::TransportFactory = [s = fake_] { return std::make_unique<FakeTransport>(s); };
+            game::SocketHandler::TransportFactory = [s = fake_] {
+                return std::make_unique<FakeTransport>(s);
+            };
         }
         handler_ = managers_->addComponent<game::SocketHandler>();
         game::SocketHandler::TransportFactory = nullptr;
@@ -183,7 +187,9 @@ protected:
     virtual bool useFakeTransport() const { return true; }
 
     /// Adds a component on its own object of the active scene (a screen of the loaded scene).
-    template <class T> T* addScreen() { return scene()->createObject(typeid(T).name())->template addComponent<T>(); }
+    template <class T> T* addScreen() {
+        return scene()->createObject(typeid(T).name())->template addComponent<T>();
+    }
     engine::Scene* scene() { return app_->scenes().activeScene(); }
     /// Replaces the active scene with an empty one named `name`.
     void enterScene(const std::string& name) { app_->scenes().createEmptyScene(name); }

@@ -16,7 +16,7 @@ using tabrix::test::DevServerProcess;
 using tabrix::test::MainQueue;
 
 class BackendIntegrationTest : public BackendTest {
-protected:
+  protected:
     bool useFakeTransport() const override { return false; }
 
     void SetUp() override {
@@ -58,13 +58,15 @@ protected:
     }
     int count(const std::string& code) {
         int n = 0;
-        for (const auto& c : requestCodes()) n += c == code ? 1 : 0;
+        for (const auto& c : requestCodes())
+            n += c == code ? 1 : 0;
         return n;
     }
 
     /// Advances app time faster than real time while the I/O thread works; stops when `done`
     /// holds or `appSeconds` have passed. Returns `done()`.
-    bool pump(double appSeconds, const std::function<bool()>& done = [] { return false; }) {
+    bool pump(
+        double appSeconds, const std::function<bool()>& done = [] { return false; }) {
         const double end = app_->time().realtimeSinceStartup() + appSeconds;
         while (app_->time().realtimeSinceStartup() < end) {
             if (done()) return true;
@@ -138,7 +140,8 @@ TEST_F(BackendIntegrationTest, AnAnswerMissingARequiredFieldEndsWithoutADecision
         configure({{"omitFields", {field}}});
         const int errors = log_.errors();
         startServerChoice();
-        ASSERT_TRUE(pump(5, [&] { return config_->choiceState() == game::GamesConfig::ChoiceState::Failed; }));
+        ASSERT_TRUE(
+            pump(5, [&] { return config_->choiceState() == game::GamesConfig::ChoiceState::Failed; }));
         EXPECT_EQ(splash_->state(), game::Splash::State::WaitingForAnswer);
         EXPECT_EQ(log_.errors(), errors + 1);
         EXPECT_EQ(config_->choiceAttempts(), 1);
@@ -158,7 +161,8 @@ TEST_F(BackendIntegrationTest, AnUnreachableServerIsAskedAgainWithAGrowingPause)
 TEST_F(BackendIntegrationTest, TwoMissedHeartbeatsCloseOneDoesNotAndTheReopenIsAnnouncedOnce) {
     startServerChoice();
     ASSERT_TRUE(pump(10, [&] { return handler_->IsConnected(); }));
-    ASSERT_TRUE(pump(8, [&] { return count("HB") >= 1 && handler_->_socketState == game::SocketState::Running; }));
+    ASSERT_TRUE(
+        pump(8, [&] { return count("HB") >= 1 && handler_->_socketState == game::SocketState::Running; }));
     pump(0.5);
 
     configure({{"answerHeartbeats", false}});

@@ -7,13 +7,14 @@ namespace tabrix_test {
 namespace {
 
 class GamesConfigTest : public BackendTest {
-protected:
+  protected:
     void SetUp() override {
         BackendTest::SetUp();
         config_ = managers_->addComponent<game::GamesConfig>();
     }
     Json answer() {
-        return Json::parse(R"({"host":"10.0.0.5","port":"9000","MM":"TRUE","MM_MSG":"Back soon","showVersionUpdate":false,
+        return Json::parse(
+            R"({"host":"10.0.0.5","port":"9000","MM":"TRUE","MM_MSG":"Back soon","showVersionUpdate":false,
             "forcefulUpdate":false,"config":{"BASE_URL":"http://10.0.0.5:9000/","ANDROID_VERSION":"1.2",
             "IOS_VERSION":1.0,"ANDROID_STORE_LINK":"market://x","IOS_STORE_LINK":""}})");
     }
@@ -28,7 +29,8 @@ TEST_F(GamesConfigTest, TheLocalTierOfTheSettingsFileIsTheDevelopmentBackend) {
     EXPECT_FLOAT_EQ(config_->Version, 1.0f);
     EXPECT_EQ(config_->ChooseServerUrl(), "http://127.0.0.1:3000/api/chooseServer?det=android&appVersion=1");
     config_->Version = 1.5f;
-    EXPECT_EQ(config_->ChooseServerUrl(), "http://127.0.0.1:3000/api/chooseServer?det=android&appVersion=1.5");
+    EXPECT_EQ(config_->ChooseServerUrl(),
+              "http://127.0.0.1:3000/api/chooseServer?det=android&appVersion=1.5");
 }
 
 TEST_F(GamesConfigTest, AnswerFillsTheRecordAndTheSocketAddress) {
@@ -45,9 +47,18 @@ TEST_F(GamesConfigTest, AnswerFillsTheRecordAndTheSocketAddress) {
 
 TEST_F(GamesConfigTest, AnswersWithMissingOrBadFieldsChangeNothing) {
     const std::vector<std::pair<std::string, Json>> edits = {
-        {"/host", nullptr}, {"/host", "a b"}, {"/host", Json::object()}, {"/port", "http"}, {"/port", 70000},
-        {"/MM", "yes"},     {"/MM", 1},       {"/MM_MSG", nullptr},      {"/config", "x"}, {"/config/BASE_URL", nullptr},
-        {"/config/ANDROID_VERSION", "1.0.2"}, {"/config/ANDROID_STORE_LINK", nullptr},
+        {"/host", nullptr},
+        {"/host", "a b"},
+        {"/host", Json::object()},
+        {"/port", "http"},
+        {"/port", 70000},
+        {"/MM", "yes"},
+        {"/MM", 1},
+        {"/MM_MSG", nullptr},
+        {"/config", "x"},
+        {"/config/BASE_URL", nullptr},
+        {"/config/ANDROID_VERSION", "1.0.2"},
+        {"/config/ANDROID_STORE_LINK", nullptr},
     };
     for (const auto& [path, value] : edits) {
         SCOPED_TRACE(path + " = " + value.dump());

@@ -30,17 +30,28 @@ const char* const kCorpus[] = {
 class ResponseFuzzTest : public BackendTest {};
 
 std::string mutate(std::string s, std::mt19937& rng) {
-    static const std::string tokens[] = {"\"", "{", "}", "[", "]", ",", ":", "\\", "null", "true", "1e999", "-0",
-                                         "\"\\u0000\"", "\"en\"", "\"data\"", "NaN", "\xff", "9999999999999999999"};
+    static const std::string tokens[] = {
+        "\"",   "{",     "}",  "[",           "]",      ",",        ":",   "\\",   "null",
+        "true", "1e999", "-0", "\"\\u0000\"", "\"en\"", "\"data\"", "NaN", "\xff", "9999999999999999999"};
     const int edits = 1 + static_cast<int>(rng() % 4);
     for (int i = 0; i < edits && !s.empty(); ++i) {
         const std::size_t at = rng() % s.size();
         switch (rng() % 5) {
-        case 0: s[at] = static_cast<char>(rng() % 256); break;
-        case 1: s.erase(at, 1 + rng() % 8); break;
-        case 2: s.insert(at, tokens[rng() % std::size(tokens)]); break;
-        case 3: s.resize(at); break;
-        default: s.insert(at, std::string(1 + rng() % 64, "[{\"a"[rng() % 4])); break;
+        case 0:
+            s[at] = static_cast<char>(rng() % 256);
+            break;
+        case 1:
+            s.erase(at, 1 + rng() % 8);
+            break;
+        case 2:
+            s.insert(at, tokens[rng() % std::size(tokens)]);
+            break;
+        case 3:
+            s.resize(at);
+            break;
+        default:
+            s.insert(at, std::string(1 + rng() % 64, "[{\"a"[rng() % 4]));
+            break;
         }
     }
     return s;

@@ -7,7 +7,7 @@ namespace tabrix_test {
 namespace {
 
 class SocketEventManagerTest : public BackendTest {
-protected:
+  protected:
     void SetUp() override {
         BackendTest::SetUp();
         auto settings = game::ServerSettings::current();
@@ -37,8 +37,9 @@ protected:
 
 TEST_F(SocketEventManagerTest, EveryBuilderWritesTheCatalogueFieldsInOrder) {
     const auto& m = *events_;
-    const Json balls = Json::array({game::SocketEventManager::BallState("CueBall", {0.5f, 6.08f, -1.25f}, {0, 90, 0}),
-                                    game::SocketEventManager::BallState("1", {1.1f, 6.08f, 2}, {10.5f, 0, 359.9f})});
+    const Json balls =
+        Json::array({game::SocketEventManager::BallState("CueBall", {0.5f, 6.08f, -1.25f}, {0, 90, 0}),
+                     game::SocketEventManager::BallState("1", {1.1f, 6.08f, 2}, {10.5f, 0, 359.9f})});
     const Json names = Json::array({"3", "11"});
     struct Case {
         Json built;
@@ -100,7 +101,8 @@ TEST_F(SocketEventManagerTest, EveryBuilderWritesTheCatalogueFieldsInOrder) {
         {m.SendOTP("9876543210"), R"({"en":"VMOBILE","data":{"mobile_no":"9876543210","otp":"123456"}})"},
         {m.SMIT("hi"), R"({"en":"SMIT","data":{"t_id":"t9","text":"hi"}})"},
     };
-    for (const auto& c : cases) EXPECT_EQ(c.built.dump(), c.golden);
+    for (const auto& c : cases)
+        EXPECT_EQ(c.built.dump(), c.golden);
 }
 
 TEST_F(SocketEventManagerTest, MissingSourcesGoOutEmptyAndFractionalVersionsKeepTheirDigits) {

@@ -8,7 +8,7 @@ namespace {
 using Outcome = game::SocketEventReceiver::Dispatch::Outcome;
 
 class SocketEventReceiverTest : public BackendTest {
-protected:
+  protected:
     void SetUp() override {
         BackendTest::SetUp();
         gs_->_userData.Id = "u1";
@@ -29,27 +29,47 @@ TEST_F(SocketEventReceiverTest, EveryCodeReachesItsHandlerOrIsDroppedWithoutItsS
         {R"({"en":"WP","data":{}})", add.operator()<SpyErrorPopUp>(), "ErrorPopUp.ShowErrorMsg"},
         {R"({"en":"POP","msg":"Table full"})", add.operator()<SpyErrorPopUp>(), "ErrorPopUp.ShowErrorMsg"},
         {R"({"en":"MLGN","data":{}})", add.operator()<SpyLogin>(), "Login.OnReceiveLogin"},
-        {R"({"en":"MP","data":{"name":"Ann"}})", add.operator()<SpyUserProfile>(), "UserProfile.OnReceiveMPData"},
-        {R"({"en":"GAL","data":{"list":[]}})", add.operator()<SpyUserProfile>(), "UserProfile.OnReceiveGALEvent"},
-        {R"({"en":"IU","data":[{"_id":"o1","pp":"","un":"Bob"}]})", add.operator()<SpyFindFriend>(), "FindFriend.OnReceveSearchFriendData"},
-        {R"({"en":"ALLF","data":{"users":[]}})", add.operator()<SpyFindFriend>(), "FindFriend.OnReceiveRequestedUserList"},
-        {R"({"en":"LPR","data":{"users":[]}})", add.operator()<SpyFindFriend>(), "FindFriend.OnReceivePendingFriendList"},
-        {R"({"en":"GAF","data":{"feedback":[]}})", add.operator()<SpyFeedBack>(), "FeedBack.OnReceiveFeedbackUsers"},
-        {R"({"en":"BVL","data":{"category":[]}})", add.operator()<SpyTabrixController>(), "TabrixController.OnReceiveBootValueForEightBallPool"},
-        {R"({"en":"PGTI","data":{"pi":[]}})", add.operator()<SpyTabrixController>(), "TabrixController.SetGameTableInformation"},
-        {R"({"en":"PJT","data":{"uinfo":[{"name":"Ann","uid":"u1","image":"","chips":4900,"si":0}]}})", add.operator()<SpyTabrixController>(), "TabrixController.SetAndSitPlayerOnTable"},
-        {R"({"en":"SET","data":{"tbid":"t","pi":[]}})", add.operator()<SpyMatchMacking>(), "MatchMacking.OnMatchPlayerFind"},
-        {R"({"en":"RPOOL","data":{"tbid":"t","pi":[]}})", add.operator()<SpyTabrixController>(), "TabrixController.OnRecievdRJT"},
-        {R"({"en":"TURNPASS","data":{"allballs":[]}})", add.operator()<SpyRoomPlayingManager>(), "RoomPlayingManager.CheckAndMatchBallPositions"},
-        {R"({"en":"BALLSTABLE","data":{"uid":"u2"}})", add.operator()<SpyTabrixRoomManager>(), "TabrixRoomManager.OnOpponentBallStopedEventRecieved"},
-        {R"({"en":"TAKESHORT","data":{}})", add.operator()<SpyUserController>(), "UserController.OnUserTurnTaken"},
-        {R"({"en":"BL","data":{"uid":"u1"}})", add.operator()<SpyGamePlayController>(), "GamePlayController.OnUserExitGame"},
-        {R"({"en":"POOLL","data":{"uid":"u1"}})", add.operator()<SpyGamePlayController>(), "GamePlayController.OnUserExitGame"},
-        {R"({"en":"WD","data":{"uid":"u1","chips":180}})", add.operator()<SpyWinning>(), "Winning.OnReceiveWinningData"},
+        {R"({"en":"MP","data":{"name":"Ann"}})", add.operator()<SpyUserProfile>(),
+         "UserProfile.OnReceiveMPData"},
+        {R"({"en":"GAL","data":{"list":[]}})", add.operator()<SpyUserProfile>(),
+         "UserProfile.OnReceiveGALEvent"},
+        {R"({"en":"IU","data":[{"_id":"o1","pp":"","un":"Bob"}]})", add.operator()<SpyFindFriend>(),
+         "FindFriend.OnReceveSearchFriendData"},
+        {R"({"en":"ALLF","data":{"users":[]}})", add.operator()<SpyFindFriend>(),
+         "FindFriend.OnReceiveRequestedUserList"},
+        {R"({"en":"LPR","data":{"users":[]}})", add.operator()<SpyFindFriend>(),
+         "FindFriend.OnReceivePendingFriendList"},
+        {R"({"en":"GAF","data":{"feedback":[]}})", add.operator()<SpyFeedBack>(),
+         "FeedBack.OnReceiveFeedbackUsers"},
+        {R"({"en":"BVL","data":{"category":[]}})", add.operator()<SpyTabrixController>(),
+         "TabrixController.OnReceiveBootValueForEightBallPool"},
+        {R"({"en":"PGTI","data":{"pi":[]}})", add.operator()<SpyTabrixController>(),
+         "TabrixController.SetGameTableInformation"},
+        {R"({"en":"PJT","data":{"uinfo":[{"name":"Ann","uid":"u1","image":"","chips":4900,"si":0}]}})",
+         add.operator()<SpyTabrixController>(), "TabrixController.SetAndSitPlayerOnTable"},
+        {R"({"en":"SET","data":{"tbid":"t","pi":[]}})", add.operator()<SpyMatchMacking>(),
+         "MatchMacking.OnMatchPlayerFind"},
+        {R"({"en":"RPOOL","data":{"tbid":"t","pi":[]}})", add.operator()<SpyTabrixController>(),
+         "TabrixController.OnRecievdRJT"},
+        {R"({"en":"TURNPASS","data":{"allballs":[]}})", add.operator()<SpyRoomPlayingManager>(),
+         "RoomPlayingManager.CheckAndMatchBallPositions"},
+        {R"({"en":"BALLSTABLE","data":{"uid":"u2"}})", add.operator()<SpyTabrixRoomManager>(),
+         "TabrixRoomManager.OnOpponentBallStopedEventRecieved"},
+        {R"({"en":"TAKESHORT","data":{}})", add.operator()<SpyUserController>(),
+         "UserController.OnUserTurnTaken"},
+        {R"({"en":"BL","data":{"uid":"u1"}})", add.operator()<SpyGamePlayController>(),
+         "GamePlayController.OnUserExitGame"},
+        {R"({"en":"POOLL","data":{"uid":"u1"}})", add.operator()<SpyGamePlayController>(),
+         "GamePlayController.OnUserExitGame"},
+        {R"({"en":"WD","data":{"uid":"u1","chips":180}})", add.operator()<SpyWinning>(),
+         "Winning.OnReceiveWinningData"},
         {R"({"en":"WUL","data":{}})", add.operator()<SpyWinning>(), "Winning.CheckOpponentAndDecideWinner"},
-        {R"({"en":"GQCM","data":{"list":[]}})", add.operator()<SpyPlayingChat>(), "PlayingChat.SetSeverPredefineMsg"},
-        {R"({"en":"SMIT","data":{"fu":"Bob","text":"hi"}})", add.operator()<SpyPlayingChat>(), "PlayingChat.DisplyMsgOnUserProfile"},
-        {R"({"en":"SEMOJI","data":{"fu":"Bob","eid":2}})", add.operator()<SpyPlayingChat>(), "PlayingChat.DisplayImojiOnUserProfile"},
+        {R"({"en":"GQCM","data":{"list":[]}})", add.operator()<SpyPlayingChat>(),
+         "PlayingChat.SetSeverPredefineMsg"},
+        {R"({"en":"SMIT","data":{"fu":"Bob","text":"hi"}})", add.operator()<SpyPlayingChat>(),
+         "PlayingChat.DisplyMsgOnUserProfile"},
+        {R"({"en":"SEMOJI","data":{"fu":"Bob","eid":2}})", add.operator()<SpyPlayingChat>(),
+         "PlayingChat.DisplayImojiOnUserProfile"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.envelope);
@@ -57,7 +77,8 @@ TEST_F(SocketEventReceiverTest, EveryCodeReachesItsHandlerOrIsDroppedWithoutItsS
         enterScene("Lobby");
         calls().clear();
         const auto absent = dispatch(e);
-        EXPECT_EQ(absent.outcome, std::string(c.call) == "Winning.OnReceiveWinningData" ? Outcome::Queued : Outcome::Dropped);
+        EXPECT_EQ(absent.outcome,
+                  std::string(c.call) == "Winning.OnReceiveWinningData" ? Outcome::Queued : Outcome::Dropped);
         EXPECT_TRUE(calls().names.empty());
         c.screen();
         const auto present = dispatch(e);
@@ -80,8 +101,8 @@ TEST_F(SocketEventReceiverTest, HandlersGetDataExceptTheTwoThatTakeTheWholeEnvel
 
 TEST_F(SocketEventReceiverTest, CodesWithoutHandlersAndAcceptedEchoesChangeNothing) {
     addScreen<SpyTabrixController>();
-    for (const char* code : {"DONE", "FINALBALLSPOS", "POTEDBALL", "STRIPSBALL", "SOLIDBALL", "REG", "FLGN", "VOTP", "UUN",
-                             "SU", "SR", "AB", "RBR", "FS", "RU", "RL", "CDB", "NOPE"}) {
+    for (const char* code : {"DONE", "FINALBALLSPOS", "POTEDBALL", "STRIPSBALL", "SOLIDBALL", "REG", "FLGN",
+                             "VOTP", "UUN", "SU", "SR", "AB", "RBR", "FS", "RU", "RL", "CDB", "NOPE"}) {
         const auto d = dispatch(Json{{"en", code}, {"data", Json::object()}});
         EXPECT_EQ(d.outcome, Outcome::Ignored) << code;
     }
@@ -104,7 +125,8 @@ TEST_F(SocketEventReceiverTest, HeartbeatChipsPictureAndPopUpsActHere) {
     EXPECT_DOUBLE_EQ(gs_->_userData.Chips, 1500.5);
     EXPECT_DOUBLE_EQ(announced, 1500.5);
 
-    EXPECT_EQ(dispatch(parse(R"({"en":"UPAV","data":{"image":"avatars/3.png"}})")).handler, "GS._userData.ProfilePicture");
+    EXPECT_EQ(dispatch(parse(R"({"en":"UPAV","data":{"image":"avatars/3.png"}})")).handler,
+              "GS._userData.ProfilePicture");
     EXPECT_EQ(gs_->_userData.ProfilePicture, "avatars/3.png");
 
     auto* popup = addScreen<SpyErrorPopUp>();
@@ -112,7 +134,8 @@ TEST_F(SocketEventReceiverTest, HeartbeatChipsPictureAndPopUpsActHere) {
     EXPECT_EQ(popup->PopUpType, "NR");
     dispatch(parse(R"({"en":"POP","data":{"msg":"wrong place"},"msg":"Insufficient chips"})"));
     EXPECT_EQ(popup->PopUpType, "");
-    EXPECT_EQ(calls().args, (std::vector<std::string>{"Registration|User Not Registered.", "1", "Alert|Insufficient chips", "1"}));
+    EXPECT_EQ(calls().args, (std::vector<std::string>{"Registration|User Not Registered.", "1",
+                                                      "Alert|Insufficient chips", "1"}));
 }
 
 TEST_F(SocketEventReceiverTest, TurnPassGoesToTheRejoinHandlerWhileRejoining) {
@@ -120,10 +143,13 @@ TEST_F(SocketEventReceiverTest, TurnPassGoesToTheRejoinHandlerWhileRejoining) {
     addScreen<SpyReConnectionHandler>();
     addScreen<SpyRoomPlayingManager>();
     table->IsFromRJT = true;
-    EXPECT_EQ(dispatch(parse(R"({"en":"TURNPASS","data":{}})")).handler, "ReConnectionHandler.PassTurnSetDataOnTableAndResumePlaying");
-    EXPECT_EQ(dispatch(parse(R"({"en":"TURNSTART","data":{}})")).handler, "ReConnectionHandler.SetBallPositionOnTurnStartAndResumePlaying");
+    EXPECT_EQ(dispatch(parse(R"({"en":"TURNPASS","data":{}})")).handler,
+              "ReConnectionHandler.PassTurnSetDataOnTableAndResumePlaying");
+    EXPECT_EQ(dispatch(parse(R"({"en":"TURNSTART","data":{}})")).handler,
+              "ReConnectionHandler.SetBallPositionOnTurnStartAndResumePlaying");
     table->IsFromRJT = false;
-    EXPECT_EQ(dispatch(parse(R"({"en":"TURNPASS","data":{}})")).handler, "RoomPlayingManager.CheckAndMatchBallPositions");
+    EXPECT_EQ(dispatch(parse(R"({"en":"TURNPASS","data":{}})")).handler,
+              "RoomPlayingManager.CheckAndMatchBallPositions");
     EXPECT_EQ(dispatch(parse(R"({"en":"TURNSTART","data":{}})")).outcome, Outcome::Ignored);
 }
 
@@ -137,7 +163,8 @@ TEST_F(SocketEventReceiverTest, ResultWithoutItsScreenIsQueuedAndReplayedInOrder
     addScreen<SpyWinning>();
     gs_->ReplayRemainingEvents();
     EXPECT_TRUE(gs_->RemainingEventList.empty());
-    EXPECT_EQ(calls().args, (std::vector<std::string>{R"({"uid":"u1","chips":180})", R"({"uid":"u2","chips":90})"}));
+    EXPECT_EQ(calls().args,
+              (std::vector<std::string>{R"({"uid":"u1","chips":180})", R"({"uid":"u2","chips":90})"}));
 }
 
 TEST_F(SocketEventReceiverTest, TheQueueKeepsOnlyTheNewestResultsWhenFlooded) {
@@ -158,7 +185,7 @@ TEST_F(SocketEventReceiverTest, ResponsesReachTheDispatcherOnlyWhileItIsEnabled)
 // --- Login reply -------------------------------------------------------------------------------
 
 class LoginReplyTest : public SocketEventReceiverTest {
-protected:
+  protected:
     void SetUp() override {
         SocketEventReceiverTest::SetUp();
         fake_->open = true;
@@ -181,7 +208,8 @@ protected:
     }
     std::vector<std::string> sentCodes() const {
         std::vector<std::string> codes;
-        for (const auto& r : fake_->sent) codes.push_back(r["en"]);
+        for (const auto& r : fake_->sent)
+            codes.push_back(r["en"]);
         return codes;
     }
     SpyTabrixRoomManager* room_ = nullptr;
@@ -212,8 +240,9 @@ TEST_F(LoginReplyTest, FillsTheRecordStoresTheKeysConnectsTheRoomAndOpensTheLobb
     EXPECT_EQ(platform::CredentialStore::instance().get("PASSWORD"), "hunter22");
     EXPECT_FALSE(room_->IsRoomOwner);
     EXPECT_FALSE(table_->isOpponentFind || table_->isUserAlowed || table_->isOpponentAlowed);
-    EXPECT_EQ(calls().names, (std::vector<std::string>{"TabrixRoomManager.ConectRoomServerUsingUserData",
-                                                       "LoadAssetBundle.assetsLoadAfterBundle", "AudioManager.SetSound"}));
+    EXPECT_EQ(calls().names,
+              (std::vector<std::string>{"TabrixRoomManager.ConectRoomServerUsingUserData",
+                                        "LoadAssetBundle.assetsLoadAfterBundle", "AudioManager.SetSound"}));
     EXPECT_EQ(calls().args[0], "Player42");
     EXPECT_EQ(calls().args[1], "gameselection/GameSelection");
     EXPECT_TRUE(fake_->sent.empty());
@@ -269,7 +298,8 @@ TEST_F(LoginReplyTest, TheFirstLoginTypeStaysRememberedAndAReplyWithoutOneLeaves
 
 TEST_F(SocketEventReceiverTest, SettingsReplyStoresTheTextsAndAppliesThem) {
     addScreen<SpyAudioManager>();
-    dispatch(parse(R"({"en":"UGS","data":{"enableMusic":"\"false\"","enableSound":"true","enableVibration":false}})"));
+    dispatch(parse(
+        R"({"en":"UGS","data":{"enableMusic":"\"false\"","enableSound":"true","enableVibration":false}})"));
     auto& store = platform::SettingsStore::instance();
     EXPECT_EQ(store.getString("MusicOn"), "false");
     EXPECT_EQ(store.getString("SoundOn"), "true");
@@ -286,7 +316,8 @@ TEST_F(SocketEventReceiverTest, TimeOutPassesOrTakesTheTurnByOwnerRoleAndAbsence
         bool turnTakenAfter; // IsTurnTaken starts true
         bool timeOutAfter;
     };
-    const std::vector<std::string> take = {"TabrixRoomManager.TellOponentSetMyTurn", "TabrixRoomManager.SetMyTurn",
+    const std::vector<std::string> take = {"TabrixRoomManager.TellOponentSetMyTurn",
+                                           "TabrixRoomManager.SetMyTurn",
                                            "GamePlayController.ShareTableDataToOurServer"};
     const Case cases[] = {
         {true, true, false, false, {"GamePlayController.TurnManagement"}, true, true},
@@ -294,7 +325,7 @@ TEST_F(SocketEventReceiverTest, TimeOutPassesOrTakesTheTurnByOwnerRoleAndAbsence
         {true, false, false, false, {}, true, true},
         {true, true, false, true, {"GamePlayController.TurnManagement"}, true, true},
         {false, false, false, false, {}, true, true},
-        {false, true, false, false, take, true, false},   // shooter not rejoining keeps IsTurnTaken
+        {false, true, false, false, take, true, false}, // shooter not rejoining keeps IsTurnTaken
         {false, true, false, true, take, false, false},
         {false, false, true, false, take, false, false},
     };
@@ -348,11 +379,14 @@ TEST_F(SocketEventReceiverTest, MalformedRepliesAreOneErrorLineAndChangeNothing)
     auto& store = platform::SettingsStore::instance();
     store.setString("MusicOn", "True");
     std::string deep;
-    for (int i = 0; i < 500; ++i) deep += "[";
+    for (int i = 0; i < 500; ++i)
+        deep += "[";
     deep += "1";
-    for (int i = 0; i < 500; ++i) deep += "]";
+    for (int i = 0; i < 500; ++i)
+        deep += "]";
     const std::string huge(5000, 'x');
-    const std::string sp = R"({"_id":"a","name":"n","chips":1,"image":"","dailyBonusChips":0,"showDailyBonus":false,"game":"8ballPool"})";
+    const std::string sp =
+        R"({"_id":"a","name":"n","chips":1,"image":"","dailyBonusChips":0,"showDailyBonus":false,"game":"8ballPool"})";
     auto spWith = [&](const char* key, const Json& value) {
         Json d = Json::parse(sp);
         d[key] = value;

@@ -6,7 +6,7 @@ namespace tabrix_test {
 namespace {
 
 class SocketHandlerTest : public BackendTest {
-protected:
+  protected:
     void SetUp() override {
         BackendTest::SetUp();
         config_ = managers_->addComponent<game::GamesConfig>();
@@ -32,7 +32,8 @@ protected:
     }
     int heartbeatsSent() const {
         int n = 0;
-        for (const auto& r : fake_->sent) n += r.dump() == R"({"en":"HB"})" ? 1 : 0;
+        for (const auto& r : fake_->sent)
+            n += r.dump() == R"({"en":"HB"})" ? 1 : 0;
         return n;
     }
     /// Runs `seconds`, answering every heartbeat at once through the response path.
@@ -134,7 +135,8 @@ TEST_F(SocketHandlerTest, ErrorWithoutCloseStartsNoReconnectAndMaintenanceHoldsI
 }
 
 TEST_F(SocketHandlerTest, CloseSocketActsOnlyOnAConnectedSocket) {
-    for (auto state : {game::SocketState::None, game::SocketState::Close, game::SocketState::Connecting, game::SocketState::Error}) {
+    for (auto state : {game::SocketState::None, game::SocketState::Close, game::SocketState::Connecting,
+                       game::SocketState::Error}) {
         handler_->_socketState = state;
         handler_->CloseSocket();
     }
@@ -159,9 +161,13 @@ TEST_F(SocketHandlerTest, LogLinesCarryNoSecretsAtAnyDepth) {
     handler_->SendData(events_->SendLoginOTP("493817", "9876543210", "+91"));
     gs_->AT = "EAAB-facebook-token";
     handler_->SendData(events_->SocialSignUp("A", "s", "", "facebook", "", "signup"));
-    fake_->raise("res", Json::parse(R"({"en":"X","data":{"list":[{"access_token":"tok-1","deep":{"pwd":"p-2"}}],"otp":"111222"}})"));
+    fake_->raise(
+        "res",
+        Json::parse(
+            R"({"en":"X","data":{"list":[{"access_token":"tok-1","deep":{"pwd":"p-2"}}],"otp":"111222"}})"));
     const std::string text = log_.text();
-    for (const char* secret : {"alice@example.com", "pa55word", "493817", "EAAB-facebook-token", "tok-1", "p-2", "111222"})
+    for (const char* secret :
+         {"alice@example.com", "pa55word", "493817", "EAAB-facebook-token", "tok-1", "p-2", "111222"})
         EXPECT_EQ(text.find(secret), std::string::npos) << secret;
     EXPECT_NE(text.find("\"FLGN\""), std::string::npos);
     EXPECT_NE(text.find("9876543210"), std::string::npos);

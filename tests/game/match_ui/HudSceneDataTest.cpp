@@ -35,18 +35,21 @@ using engine::GameObject;
 constexpr float kFrame = 1.0f / 60.0f;
 
 class HudSceneData : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (std::system("node --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "node is not installed";
-        dir_ = fs::temp_directory_path() / ("tabrix-hud-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                            "-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+        dir_ = fs::temp_directory_path() /
+               ("tabrix-hud-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                std::to_string(reinterpret_cast<std::uintptr_t>(this)));
         fs::create_directories(dir_);
         // The shot controls' module leaves a stand-in "PlayingUI" at the root; the module adopts it.
         const fs::path script = dir_ / "make.mjs";
         std::ofstream(script) << "import { pathToFileURL } from 'node:url';\n"
                                  "import { writeFileSync } from 'node:fs';\n"
-                                 "const m = await import(pathToFileURL('" TABRIX_SOURCE_DIR "/assets/tools/pool-scene-hud.mjs').href);\n"
-                                 "const scene = { name: 'Pool', objects: [{ name: 'PlayingUI', components: [{ type: 'PlayingUI' }] }] };\n"
+                                 "const m = await import(pathToFileURL('" TABRIX_SOURCE_DIR
+                                 "/assets/tools/pool-scene-hud.mjs').href);\n"
+                                 "const scene = { name: 'Pool', objects: [{ name: 'PlayingUI', components: "
+                                 "[{ type: 'PlayingUI' }] }] };\n"
                                  "m.default(scene);\n"
                                  "writeFileSync(process.argv[2], JSON.stringify(scene));\n";
         const fs::path file = dir_ / "Pool.json";
@@ -107,11 +110,13 @@ TEST_F(HudSceneData, SeatsSitUnderTheHeaderWithRingsAndNames) {
 TEST_F(HudSceneData, MessagesFindTheirObjectsAndTheFooterDoesNotCreep) {
     auto* p = game::PlayingInstructionController::Inst;
     ASSERT_NE(p, nullptr);
-    for (GameObject* g : {p->FooterInstruction_Bg, p->BallDeciderInstruction, p->FooterInstruction, p->TimesUpInstruction,
-                          p->FooterDisconnectInstruction, p->FooterDisconnectionInstruction_Bg, p->InstructionX,
-                          p->DisconnectionInstructionX})
+    for (GameObject* g :
+         {p->FooterInstruction_Bg, p->BallDeciderInstruction, p->FooterInstruction, p->TimesUpInstruction,
+          p->FooterDisconnectInstruction, p->FooterDisconnectionInstruction_Bg, p->InstructionX,
+          p->DisconnectionInstructionX})
         ASSERT_NE(g, nullptr);
-    EXPECT_EQ(p->FooterInstruction->transform().localScale(), engine::Vector3::zero()) << "hidden until a message";
+    EXPECT_EQ(p->FooterInstruction->transform().localScale(), engine::Vector3::zero())
+        << "hidden until a message";
     scene_->createObject("TabrixController")->addComponent<game::TabrixController>();
 
     auto* footer = p->FooterInstruction->getComponent<engine::RectTransform>();
@@ -122,8 +127,10 @@ TEST_F(HudSceneData, MessagesFindTheirObjectsAndTheFooterDoesNotCreep) {
         EXPECT_FLOAT_EQ(p->FooterInstruction->transform().position().x, 640.0f) << "centred: " << msg;
     }
     p->ShowDisconectionInstructionOnFooter("Opponent is Reconnecting..");
-    EXPECT_FLOAT_EQ(p->FooterDisconnectInstruction->getComponent<engine::RectTransform>()->anchoredPosition().y, 18.0f);
-    EXPECT_LT(p->FooterDisconnectInstruction->transform().position().y, p->FooterInstruction->transform().position().y);
+    EXPECT_FLOAT_EQ(
+        p->FooterDisconnectInstruction->getComponent<engine::RectTransform>()->anchoredPosition().y, 18.0f);
+    EXPECT_LT(p->FooterDisconnectInstruction->transform().position().y,
+              p->FooterInstruction->transform().position().y);
 
     p->ShowBallDecision("stripes");
     EXPECT_EQ(p->BallDeciderInstruction->getComponent<engine::Image>()->spriteName(), "stripes_msg");

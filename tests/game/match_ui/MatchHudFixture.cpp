@@ -116,7 +116,9 @@ game::TabrixController& MatchHudFixture::enterCash() {
     return *scene->createObject("TabrixController")->addComponent<game::TabrixController>();
 }
 
-GameObject* MatchHudFixture::find(const std::string& name) const { return scene->find(name); }
+GameObject* MatchHudFixture::find(const std::string& name) const {
+    return scene->find(name);
+}
 
 game::User& MatchHudFixture::seat(int index) const {
     GameObject* g = find(index == 0 ? "User" : "Opponent");
@@ -124,13 +126,21 @@ game::User& MatchHudFixture::seat(int index) const {
     return *g->getComponent<game::User>();
 }
 
-float MatchHudFixture::ring(int index) const { return find(index == 0 ? "User" : "Opponent")->child(0)->findChild("UserTimer")->getComponent<engine::Image>()->fillAmount(); }
+float MatchHudFixture::ring(int index) const {
+    return find(index == 0 ? "User" : "Opponent")
+        ->child(0)
+        ->findChild("UserTimer")
+        ->getComponent<engine::Image>()
+        ->fillAmount();
+}
 
 bool MatchHudFixture::shown(const std::string& name) const {
     return find(name)->transform().localScale() == engine::Vector3::one();
 }
 
-std::string MatchHudFixture::footerText() const { return find("FooterInstruction")->getComponent<engine::Text>()->text(); }
+std::string MatchHudFixture::footerText() const {
+    return find("FooterInstruction")->getComponent<engine::Text>()->text();
+}
 
 engine::RectTransform& MatchHudFixture::rectOf(const std::string& name) const {
     return *find(name)->getComponent<engine::RectTransform>();

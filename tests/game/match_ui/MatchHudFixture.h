@@ -32,7 +32,7 @@ namespace hudtest {
 inline constexpr float kFrame = 1.0f / 60.0f;
 
 class MatchHudFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
 
     // --- Clock.
@@ -69,7 +69,7 @@ protected:
     /// Anchored (and world) y of the footer text.
     static constexpr float kFooterY = 40.0f;
 
-private:
+  private:
     void buildSeat(engine::GameObject& header, const std::string& name);
     void buildMessages(engine::GameObject& canvas);
 };

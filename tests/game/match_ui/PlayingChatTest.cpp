@@ -35,7 +35,7 @@ const char* const kSelf = "Ann";
 const char* const kTable = "T42";
 
 class PlayingChatTest : public pooltest::PoolSceneFixture {
-protected:
+  protected:
     void SetUp() override {
         RecordingTransport::sent = &sent_;
         game::SocketHandler::TransportFactory = [] { return std::make_unique<RecordingTransport>(); };
@@ -66,7 +66,8 @@ protected:
     }
     void listOf(const std::vector<std::string>& texts) {
         Json list = Json::array();
-        for (const auto& t : texts) list.push_back({{"message", t}});
+        for (const auto& t : texts)
+            list.push_back({{"message", t}});
         notice("GQCM", {{"list", list}});
     }
 
@@ -100,7 +101,8 @@ protected:
     }
     [[nodiscard]] std::vector<std::string> sentCodes() const {
         std::vector<std::string> out;
-        for (const Json& e : sent_) out.push_back(e.value("en", ""));
+        for (const Json& e : sent_)
+            out.push_back(e.value("en", ""));
         return out;
     }
 
@@ -114,7 +116,8 @@ TEST_F(PlayingChatTest, SceneStartsWithThePanelAndBubblesHidden) {
     ASSERT_NE(game::PlayingChat::Inst, nullptr);
     EXPECT_EQ(&chat().gameObject(), find("PlayingChat"));
     EXPECT_FALSE(panelOpen());
-    for (const char* b : kBubbles) EXPECT_FALSE(shown(b)) << b;
+    for (const char* b : kBubbles)
+        EXPECT_FALSE(shown(b)) << b;
     frames(1);
     EXPECT_NE(chat().TxtMsgPrefab, nullptr) << "the templates load on the first frame";
     EXPECT_NE(chat().ImojiPrefabe, nullptr);
@@ -130,12 +133,20 @@ TEST_F(PlayingChatTest, ChatButtonAsksForTheListOrClosesThePanelButNotWhileTheLo
     const Case cases[] = {
         {"closed: asks for the list", [] {}, {"GQCM"}, false},
         {"open: closes without a request", [this] { chat().OpenPlayingChat(Vector3::one()); }, {}, false},
-        {"the local bubble shows: nothing", [this] {
+        {"the local bubble shows: nothing",
+         [this] {
              chat().OpenPlayingChat(Vector3::one());
              notice("SMIT", {{"fu", kSelf}, {"text", "hi"}});
              chat().OpenPlayingChat(Vector3::one());
-         }, {}, true},
-        {"only the opponent's bubble shows: asks", [this] { notice("SMIT", {{"fu", "Bob"}, {"text", "hi"}}); }, {"GQCM"}, false},
+         },
+         {},
+         true},
+        {"only the opponent's bubble shows: asks",
+         [this] {
+             notice("SMIT", {{"fu", "Bob"}, {"text", "hi"}});
+         },
+         {"GQCM"},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -154,7 +165,8 @@ TEST_F(PlayingChatTest, ListOpensThePanelWithItsMessagesAndSixEmojiAndReopeningR
     frames(1);
     listOf({"Good shot!", "\"Thanks!\"", "Oops!"});
     EXPECT_TRUE(panelOpen());
-    EXPECT_EQ(chat().ServerMsg, (std::vector<std::string>{"Good shot!", "Thanks!", "Oops!"})) << "quotes trimmed";
+    EXPECT_EQ(chat().ServerMsg, (std::vector<std::string>{"Good shot!", "Thanks!", "Oops!"}))
+        << "quotes trimmed";
     const auto msgs = buttons("TxtMsg_Content");
     ASSERT_EQ(msgs.size(), 3u);
     for (std::size_t i = 0; i < msgs.size(); ++i) {
@@ -179,7 +191,8 @@ TEST_F(PlayingChatTest, ListOpensThePanelWithItsMessagesAndSixEmojiAndReopeningR
         for (std::size_t i = 1; i < bs.size(); ++i) {
             auto* above = bs[i - 1]->getComponent<engine::RectTransform>();
             auto* below = bs[i]->getComponent<engine::RectTransform>();
-            EXPECT_LE(below->anchoredPosition().y + below->height() / 2, above->anchoredPosition().y - above->height() / 2);
+            EXPECT_LE(below->anchoredPosition().y + below->height() / 2,
+                      above->anchoredPosition().y - above->height() / 2);
         }
     }
 
@@ -247,7 +260,8 @@ TEST_F(PlayingChatTest, MessagesAndEmojiShowBesideTheSendersSeatCloseThePanelAnd
         else
             notice(c.code, {{"fu", c.from}, {"eid", 3}});
         EXPECT_FALSE(panelOpen());
-        for (const char* b : kBubbles) EXPECT_EQ(shown(b), std::string(b) == c.bubble) << b;
+        for (const char* b : kBubbles)
+            EXPECT_EQ(shown(b), std::string(b) == c.bubble) << b;
         if (message)
             EXPECT_EQ(bubbleText(c.bubble), "Good shot!");
         else
@@ -305,7 +319,8 @@ TEST_F(PlayingChatTest, BadNoticesLogOneLineAndChangeNothing) {
         EXPECT_FALSE(panelOpen());
         EXPECT_EQ(chat().ServerMsg, (std::vector<std::string>{"Good shot!", "Oops!"}));
         EXPECT_EQ(buttons("TxtMsg_Content").size(), 2u);
-        for (const char* b : kBubbles) EXPECT_FALSE(shown(b)) << b;
+        for (const char* b : kBubbles)
+            EXPECT_FALSE(shown(b)) << b;
     }
     // A bad message does not close an open panel either.
     chat().OpenPlayingChat(Vector3::one());

@@ -20,10 +20,11 @@ using hudtest::MatchHudFixture;
 using Show = std::function<void(PlayingInstructionController&)>;
 
 class PlayingInstructionControllerTest : public MatchHudFixture {
-protected:
+  protected:
     std::vector<std::string> animatorCalls(const std::string& name) {
         std::vector<std::string> out;
-        for (const auto& c : animatorOf(name).calls()) out.push_back(c.kind + ":" + c.name);
+        for (const auto& c : animatorOf(name).calls())
+            out.push_back(c.kind + ":" + c.name);
         return out;
     }
 };
@@ -42,12 +43,18 @@ TEST_F(PlayingInstructionControllerTest, RuleMessagesNameTheShooter) {
         {[](auto& p) { p.ShowBallInHandInstruction(); }, 0, "You have a CueBall In Hand!"},
         {[](auto& p) { p.ShowBallInHandInstruction(); }, 1, "Opponent has a CueBall In Hand!"},
         {[](auto& p) { p.ShowNoBallHitToBorderInstruction(); }, 1, "No balls hit the rail."},
-        {[](auto& p) { p.ShowWrongBallHitedInstruction(" need to hit solid ball."); }, 0, "You need to hit solid ball."},
-        {[](auto& p) { p.ShowWrongBallHitedInstruction(" need to hit lowest ball."); }, 1, "Opponent need to hit lowest ball."},
-        {[](auto& p) { p.ShowCueNotHitAnyBallInstruction(" Failed to hit Stripe ball."); }, 1, "Opponent Failed to hit Stripe ball."},
-        {[](auto& p) { p.ShowCueNotHitAnyBallInstruction(" failed to hit a ball."); }, 0, "You failed to hit a ball."},
-        {[](auto& p) { p.ShowEightBallPotEarlyMsgs("Opponent Pot the 8 ball early."); }, 0, "Opponent Pot the 8 ball early."},
-        {[](auto& p) { p.ShowInstructionOnFooter("You have only 8ball to Pot"); }, 1, "You have only 8ball to Pot"},
+        {[](auto& p) { p.ShowWrongBallHitedInstruction(" need to hit solid ball."); }, 0,
+         "You need to hit solid ball."},
+        {[](auto& p) { p.ShowWrongBallHitedInstruction(" need to hit lowest ball."); }, 1,
+         "Opponent need to hit lowest ball."},
+        {[](auto& p) { p.ShowCueNotHitAnyBallInstruction(" Failed to hit Stripe ball."); }, 1,
+         "Opponent Failed to hit Stripe ball."},
+        {[](auto& p) { p.ShowCueNotHitAnyBallInstruction(" failed to hit a ball."); }, 0,
+         "You failed to hit a ball."},
+        {[](auto& p) { p.ShowEightBallPotEarlyMsgs("Opponent Pot the 8 ball early."); }, 0,
+         "Opponent Pot the 8 ball early."},
+        {[](auto& p) { p.ShowInstructionOnFooter("You have only 8ball to Pot"); }, 1,
+         "You have only 8ball to Pot"},
         // Any index but 0 is the opponent.
         {[](auto& p) { p.ShowCueBallPotedInstruction(); }, 2, "Opponent Pot the CueBall"},
     };
@@ -94,7 +101,8 @@ TEST_F(PlayingInstructionControllerTest, EachMessageReplacesTheLastAndRestartsIt
     const Show rule = [](auto& p) { p.ShowInstructionOnFooter("rule"); };
     const Show tip = [](auto& p) { p.ShowPracticeInstructionOnFooter("tip"); };
     const std::vector<Case> cases = {
-        {"rule, rule", rule, [](auto& p) { p.ShowNoBallHitToBorderInstruction(); }, 1.5, 2.0, "No balls hit the rail."},
+        {"rule, rule", rule, [](auto& p) { p.ShowNoBallHitToBorderInstruction(); }, 1.5, 2.0,
+         "No balls hit the rail."},
         {"tip, rule", tip, rule, 2.5, 2.0, "rule"},
         {"rule, tip", rule, tip, 1.0, 3.0, "tip"},
         {"tip, tip", tip, tip, 2.0, 3.0, "tip"},
@@ -154,7 +162,8 @@ TEST_F(PlayingInstructionControllerTest, ConnectionLineStaysUntilHidden) {
         const auto* text = find("FooterDisconnectInstruction")->getComponent<engine::Text>();
         EXPECT_EQ(text->text(), "Opponent is Reconnecting..");
         EXPECT_FLOAT_EQ(rectOf("FooterDisconnectInstruction").sizeDelta().x, text->preferredWidth());
-        EXPECT_FLOAT_EQ(rectOf("FooterDisconnectionInstruction_Bg").sizeDelta().x, text->preferredWidth() + 50.0f);
+        EXPECT_FLOAT_EQ(rectOf("FooterDisconnectionInstruction_Bg").sizeDelta().x,
+                        text->preferredWidth() + 50.0f);
         for (const char* part : {"FooterDisconnectInstruction", "FooterDisconnectionInstruction_Bg"}) {
             EXPECT_FLOAT_EQ(rectOf(part).anchoredPosition().x, kDisconnectionX) << part;
             EXPECT_FLOAT_EQ(rectOf(part).anchoredPosition().y, 18.0f) << part;
@@ -191,7 +200,8 @@ TEST_F(PlayingInstructionControllerTest, GroupPanelShowsTheLocalPlayersGroup) {
     for (const auto& c : cases) {
         SetUp();
         SCOPED_TRACE(testing::PrintToString(c.calls));
-        for (const auto& t : c.calls) messages->ShowBallDecision(t);
+        for (const auto& t : c.calls)
+            messages->ShowBallDecision(t);
         EXPECT_EQ(find("BallDeciderInstruction")->getComponent<engine::Image>()->spriteName(), c.sprite);
         EXPECT_TRUE(shown("BallDeciderInstruction"));
         EXPECT_EQ(animatorCalls("BallDeciderInstruction").back(), "trigger:k1");
@@ -202,7 +212,10 @@ TEST_F(PlayingInstructionControllerTest, GroupPanelShowsTheLocalPlayersGroup) {
 TEST_F(PlayingInstructionControllerTest, AScreenWithoutTheMessageObjectsIgnoresEveryCall) {
     engine::Application bare;
     bare.scenes().createEmptyScene("Pool");
-    auto* p = bare.scenes().activeScene()->createObject("GameManager")->addComponent<PlayingInstructionController>();
+    auto* p = bare.scenes()
+                  .activeScene()
+                  ->createObject("GameManager")
+                  ->addComponent<PlayingInstructionController>();
     p->ShowInstructionOnFooter("rule");
     p->ShowPracticeInstructionOnFooter("tip");
     p->ShowDisconectionInstructionOnFooter("Opponent is Reconnecting..");

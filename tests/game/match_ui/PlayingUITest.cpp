@@ -53,7 +53,7 @@ struct RecordingLoader : game::LoadAssetBundle {
 };
 
 class PlayingHud : public pooltest::PoolSceneFixture {
-protected:
+  protected:
     void SetUp() override {
         dir_ = std::filesystem::temp_directory_path() / ("tabrix-hud-" + std::to_string(getpid()));
         std::filesystem::remove_all(dir_);
@@ -82,7 +82,8 @@ protected:
     /// A cash game where this client does or does not hold the turn.
     void enterCash(bool holdsTurn) {
         tc_->_gameMode = game::GameMode::Cash;
-        auto* rm = game::TabrixRoomManager::Inst ? game::TabrixRoomManager::Inst : managers_->addComponent<game::TabrixRoomManager>();
+        auto* rm = game::TabrixRoomManager::Inst ? game::TabrixRoomManager::Inst
+                                                 : managers_->addComponent<game::TabrixRoomManager>();
         rm->isServer = holdsTurn;
     }
 
@@ -103,7 +104,9 @@ protected:
         GameObject* g = find(name);
         return g && !(g->transform().localScale() == Vector3::zero());
     }
-    [[nodiscard]] std::string stored(const char* key) const { return platform::SettingsStore::instance().getString(key); }
+    [[nodiscard]] std::string stored(const char* key) const {
+        return platform::SettingsStore::instance().getString(key);
+    }
     /// The "UGS" requests sent, as (sound, music, vibration).
     [[nodiscard]] std::vector<std::array<int, 3>> ugs() const {
         std::vector<std::array<int, 3>> out;
@@ -168,17 +171,19 @@ TEST_F(PlayingHud, MoreOpensTheMenuWithTheCurrentSwitchesAndCloseHidesIt) {
 TEST_F(PlayingHud, SwitchesToggleWriteThroughAndNeverLeaveMusicAndSoundBothOn) {
     struct Case {
         const char* what;
-        bool sound, music;   // before
-        const char* button;  // pressed
+        bool sound, music;  // before
+        const char* button; // pressed
         bool soundAfter, musicAfter;
-        const char* track;   // music clip playing after, "" for none
+        const char* track; // music clip playing after, "" for none
     };
     const Case cases[] = {
         {"sound on while music plays stops the music", false, true, "Btn_SoundOn", true, false, ""},
         {"the Off button toggles too: sound off turns on", false, true, "Btn_SoundOff", true, false, ""},
         {"sound on pressed on its On button turns off", true, false, "Btn_SoundOn", false, false, ""},
-        {"music on from its On button plays the match track", true, false, "Btn_MusicOn", false, true, "MatchMusicAlt"},
-        {"music on from its Off button plays the lobby track", true, false, "Btn_MusicOff", false, true, "LobbyMusic"},
+        {"music on from its On button plays the match track", true, false, "Btn_MusicOn", false, true,
+         "MatchMusicAlt"},
+        {"music on from its Off button plays the lobby track", true, false, "Btn_MusicOff", false, true,
+         "LobbyMusic"},
         {"music off stops it", false, true, "Btn_MusicOff", false, false, ""},
     };
     for (const Case& c : cases) {
@@ -244,7 +249,8 @@ TEST_F(PlayingHud, LeaveAsksFirstThenLeavesPracticeOrTellsTheBackend) {
     EXPECT_TRUE(shown("ErrorPopUp"));
     EXPECT_TRUE(shown("ErrorPanel")) << "the pop-up's parent shows with it";
     EXPECT_EQ(popup.Header->getComponent<engine::Text>()->text(), "ExitGame");
-    EXPECT_EQ(popup.ErrorMsg->getComponent<engine::Text>()->text(), "Are you sure, you want to leave the game?");
+    EXPECT_EQ(popup.ErrorMsg->getComponent<engine::Text>()->text(),
+              "Are you sure, you want to leave the game?");
     EXPECT_EQ(popup.PopUpType, "Exit");
     EXPECT_TRUE(shown("Btn_Ok"));
     EXPECT_TRUE(shown("Btn_Cancel"));
@@ -339,8 +345,7 @@ TEST_F(PlayingHud, PowerSliderPullsTheStickAndReleasingStrikes) {
     EXPECT_FALSE(stick->IsStickPulling);
     EXPECT_EQ(slider->value(), 0.0f) << "the slider returns to rest";
     frames(2);
-    EXPECT_GT(cue().body->speed(), 1.0f)
-        << "the release struck the cue ball";
+    EXPECT_GT(cue().body->speed(), 1.0f) << "the release struck the cue ball";
 }
 
 TEST_F(PlayingHud, LayoutFollowsTheGameType) {
@@ -375,7 +380,8 @@ TEST(AudioManagerSettings, MissingKeysAreStoredOnAndABadValueStopsTheRest) {
     std::filesystem::remove_all(dir);
     auto& store = platform::SettingsStore::openDefault(dir / "settings.json");
     engine::Application app;
-    auto* audio = app.scenes().persistentScene().createObject("AudioManager")->addComponent<game::AudioManager>();
+    auto* audio =
+        app.scenes().persistentScene().createObject("AudioManager")->addComponent<game::AudioManager>();
     audio->SetSound();
     EXPECT_EQ(store.getString("SoundOn"), "true");
     EXPECT_EQ(store.getString("MusicOn"), "true");

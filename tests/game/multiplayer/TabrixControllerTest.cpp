@@ -10,7 +10,7 @@ using game::TabrixSelectionType;
 using Outcome = game::SocketEventReceiver::Dispatch::Outcome;
 
 class TabrixControllerTest : public BackendTest {
-protected:
+  protected:
     void SetUp() override {
         BackendTest::SetUp();
         gs_->_userData.Id = "u1";
@@ -68,13 +68,15 @@ TEST_F(TabrixControllerTest, TierListRequestGoesOutWithEmptyData) {
 }
 
 TEST_F(TabrixControllerTest, JoinedSeatIsShownToMatchmakingAndAnEmptyOneIsNot) {
-    dispatch(parse(R"({"en":"PJT","data":{"uinfo":[{"name":"Ann","uid":"u1","image":"up/a.png","chips":"4900.5","si":"1"},
+    dispatch(parse(
+        R"({"en":"PJT","data":{"uinfo":[{"name":"Ann","uid":"u1","image":"up/a.png","chips":"4900.5","si":"1"},
         {"name":"Bob","uid":"u2","image":"","chips":1,"si":0}]}})"));
     ASSERT_EQ(match_->ReceivedSeats.size(), 1u);
     expectSeat(match_->ReceivedSeats[0], "Ann", "u1", "up/a.png", 4900.5, 1);
     EXPECT_TRUE(table_->_PoolUsersData.empty());
 
-    const auto d = dispatch(parse(R"({"en":"PJT","data":{"uinfo":[{},{"name":"Bob","uid":"u2","image":"","chips":1,"si":0}]}})"));
+    const auto d = dispatch(
+        parse(R"({"en":"PJT","data":{"uinfo":[{},{"name":"Bob","uid":"u2","image":"","chips":1,"si":0}]}})"));
     EXPECT_EQ(d.outcome, Outcome::Ignored);
     EXPECT_EQ(match_->ReceivedSeats.size(), 1u);
     EXPECT_EQ(log_.errors(), 0);
@@ -103,7 +105,8 @@ TEST_F(TabrixControllerTest, PlayingSeatsAreAppendedInOrderWithEveryFieldRead) {
     expectSeat(table_->_PoolUsersData[2], "Bob", "42", "", -2.25, 1);
 }
 
-constexpr const char* kFullRejoin = R"({"en":"RPOOL","data":{"tbid":"T77","leveltype":"Pro","pooltype":"9ballpool",
+constexpr const char* kFullRejoin =
+    R"({"en":"RPOOL","data":{"tbid":"T77","leveltype":"Pro","pooltype":"9ballpool",
     "allballs":[{"ballName":"Ball_1","x":"0.5","y":"0","z":"1","rotx":"0","roty":"90","rotz":"0"}],
     "turnId":"u2","potedballList":["Ball_3"],"solidballList":["Ball_1","Ball_2"],"stripesballList":["Ball_9"],
     "isballdecided":"True","solidballuserid":"u1","stripesballuserid":"u2","availableballList":["Ball_4"],

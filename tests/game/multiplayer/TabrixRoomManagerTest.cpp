@@ -437,7 +437,8 @@ TEST_F(RoomManagerTest, EverySenderRaisesItsCodeAndPayloadKindToThePeer) {
     EXPECT_EQ(room->SentEvents.size(), recorded);
 
     // The record keeps the latest events only.
-    for (std::size_t i = 0; i < game::TabrixRoomManager::kSentEventsKept + 40; ++i) room->TellOpponentThatIamInPlaying();
+    for (std::size_t i = 0; i < game::TabrixRoomManager::kSentEventsKept + 40; ++i)
+        room->TellOpponentThatIamInPlaying();
     room->TellOpponentForDecideBall(9);
     EXPECT_EQ(room->SentEvents.size(), game::TabrixRoomManager::kSentEventsKept);
     EXPECT_EQ(room->SentEvents.back().code, 15);

@@ -42,7 +42,8 @@ TEST_F(UserControllerTest, PassTurnCountsEveryGrantAndRunsOnlyTheHoldersRing) {
         std::vector<int> grants;
         int holder;
     };
-    const std::vector<Case> cases = {{{0}, 0}, {{1}, 1}, {{0, 1}, 1}, {{1, 0}, 0}, {{0, 0}, 0}, {{0, 1, 1, 0}, 0}};
+    const std::vector<Case> cases = {{{0}, 0},    {{1}, 1},    {{0, 1}, 1},
+                                     {{1, 0}, 0}, {{0, 0}, 0}, {{0, 1, 1, 0}, 0}};
     for (const auto& c : cases) {
         SetUp(); // a fresh screen per case
         SCOPED_TRACE(testing::PrintToString(c.grants));

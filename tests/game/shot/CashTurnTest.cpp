@@ -19,7 +19,7 @@ using engine::Vector2;
 using engine::Vector3;
 
 class CashWatcher : public ShotSceneFixture {
-protected:
+  protected:
     void SetUp() override {
         ShotSceneFixture::SetUp();
         if (HasFatalFailure()) return;

@@ -19,7 +19,7 @@ using engine::Vector3;
 using game::CueBallMoveHandler;
 
 class BallInHand : public ShotSceneFixture {
-protected:
+  protected:
     void SetUp() override {
         ShotSceneFixture::SetUp();
         if (HasFatalFailure()) return;

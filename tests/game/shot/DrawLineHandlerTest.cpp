@@ -6,8 +6,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LineRenderer.h"
-#include "game/rules/GamePlayController.h"
 #include "game/multiplayer/TabrixController.h"
+#include "game/rules/GamePlayController.h"
 #include "game/rules/NineBallPoolGameController.h"
 #include "game/shot/DrawLineHandler.h"
 #include "game/shot/StickDragController.h"
@@ -25,7 +25,7 @@ constexpr float kHigh = 6.08f + 1.0f;
 constexpr float kLow = 6.08f + 0.1f;
 
 class AimGuide : public ShotSceneFixture {
-protected:
+  protected:
     void SetUp() override {
         ShotSceneFixture::SetUp();
         if (HasFatalFailure()) return;
@@ -221,7 +221,6 @@ TEST_F(AimGuide, StrikeSendsTheObjectBallAlongTheLineShown) {
     ASSERT_TRUE(runUntil([&] { return b3.speed() > 0.5f; }, 2.0));
     expectNear(b3.velocity().normalized(), shown, 1e-3f);
 }
-
 
 TEST_F(AimGuide, AimingRoundTheEmptyTableEndsTheLineAtTheGhostOnACushionOrPocketNeverTheCloth) {
     // A ball-sized sweep along the cloth once grazed the bed's edges at the holes, and a jaw met

@@ -83,7 +83,8 @@ void ShotSceneFixture::attachMissingShotComponents() {
         touch->setRadius(0.6f);
         touch->setIsTrigger(true);
         touch->setEnabled(false);
-        for (const char* img : {"BallMoveSprite", "UserHandSprite", "MovementHighlightSprite"}) h->createChild(img);
+        for (const char* img : {"BallMoveSprite", "UserHandSprite", "MovementHighlightSprite"})
+            h->createChild(img);
         h->addComponent<game::CueBallMoveHandler>();
     }
     bool hasTouchSurface = false;
@@ -108,9 +109,15 @@ Vector3 ShotSceneFixture::worldOf(Vector2 screen) const {
     return engine::Camera::main()->screenToWorldPoint({screen.x, screen.y, 0});
 }
 
-void ShotSceneFixture::press(Vector2 screen) { app().input().pointerDown(screen); }
-void ShotSceneFixture::moveTo(Vector2 screen) { app().input().pointerMove(screen); }
-void ShotSceneFixture::lift(Vector2 screen) { app().input().pointerUp(screen); }
+void ShotSceneFixture::press(Vector2 screen) {
+    app().input().pointerDown(screen);
+}
+void ShotSceneFixture::moveTo(Vector2 screen) {
+    app().input().pointerMove(screen);
+}
+void ShotSceneFixture::lift(Vector2 screen) {
+    app().input().pointerUp(screen);
+}
 
 float ShotSceneFixture::aimYaw() const {
     GameObject* d = find("DummyCueBall");

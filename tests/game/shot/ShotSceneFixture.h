@@ -17,7 +17,7 @@ class StickDragController;
 namespace shottest {
 
 class ShotSceneFixture : public pooltest::PoolSceneFixture {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 
@@ -37,7 +37,7 @@ protected:
     game::StickDragController* power = nullptr;
     game::CueBallMoveHandler* inHand = nullptr;
 
-private:
+  private:
     void attachMissingShotComponents();
     std::unique_ptr<engine::EventSystem> events_;
 };

@@ -21,7 +21,7 @@ using engine::Vector2;
 using engine::Vector3;
 
 class StickAim : public ShotSceneFixture {
-protected:
+  protected:
     Vector2 pointer{};
 
     /// Puts the finger down at `world` and lets the touch settle until the next step may start.
@@ -93,8 +93,8 @@ TEST_F(StickAim, SpeedScalingFollowsTheFingerTravel) {
     // least 0.05 (below a travel of 1.5/300), and 3 instead of anything above 6.
     const float sens = stick->CueSenstivity;
     touchAt(stickPos() + Vector3{0, 0, 3});
-    step({0, 0});   // first-touch step
-    step({40, 0});  // first real step (measures from nowhere: scaled by 3)
+    step({0, 0});  // first-touch step
+    step({40, 0}); // first real step (measures from nowhere: scaled by 3)
     const float unitsPerPixel = worldOf({1, 0}).x - worldOf({0, 0}).x;
     const float axisPerPixel = 0.1f; // engine pointer-axis sensitivity
     const float pixels[] = {0.05f, 2.0f, 10.0f, 30.0f, 120.0f};
@@ -152,7 +152,9 @@ TEST_F(StickAim, LiftingTheFingerOffTheTableRecordsThePullLine) {
     lift(s + Vector2{30, 0});
     frames(1);
     EXPECT_TRUE(stick->stickStartPos == stick->transform().position());
-    EXPECT_NEAR(Vector3::distance(stick->stickEndPos, stick->stickStartPos - stick->transform().forward() * 5.0f), 0.0f, 1e-4f);
+    EXPECT_NEAR(
+        Vector3::distance(stick->stickEndPos, stick->stickStartPos - stick->transform().forward() * 5.0f),
+        0.0f, 1e-4f);
     EXPECT_FALSE(stick->displayTouched);
 }
 

@@ -19,7 +19,7 @@ using engine::Vector3;
 using game::StickDragController;
 
 class PowerDrag : public ShotSceneFixture {
-protected:
+  protected:
     float handleY() const { return power->stick->transform().localPosition().y; }
     Vector3 cueVelocity() { return bodyOf("CueBall").velocity(); }
 
@@ -42,9 +42,9 @@ TEST_F(PowerDrag, BandsAtTheirBounds) {
     };
     // Each band includes its upper bound and excludes its lower one.
     const Case cases[] = {
-        {-103.0f, 0.0f},  {-107.0f, 0.0f},  {-107.01f, 0.05f}, {-114.44f, 0.05f}, {-114.45f, 0.1f},
-        {-124.9f, 0.15f}, {-135.35f, 0.2f}, {-135.34f, 0.15f}, {-208.5f, 0.55f},  {-208.49f, 0.5f},
-        {-292.1f, 0.95f}, {-302.54f, 0.95f}, {-302.55f, 1.0f}, {-313.0f, 1.0f},
+        {-103.0f, 0.0f},  {-107.0f, 0.0f},   {-107.01f, 0.05f}, {-114.44f, 0.05f}, {-114.45f, 0.1f},
+        {-124.9f, 0.15f}, {-135.35f, 0.2f},  {-135.34f, 0.15f}, {-208.5f, 0.55f},  {-208.49f, 0.5f},
+        {-292.1f, 0.95f}, {-302.54f, 0.95f}, {-302.55f, 1.0f},  {-313.0f, 1.0f},
     };
     stick->SetStickPositionValue();
     const Vector3 start = stick->stickStartPos;
@@ -105,7 +105,8 @@ TEST_F(PowerDrag, ReleaseWithoutDragOrWithoutPowerNeverStrikes) {
     power->OnMouseUpStick();
     frames(2);
     EXPECT_FLOAT_EQ(cueVelocity().length(), 0.0f);
-    for (int n = 1; n <= 15; ++n) EXPECT_FALSE(ball(n).isTrigger()) << "ball " << n << " must stay solid";
+    for (int n = 1; n <= 15; ++n)
+        EXPECT_FALSE(ball(n).isTrigger()) << "ball " << n << " must stay solid";
     EXPECT_FALSE(power->moving);
     EXPECT_FLOAT_EQ(handleY(), StickDragController::kRestY);
 }
@@ -115,7 +116,8 @@ TEST_F(PowerDrag, TouchingTheWidgetMakesTheBallsSolidAgain) {
     gpc().SetBallsToIsTrigger(true);
     ASSERT_TRUE(ball(1).isTrigger());
     power->OnMouseDownStick();
-    for (int n = 1; n <= 15; ++n) EXPECT_FALSE(ball(n).isTrigger()) << n;
+    for (int n = 1; n <= 15; ++n)
+        EXPECT_FALSE(ball(n).isTrigger()) << n;
     EXPECT_TRUE(stick->IsStickPulling);
 }
 

@@ -24,7 +24,7 @@ using engine::Vector3;
 using game::UpdatedCueMarker;
 
 class SpinMarker : public ShotSceneFixture {
-protected:
+  protected:
     void SetUp() override {
         ShotSceneFixture::SetUp();
         if (HasFatalFailure()) return;
@@ -170,7 +170,8 @@ TEST_F(SpinMarker, AQuickClickOnTheSpinButtonOnlyOpensThePanel) {
     auto* canvas = button->getComponentInParent<engine::Canvas>();
     ASSERT_TRUE(rect && canvas);
     const auto c = rect->worldCorners();
-    const Vector2 at = engine::RectTransform::worldToScreenPoint(canvas->rootCanvas()->eventCamera(), (c[0] + c[2]) * 0.5f);
+    const Vector2 at =
+        engine::RectTransform::worldToScreenPoint(canvas->rootCanvas()->eventCamera(), (c[0] + c[2]) * 0.5f);
 
     if (auto* hands = game::PracticeGameHandler::Inst) {
         // The tutorial's drag hand would keep the button shut.

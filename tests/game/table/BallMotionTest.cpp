@@ -1,7 +1,7 @@
 // The corrections as numbers: cushion mirror, ball-on-ball push, first-contact response, and the
 // ball identity helpers they rest on.
-#include "game/core/BallInfo.h"
 #include "game/table/BallMotion.h"
+#include "game/core/BallInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -30,8 +30,10 @@ TEST(BallIdentity, NumberParsesTheWholeNameOrGivesZero) {
     struct Case {
         const char* name;
         int number;
-    } cases[] = {{"1", 1}, {"8", 8}, {"15", 15}, {"+9", 9}, {"CueBall", 0}, {"", 0}, {"12a", 0}, {" 3", 0}, {"-2", -2}};
-    for (const auto& c : cases) EXPECT_EQ(game::ballNumber(c.name), c.number) << '"' << c.name << '"';
+    } cases[] = {{"1", 1}, {"8", 8},   {"15", 15}, {"+9", 9}, {"CueBall", 0},
+                 {"", 0},  {"12a", 0}, {" 3", 0},  {"-2", -2}};
+    for (const auto& c : cases)
+        EXPECT_EQ(game::ballNumber(c.name), c.number) << '"' << c.name << '"';
 }
 
 TEST(BallIdentity, GroupsFollowTheNumber) {
@@ -48,7 +50,8 @@ TEST(BallIdentity, NineBallRackHasGapsBetweenNeighbours) {
         auto pa = game::nineBallRackPosition(a);
         ASSERT_TRUE(pa);
         EXPECT_FLOAT_EQ(pa->y, 6.04f);
-        for (int b = a + 1; b <= 9; ++b) closest = std::min(closest, Vector3::distance(*pa, *game::nineBallRackPosition(b)));
+        for (int b = a + 1; b <= 9; ++b)
+            closest = std::min(closest, Vector3::distance(*pa, *game::nineBallRackPosition(b)));
     }
     EXPECT_GT(closest, 0.5f);
     EXPECT_LT(closest, 0.7f); // a rack, not scattered balls
@@ -60,7 +63,7 @@ TEST(BallIdentity, NineBallRackHasGapsBetweenNeighbours) {
 // in, at the impact speed, flat, whatever vertical part it arrived with.
 TEST(CushionRebound, MirrorsTheDirectionAndKeepsTheImpactSpeed) {
     struct Case {
-        float inDeg;    // heading, degrees from +z towards +x
+        float inDeg; // heading, degrees from +z towards +x
         float impact;
         float outDeg;
     } cases[] = {{180, 5, 0}, {135, 12, 45}, {225, 3, -45}, {100, 40, 80}, {170, 0.6f, 10}};
@@ -71,7 +74,8 @@ TEST(CushionRebound, MirrorsTheDirectionAndKeepsTheImpactSpeed) {
         d = d.normalized();
         const Vector3 v = cushionRebound(d, n, c.impact);
         EXPECT_FLOAT_EQ(v.y, 0.0f);
-        const Vector3 flat = fromDegrees(c.outDeg) * c.impact * std::sqrt(1.0f - 0.1f * 0.1f / (1.0f + 0.01f));
+        const Vector3 flat =
+            fromDegrees(c.outDeg) * c.impact * std::sqrt(1.0f - 0.1f * 0.1f / (1.0f + 0.01f));
         expectNear(v, flat, 1e-3f * c.impact);
     }
     // An exactly flat arrival keeps the impact speed exactly.
@@ -100,8 +104,8 @@ TEST(BallPush, FoldedAngleDecidesBetweenLineOfCentresAndGlance) {
     struct Case {
         float angleDeg; // between the travel direction and the direction towards the other ball
         bool glancing;
-    } cases[] = {{0, false}, {45, false}, {82, false}, {82.5f, true}, {85, true}, {90, true},
-                 {95, false}, {172, false}, {173, true}, {179, true}};
+    } cases[] = {{0, false}, {45, false}, {82, false},  {82.5f, true}, {85, true},
+                 {90, true}, {95, false}, {172, false}, {173, true},   {179, true}};
     for (const auto& c : cases) {
         const Vector3 towardsOther{1, 0, 0};
         const float r = c.angleDeg * engine::mathf::kDeg2Rad;

@@ -74,7 +74,8 @@ struct DressingTest : ::testing::Test {
         scene = app.scenes().activeScene();
     }
     void frames(int n) {
-        for (int i = 0; i < n; ++i) app.advance(kFrame);
+        for (int i = 0; i < n; ++i)
+            app.advance(kFrame);
     }
     GameObject* find(const std::string& name) const { return scene->find(name); }
     GameObject& need(const std::string& name) const {
@@ -85,7 +86,8 @@ struct DressingTest : ::testing::Test {
 
     /// The scene's table dressing, or one added the way the scene data adds it.
     TableCustomization& dressing() {
-        if (!TableCustomization::Inst) scene->createObject("TableDressing")->addComponent<TableCustomization>();
+        if (!TableCustomization::Inst)
+            scene->createObject("TableDressing")->addComponent<TableCustomization>();
         return *TableCustomization::Inst;
     }
     /// Gives every ball and the cue ball a shadow when the scene data does not, then lets them start.
@@ -116,16 +118,17 @@ struct Look {
 Look lookOf(const DressingTest& t) {
     return {DressingTest::materialOf(t.need("Bed_Middle")), DressingTest::materialOf(t.need("Cushion_Head")),
             DressingTest::materialOf(*t.need("Pocket_TopLeft").findChild("Wall_MinX")),
-            DressingTest::materialOf(t.need("TableBaseBorder")), DressingTest::materialOf(t.need("TableStick"))};
+            DressingTest::materialOf(t.need("TableBaseBorder")),
+            DressingTest::materialOf(t.need("TableStick"))};
 }
 
 TEST_F(DressingTest, TierDecidesMaterialsShaderAndMainLight) {
     struct Case {
         GameMode mode;
         const char* tier;
-        const char* look;   // tier whose materials the table wears
-        bool vertexLit;     // bed, pockets and frame get the vertex-lit shader
-        float light;        // main light after dressing; < 0: unchanged
+        const char* look; // tier whose materials the table wears
+        bool vertexLit;   // bed, pockets and frame get the vertex-lit shader
+        float light;      // main light after dressing; < 0: unchanged
     };
     const Case cases[] = {
         {GameMode::Practice, "Crown", "Golden", true, 1.3f}, // practice is Golden whatever was chosen last
@@ -135,7 +138,7 @@ TEST_F(DressingTest, TierDecidesMaterialsShaderAndMainLight) {
         {GameMode::Cash, "Silver", "Silver", false, 1.3f},
         {GameMode::Cash, "Crown", "Crown", false, 1.0f},
         {GameMode::Cash, "Diamond", "Diamond", false, 1.0f},
-        {GameMode::Cash, "Ruby", "Ruby", false, -1},       // known materials, unknown to the lighting
+        {GameMode::Cash, "Ruby", "Ruby", false, -1}, // known materials, unknown to the lighting
         {GameMode::Cash, "TwoXDiamond", "TwoXDiamond", false, -1},
     };
     for (const Case& c : cases) {
@@ -143,7 +146,8 @@ TEST_F(DressingTest, TierDecidesMaterialsShaderAndMainLight) {
         load();
         frames(1);
         TableCustomization& tc = dressing();
-        for (const char* n : {"Bed_Middle", "TableBaseBorder"}) need(n).getComponent<engine::MeshRenderer>()->shaderName = "Standard";
+        for (const char* n : {"Bed_Middle", "TableBaseBorder"})
+            need(n).getComponent<engine::MeshRenderer>()->shaderName = "Standard";
         light("MainDirectionalLight").intensity = 0.7f;
 
         tc.ApplyTableLook(c.mode, c.tier);
@@ -197,7 +201,8 @@ TEST_F(DressingTest, ShadowsFollowTheirBallsAndLeaveTheBallListsAlone) {
     withShadows();
     GameObject& balls = need("Balls");
     ASSERT_EQ(balls.childCount(), 15u + 16u); // fifteen balls, then a shadow for each ball and the cue ball
-    for (std::size_t i = 0; i < 15; ++i) EXPECT_NE(balls.child(i)->getComponent<game::Ball>(), nullptr) << i;
+    for (std::size_t i = 0; i < 15; ++i)
+        EXPECT_NE(balls.child(i)->getComponent<game::Ball>(), nullptr) << i;
     ASSERT_NE(game::GamePlayController::Inst, nullptr);
     EXPECT_EQ(game::GamePlayController::Inst->AllBallList.size(), 16u);
 
@@ -211,7 +216,8 @@ TEST_F(DressingTest, ShadowsFollowTheirBallsAndLeaveTheBallListsAlone) {
     body->setVelocity({3, 0, 1});
     for (int i = 0; i < 30; ++i) {
         frames(1);
-        const Vector3 d = five.shadow()->transform().position() - (need("5").transform().position() + five.offset);
+        const Vector3 d =
+            five.shadow()->transform().position() - (need("5").transform().position() + five.offset);
         ASSERT_LT(d.length(), 1e-4f) << "frame " << i;
     }
 
@@ -234,7 +240,10 @@ TEST_F(DressingTest, ShadowHidesWithItsBallAndGoesWhenTheBallGoes) {
     twelve.setActive(true);
     EXPECT_TRUE(shadow->activeInHierarchy());
     frames(1);
-    EXPECT_LT((shadow->transform().position() - (Vector3{1, 6, 1} + twelve.getComponent<game::FakeShadowController>()->offset)).length(), 1e-4f);
+    EXPECT_LT((shadow->transform().position() -
+               (Vector3{1, 6, 1} + twelve.getComponent<game::FakeShadowController>()->offset))
+                  .length(),
+              1e-4f);
 
     const std::size_t before = need("Balls").childCount();
     GameObject::destroy(&twelve);
@@ -281,7 +290,8 @@ TEST_F(DressingTest, SpinnerTurnsAboutTheVerticalFromItsStartRotation) {
     EXPECT_NEAR(turned, 100.0f, 100.0f * kFrame + 1e-3f);
     const Vector3 normal = g->transform().rotation() * Vector3{0, 0, 1};
     EXPECT_NEAR(normal.y, normalAtStart.y, 1e-4f);
-    const Vector3 expected = engine::Quaternion::euler(0, turned, 0) * engine::Quaternion::euler(90, 0, 0) * Vector3{1, 0, 0};
+    const Vector3 expected =
+        engine::Quaternion::euler(0, turned, 0) * engine::Quaternion::euler(90, 0, 0) * Vector3{1, 0, 0};
     EXPECT_LT((g->transform().rotation() * Vector3{1, 0, 0} - expected).length(), 1e-4f);
     // Hours later it still turns within one revolution.
     frames(60 * 4);
@@ -295,7 +305,8 @@ TEST_F(DressingTest, LightPanelSetsSpotLightsAndShowsTheirIntensity) {
     if (!h) {
         panel = scene->createObject("LightHandlerPanel");
         panel->transform().setLocalScale({0, 0, 0});
-        for (const char* n : {"CenterTxt", "LeftTxt", "RightTxt"}) panel->createChild(n)->addComponent<engine::Text>();
+        for (const char* n : {"CenterTxt", "LeftTxt", "RightTxt"})
+            panel->createChild(n)->addComponent<engine::Text>();
         h = panel->addComponent<game::LightHandler>();
     }
     EXPECT_EQ(panel->transform().localScale(), Vector3::zero()) << "nothing opens the panel";
@@ -352,7 +363,8 @@ TEST_F(DressingTest, SwipeSpinsTheTestObjectAboutItsOwnZ) {
 }
 
 TEST_F(DressingTest, SceneDataCarriesTheDressing) {
-    if (!TableCustomization::Inst) GTEST_SKIP() << "the Pool scene is not generated with pool-scene-dressing.mjs yet";
+    if (!TableCustomization::Inst)
+        GTEST_SKIP() << "the Pool scene is not generated with pool-scene-dressing.mjs yet";
     frames(1);
     for (int n = 1; n <= 15; ++n)
         EXPECT_NE(need(std::to_string(n)).getComponent<game::FakeShadowController>(), nullptr) << n;

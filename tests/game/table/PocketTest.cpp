@@ -30,7 +30,8 @@ struct Pocket : PoolSceneFixture {
         place(std::to_string(n), g.x, g.z);
     }
     int reports(const game::Ball* b) const {
-        return static_cast<int>(std::count(gpc().AllPotedBall_List.begin(), gpc().AllPotedBall_List.end(), b));
+        return static_cast<int>(
+            std::count(gpc().AllPotedBall_List.begin(), gpc().AllPotedBall_List.end(), b));
     }
     engine::Collider& goalTrigger(const std::string& goal) const {
         return *find(goal)->getComponent<engine::Collider>();
@@ -94,7 +95,8 @@ TEST_F(Pocket, SecondPocketTriggerDoesNotRestartThePath) {
 TEST_F(Pocket, QuickPotsAreStaggeredOnTheRailAndQueueFromTheEnd) {
     const std::array<int, 3> balls{2, 11, 5};
     const std::array<const char*, 3> goals{"Goal_TopLeft", "Goal_BottomMiddle", "Goal_TopRight"};
-    for (std::size_t i = 0; i < balls.size(); ++i) drop(balls[i], goals[i]);
+    for (std::size_t i = 0; i < balls.size(); ++i)
+        drop(balls[i], goals[i]);
     std::array<double, 3> reported{-1, -1, -1}, placed{-1, -1, -1};
     ASSERT_TRUE(runUntil(
         [&] {
@@ -112,7 +114,9 @@ TEST_F(Pocket, QuickPotsAreStaggeredOnTheRailAndQueueFromTheEnd) {
         std::sort(o.begin(), o.end(), [&](std::size_t a, std::size_t b) { return placed[a] < placed[b]; });
         return o;
     }();
-    EXPECT_LT(*std::max_element(reported.begin(), reported.end()) - *std::min_element(reported.begin(), reported.end()), 0.2);
+    EXPECT_LT(*std::max_element(reported.begin(), reported.end()) -
+                  *std::min_element(reported.begin(), reported.end()),
+              0.2);
     const double waits[] = {0.0, 2.3, 3.3};
     for (std::size_t k = 0; k < 3; ++k)
         EXPECT_NEAR(placed[order[k]] - reported[order[k]], waits[k], kFrameTol) << "pot " << k;
@@ -239,7 +243,10 @@ TEST_F(Pocket, JawContactAloneStartsNoFall) {
 // says) still counts as potted once it stops getting closer, and goes on to the rail.
 TEST_F(Pocket, WedgedCueBallFallStillEndsOnTheRail) {
     clearTableExcept({});
-    find("Goal_TopRight")->findChild("Target1")->transform().setLocalPosition({0, 2.0f, 0}); // above the table
+    find("Goal_TopRight")
+        ->findChild("Target1")
+        ->transform()
+        .setLocalPosition({0, 2.0f, 0}); // above the table
     place("CueBall", 7.5f, 2.0f);
     aimAt(pocket("Goal_TopRight"));
     frames(1);

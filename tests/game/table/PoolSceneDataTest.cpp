@@ -1,6 +1,7 @@
 #include "engine/app/Application.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/AssetLog.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/EngineTypes.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/input/Camera.h"
@@ -10,7 +11,6 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
-#include "engine/assets/ComponentRegistry.h"
 #include "game/core/GameTypes.h"
 
 #include <gtest/gtest.h>
@@ -67,19 +67,41 @@ TEST_F(PoolScene, LoadsWithoutErrorsIntoTheCurrentBundle) {
     EXPECT_EQ(scene->name(), "Pool");
     ASSERT_NE(AssetBundle::current(), nullptr);
     EXPECT_EQ(AssetBundle::current()->name(), "pool");
-    for (const char* m : {"GoldenBase", "GoldenBorder", "GoldenStick", "BronzeBase", "GodStick", "TwoXDiamondBorder"})
+    for (const char* m :
+         {"GoldenBase", "GoldenBorder", "GoldenStick", "BronzeBase", "GodStick", "TwoXDiamondBorder"})
         EXPECT_NE(AssetBundle::current()->material(m), nullptr) << m;
-    for (const char* s : {"1", "15", "white_ring", "red_ring", "solid_msg", "stripes_msg", "Emoji5", "off_unselected"})
+    for (const char* s :
+         {"1", "15", "white_ring", "red_ring", "solid_msg", "stripes_msg", "Emoji5", "off_unselected"})
         EXPECT_NE(AssetBundle::current()->sprite(s), nullptr) << s;
-    for (const char* t : {"Ring_Canvas", "PreMsg", "ImojiIcon"}) EXPECT_NE(AssetBundle::current()->getTemplate(t), nullptr) << t;
+    for (const char* t : {"Ring_Canvas", "PreMsg", "ImojiIcon"})
+        EXPECT_NE(AssetBundle::current()->getTemplate(t), nullptr) << t;
 }
 
 TEST_F(PoolScene, EveryNamedObjectExists) {
-    for (const char* n : {"Balls", "CueBall", "DummyCueBall", "CueBallTargetObj1", "CueBallTargetObj2",
-                          "AfterCueBallHitTarget1DirObj", "Ring_Canvas", "NewCueBall", "NewEightBall", "StickTrans",
-                          "GrillStartPoint", "GrillTurnPoint", "GrillEndPoint", "GrillCounter", "HighlightBallParent",
-                          "TableBaseBorder", "TableBorder", "TableHole", "TableBase", "TableStick", "Center_SpotLight",
-                          "Left_SpotLight", "Right_SpotLight", "MainDirectionalLight"})
+    for (const char* n : {"Balls",
+                          "CueBall",
+                          "DummyCueBall",
+                          "CueBallTargetObj1",
+                          "CueBallTargetObj2",
+                          "AfterCueBallHitTarget1DirObj",
+                          "Ring_Canvas",
+                          "NewCueBall",
+                          "NewEightBall",
+                          "StickTrans",
+                          "GrillStartPoint",
+                          "GrillTurnPoint",
+                          "GrillEndPoint",
+                          "GrillCounter",
+                          "HighlightBallParent",
+                          "TableBaseBorder",
+                          "TableBorder",
+                          "TableHole",
+                          "TableBase",
+                          "TableStick",
+                          "Center_SpotLight",
+                          "Left_SpotLight",
+                          "Right_SpotLight",
+                          "MainDirectionalLight"})
         need(n);
     auto* ring = need("Ring_Canvas");
     ASSERT_GT(ring->childCount(), 0u);
@@ -120,7 +142,8 @@ TEST_F(PoolScene, RackHasFifteenBallsInOrderThatDoNotTouch) {
         EXPECT_NEAR(k, std::round(k), 1e-3) << b->name();
         float j = (pos.back().z + 1.0f) / 0.6f + std::round(k) / 2;
         EXPECT_NEAR(j, std::round(j), 1e-3) << b->name();
-        if (std::round(k) == 4 && (std::round(j) == 0 || std::round(j) == 4)) (i + 1 <= 7 ? solidsAtCorners : stripesAtCorners)++;
+        if (std::round(k) == 4 && (std::round(j) == 0 || std::round(j) == 4))
+            (i + 1 <= 7 ? solidsAtCorners : stripesAtCorners)++;
     }
     EXPECT_NEAR(pos[7].x, 5.9f, 1e-4) << "the 8 in the middle of the rack";
     EXPECT_NEAR(pos[7].z, -1.0f, 1e-4);
@@ -175,7 +198,8 @@ TEST_F(PoolScene, CushionFacesBoundTheBallCentres) {
     EXPECT_NEAR(maxX - 0.25f, 9.1f, 1e-3);
     EXPECT_NEAR(minZ + 0.25f, -5.3f, 1e-3);
     EXPECT_NEAR(maxZ - 0.25f, 3.3f, 1e-3);
-    for (auto* b : scene->findWithTag("base")) EXPECT_NEAR(boundsOf(*b).max.y, 5.74f, 1e-3) << b->name();
+    for (auto* b : scene->findWithTag("base"))
+        EXPECT_NEAR(boundsOf(*b).max.y, 5.74f, 1e-3) << b->name();
 }
 
 TEST_F(PoolScene, SixPocketsWithMarkersLeadingDown) {
@@ -186,7 +210,8 @@ TEST_F(PoolScene, SixPocketsWithMarkersLeadingDown) {
             GameObject* g = stack.back();
             stack.pop_back();
             if (g->name().find("Goal") != std::string::npos) goals.push_back(g);
-            for (std::size_t c = 0; c < g->childCount(); ++c) stack.push_back(g->child(c));
+            for (std::size_t c = 0; c < g->childCount(); ++c)
+                stack.push_back(g->child(c));
         }
     }
     ASSERT_EQ(goals.size(), 6u);
@@ -210,7 +235,8 @@ TEST_F(PoolScene, SixPocketsWithMarkersLeadingDown) {
             EXPECT_LE(y, prevY + 1e-4) << "pt" << k << " leads down";
             prevY = y;
         }
-        EXPECT_GT(g->findChild("pt9")->transform().position().y, floorTop + 0.25f - 1e-3) << "pt9 above the floor";
+        EXPECT_GT(g->findChild("pt9")->transform().position().y, floorTop + 0.25f - 1e-3)
+            << "pt9 above the floor";
         // The pocket's floor lies above Target1, so a ball falling towards it lands on the floor.
         GameObject* pocket = g->parent();
         GameObject* floor = nullptr;
@@ -227,7 +253,8 @@ TEST_F(PoolScene, SixPocketsWithMarkersLeadingDown) {
         EXPECT_LE(target->transform().position().y, boundsOf(*floor).max.y);
         Vector3 p = g->transform().position();
         Aabb f = boundsOf(*floor);
-        EXPECT_TRUE(p.x > f.min.x && p.x < f.max.x && p.z > f.min.z && p.z < f.max.z) << "floor under the hole";
+        EXPECT_TRUE(p.x > f.min.x && p.x < f.max.x && p.z > f.min.z && p.z < f.max.z)
+            << "floor under the hole";
         // Corners at the four corners, sides in the middle of the long sides.
         if (std::fabs(p.x - 0.335f) < 0.01f)
             ++sides;
@@ -277,10 +304,9 @@ TEST_F(PoolScene, MainCameraSeesTableAndRailOnALandscapeScreen) {
     EXPECT_GT(p.y - 5, 6.25f) << "depth 5 lies above the ball tops";
     EXPECT_LT(p.y - 5, 7.0f);
     const float halfH = cam->orthographicSize, halfW = halfH * 16 / 9;
-    auto visible = [&](Vector3 w) {
-        return std::fabs(w.x - p.x) <= halfW && std::fabs(w.z - p.z) <= halfH;
-    };
-    for (const char* n : {"GrillStartPoint", "GrillTurnPoint", "GrillEndPoint"}) EXPECT_TRUE(visible(need(n)->transform().position())) << n;
+    auto visible = [&](Vector3 w) { return std::fabs(w.x - p.x) <= halfW && std::fabs(w.z - p.z) <= halfH; };
+    for (const char* n : {"GrillStartPoint", "GrillTurnPoint", "GrillEndPoint"})
+        EXPECT_TRUE(visible(need(n)->transform().position())) << n;
     for (auto* b : scene->findWithTag("base")) {
         Aabb a = boundsOf(*b);
         EXPECT_TRUE(visible(a.min) && visible(a.max)) << b->name();

@@ -29,7 +29,9 @@ namespace {
 
 using engine::Vector3;
 
-float headingDeg(Vector3 v) { return std::atan2(v.x, v.z) * engine::mathf::kRad2Deg; }
+float headingDeg(Vector3 v) {
+    return std::atan2(v.x, v.z) * engine::mathf::kRad2Deg;
+}
 
 float angleBetween(Vector3 a, Vector3 b) {
     a.y = b.y = 0;
@@ -117,8 +119,8 @@ TEST_F(Strike, StraightShotPotsTheObjectBallInTheAimedPocket) {
 
         game::Ball& b = ball(6);
         ASSERT_TRUE(stepUntil([&] { return b.body->speed() > 0.5f; }, 2.0)) << c.pocket;
-        EXPECT_LT(angleBetween(b.body->velocity(), predicted), 0.2f) << c.pocket << " heading "
-                                                                      << headingDeg(b.body->velocity());
+        EXPECT_LT(angleBetween(b.body->velocity(), predicted), 0.2f)
+            << c.pocket << " heading " << headingDeg(b.body->velocity());
         EXPECT_FALSE(cue().IsBallCollisionChecked); // groups open: no first-ball rule yet
 
         ASSERT_TRUE(runUntil([&] { return b.IsBallPoted; }, 5.0)) << c.pocket;
@@ -134,7 +136,8 @@ TEST_F(Strike, CushionReboundKeepsSpeedAndAngle) {
         const char* ball;
         float inDeg; // heading, degrees from +z (towards the long cushion at z = 3.55)
         float speed;
-    } cases[] = {{"CueBall", 30, 12}, {"CueBall", -50, 25}, {"4", 0, 8}, {"4", 40, 30}, {"4", -65, 3}, {"CueBall", 10, 0.9f}};
+    } cases[] = {{"CueBall", 30, 12}, {"CueBall", -50, 25}, {"4", 0, 8},
+                 {"4", 40, 30},       {"4", -65, 3},        {"CueBall", 10, 0.9f}};
     for (const auto& c : cases) {
         reload();
         clearTableExcept({4});
@@ -157,7 +160,8 @@ TEST_F(Strike, CushionReboundKeepsSpeedAndAngle) {
             3.0))
             << c.ball << " " << c.inDeg;
         const Vector3 after = body.velocity();
-        EXPECT_NEAR(after.length(), before.length(), 0.01f * before.length() + 1e-3f) << c.ball << " " << c.inDeg;
+        EXPECT_NEAR(after.length(), before.length(), 0.01f * before.length() + 1e-3f)
+            << c.ball << " " << c.inDeg;
         EXPECT_EQ(after.y, 0.0f);
         // The mirror of the direction the ball arrived with (the engine's own approach handling
         // may already have bent it by a degree or two in the step before the touch).
@@ -186,7 +190,8 @@ TEST_F(Strike, AimAtCushionPassesThroughBallsUntilTheCushion) {
     place("4", -5.2f, 0.0f); // now right in the cue ball's way
 
     ASSERT_TRUE(stepUntil([&] { return !cue().CueBallColliderObjs.empty(); }, 2.0));
-    EXPECT_TRUE(cue().CueBallColliderObjs.front()->tagContains("border")) << cue().CueBallColliderObjs.front()->name();
+    EXPECT_TRUE(cue().CueBallColliderObjs.front()->tagContains("border"))
+        << cue().CueBallColliderObjs.front()->name();
     EXPECT_GT(cue().transform().position().z, 3.0f);
     EXPECT_EQ(ball(4).body->speed(), 0.0f); // passed through
     EXPECT_EQ(positionOf("4"), (Vector3{-5.2f, 6.0f, 0.0f}));
@@ -297,7 +302,8 @@ TEST_F(Strike, ObjectBallsPushTheCueBallOnlyAfterTheFirstHitSettled) {
 TEST_F(Strike, ContactSoundsFollowTheSoundSetting) {
     for (bool soundOn : {false, true}) {
         reload();
-        auto* audio = app().scenes().persistentScene().createObject("Audio")->addComponent<game::AudioManager>();
+        auto* audio =
+            app().scenes().persistentScene().createObject("Audio")->addComponent<game::AudioManager>();
         audio->SoundOn = soundOn;
         clearTableExcept({4});
         place("4", -4.0f, 2.8f);

@@ -13,10 +13,10 @@
 #include "game/table/CueBall.h"
 
 #include <bit>
-#include <span>
-#include <string>
 #include <cmath>
 #include <cstdint>
+#include <span>
+#include <string>
 #include <vector>
 
 namespace pooltest {
@@ -31,13 +31,15 @@ struct TableMotion : PoolSceneFixture {
         for (const engine::GameObject* g : gpc().AllBallList) {
             const Vector3 p = g->transform().position();
             const engine::Quaternion q = g->transform().rotation();
-            for (float f : {p.x, p.y, p.z, q.x, q.y, q.z, q.w}) out.push_back(std::bit_cast<std::uint32_t>(f));
+            for (float f : {p.x, p.y, p.z, q.x, q.y, q.z, q.w})
+                out.push_back(std::bit_cast<std::uint32_t>(f));
         }
         return out;
     }
     bool onTable(const game::Ball& b) const {
         const Vector3 p = b.transform().position();
-        return p.x >= -8.44f && p.x <= 9.11f && p.z >= -5.31f && p.z <= 3.31f && std::fabs(p.y - 6.0f) < 1e-3f;
+        return p.x >= -8.44f && p.x <= 9.11f && p.z >= -5.31f && p.z <= 3.31f &&
+               std::fabs(p.y - 6.0f) < 1e-3f;
     }
 };
 
@@ -156,7 +158,7 @@ TEST_F(TableMotion, WrongFirstBallGivesBallInHand) {
         int solidOwner, stripesOwner;
         const char* firstBall;
         bool wrong;
-    } cases[] = {{0, 1, "3", false}, {0, 1, "12", true}, {0, 1, "8", true},
+    } cases[] = {{0, 1, "3", false}, {0, 1, "12", true},  {0, 1, "8", true},
                  {1, 0, "3", true},  {1, 0, "12", false}, {1, 0, "8", true}};
     for (const auto& c : cases) {
         reload();
@@ -229,8 +231,10 @@ TEST_F(TableMotion, SustainedContactsSeparateSlowlyPressedBalls) {
             b->onCollisionStay(col); // the cue ball acts from its second record on
         }
         const float times = 2.0f;
-        EXPECT_LT(Vector3::distance(bodyOf(c.other).velocity(), c.otherDv * times), 1e-4f) << c.receiver << "/" << c.other << " " << c.impact;
-        EXPECT_LT(Vector3::distance(bodyOf(c.receiver).velocity(), c.receiverDv * times), 1e-4f) << c.receiver << "/" << c.other;
+        EXPECT_LT(Vector3::distance(bodyOf(c.other).velocity(), c.otherDv * times), 1e-4f)
+            << c.receiver << "/" << c.other << " " << c.impact;
+        EXPECT_LT(Vector3::distance(bodyOf(c.receiver).velocity(), c.receiverDv * times), 1e-4f)
+            << c.receiver << "/" << c.other;
     }
 }
 
@@ -240,7 +244,8 @@ TEST_F(TableMotion, BallListsFollowTheGameType) {
     auto& g = gpc();
     ASSERT_EQ(g.AllBallList.size(), 16u);
     EXPECT_EQ(g.AllBallList.front()->name(), "CueBall");
-    for (std::size_t i = 0; i < 15; ++i) EXPECT_EQ(g.AllBallList[i + 1]->name(), std::to_string(i + 1));
+    for (std::size_t i = 0; i < 15; ++i)
+        EXPECT_EQ(g.AllBallList[i + 1]->name(), std::to_string(i + 1));
     EXPECT_EQ(g.SolidBall_List.size(), 7u);
     EXPECT_EQ(g.StripesBall_List.size(), 7u);
     EXPECT_EQ(g.IntialPosBalls.size(), 15u);
@@ -249,13 +254,15 @@ TEST_F(TableMotion, BallListsFollowTheGameType) {
     EXPECT_FLOAT_EQ(game::GamePlayController::constantY, 6.08f);
 
     auto* holder = app().scenes().persistentScene().createObject("TableController");
-    holder->addComponent<game::TabrixController>()->_tabrixSelectionType = game::TabrixSelectionType::NineBallPool;
+    holder->addComponent<game::TabrixController>()->_tabrixSelectionType =
+        game::TabrixSelectionType::NineBallPool;
     reload();
     auto& n = gpc();
     ASSERT_EQ(n.AllBallList.size(), 10u);
     ASSERT_EQ(n.BallList.size(), 9u);
     EXPECT_TRUE(n.SolidBall_List.empty());
-    for (int b = 1; b <= 15; ++b) EXPECT_EQ(find(std::to_string(b))->activeSelf(), b <= 9) << b;
+    for (int b = 1; b <= 15; ++b)
+        EXPECT_EQ(find(std::to_string(b))->activeSelf(), b <= 9) << b;
     EXPECT_LT(Vector3::distance(positionOf("9"), {5.9f, 6.04f, -1.0f}), 1e-5f);
     EXPECT_LT(Vector3::distance(positionOf("1"), {4.85f, 6.04f, -1.0f}), 1e-5f);
     EXPECT_FALSE(n.IsBallBreaked());

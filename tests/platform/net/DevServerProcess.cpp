@@ -42,7 +42,8 @@ DevServerProcess::DevServerProcess(const std::string& script, std::vector<std::s
         close(fds[0]);
         close(fds[1]);
         std::vector<char*> cargv;
-        for (auto& a : argv) cargv.push_back(a.data());
+        for (auto& a : argv)
+            cargv.push_back(a.data());
         cargv.push_back(nullptr);
         execvp("node", cargv.data());
         _exit(127);
@@ -54,7 +55,8 @@ DevServerProcess::DevServerProcess(const std::string& script, std::vector<std::s
     std::string buffer;
     const auto deadline = std::chrono::steady_clock::now() + kStartTimeout;
     while (port_ == 0) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
             error_ = "server did not report its port in time";
             break;

@@ -9,7 +9,7 @@ namespace tabrix::test {
 /// Runs a Node script of devserver/ as a child process on a free loopback port and stops it when
 /// destroyed. The script must print "listening on PORT" on stdout when it is ready.
 class DevServerProcess {
-public:
+  public:
     /// `script` is relative to devserver/ (for example "src/main.js"); `--port 0` is added.
     explicit DevServerProcess(const std::string& script, std::vector<std::string> args = {});
     ~DevServerProcess();
@@ -23,7 +23,7 @@ public:
     /// "http://127.0.0.1:PORT".
     [[nodiscard]] std::string baseUrl() const;
 
-private:
+  private:
     int pid_ = -1;
     int stdoutFd_ = -1;
     int port_ = 0;

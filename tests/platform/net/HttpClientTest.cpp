@@ -17,7 +17,7 @@ using tabrix::test::fetch;
 using tabrix::test::MainQueue;
 
 class HttpClientTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() { server_ = new DevServerProcess("src/main.js", {"--quiet"}); }
     static void TearDownTestSuite() {
         delete server_;
@@ -37,7 +37,7 @@ DevServerProcess* HttpClientTest::server_ = nullptr;
 
 // A TCP listener that accepts connections (through the backlog) and never answers.
 class SilentListener {
-public:
+  public:
     SilentListener() {
         fd_ = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in addr{};
@@ -52,7 +52,7 @@ public:
     ~SilentListener() { close(fd_); }
     [[nodiscard]] int port() const { return port_; }
 
-private:
+  private:
     int fd_ = -1;
     int port_ = 0;
 };
@@ -65,7 +65,8 @@ int deadPort() {
 
 TEST_F(HttpClientTest, ServerChoicePointsTheSocketAtTheSameServer) {
     platform::HttpClient http(queue_.poster());
-    const auto r = fetch(queue_, http, {"GET", server_->baseUrl() + "/api/chooseServer?det=android&appVersion=1", {}, {}});
+    const auto r = fetch(queue_, http,
+                         {"GET", server_->baseUrl() + "/api/chooseServer?det=android&appVersion=1", {}, {}});
     ASSERT_FALSE(r.error) << r.errorMessage;
     EXPECT_EQ(r.status, 200);
     const auto j = nlohmann::json::parse(r.body);
@@ -74,7 +75,8 @@ TEST_F(HttpClientTest, ServerChoicePointsTheSocketAtTheSameServer) {
     EXPECT_EQ(j["MM"], false);
     EXPECT_EQ(j["showVersionUpdate"], false);
     EXPECT_EQ(j["config"]["BASE_URL"], server_->baseUrl() + "/");
-    for (const char* key : {"MM_MSG", "forcefulUpdate"}) EXPECT_TRUE(j.contains(key)) << key;
+    for (const char* key : {"MM_MSG", "forcefulUpdate"})
+        EXPECT_TRUE(j.contains(key)) << key;
     for (const char* key : {"ANDROID_VERSION", "IOS_VERSION", "ANDROID_STORE_LINK", "IOS_STORE_LINK"}) {
         EXPECT_TRUE(j["config"].contains(key)) << key;
     }
@@ -82,10 +84,12 @@ TEST_F(HttpClientTest, ServerChoicePointsTheSocketAtTheSameServer) {
 
 TEST_F(HttpClientTest, ServerChoiceFollowsTheControlSwitches) {
     platform::HttpClient http(queue_.poster());
-    ASSERT_FALSE(tabrix::test::devPost(queue_, http, *server_, "/debug/config",
-                                       {{"maintenance", true}, {"update", "forced"}, {"omitFields", {"config.BASE_URL"}}})
+    ASSERT_FALSE(tabrix::test::devPost(
+                     queue_, http, *server_, "/debug/config",
+                     {{"maintenance", true}, {"update", "forced"}, {"omitFields", {"config.BASE_URL"}}})
                      .error);
-    auto r = fetch(queue_, http, {"GET", server_->baseUrl() + "/api/chooseServer?det=ios&appVersion=1.5", {}, {}});
+    auto r =
+        fetch(queue_, http, {"GET", server_->baseUrl() + "/api/chooseServer?det=ios&appVersion=1.5", {}, {}});
     ASSERT_FALSE(r.error) << r.errorMessage;
     auto j = nlohmann::json::parse(r.body);
     EXPECT_EQ(j["MM"], true);
@@ -95,7 +99,8 @@ TEST_F(HttpClientTest, ServerChoiceFollowsTheControlSwitches) {
     EXPECT_FALSE(j["config"].contains("BASE_URL"));
 
     ASSERT_FALSE(tabrix::test::devPost(queue_, http, *server_, "/debug/reset").error);
-    r = fetch(queue_, http, {"GET", server_->baseUrl() + "/api/chooseServer?det=android&appVersion=1", {}, {}});
+    r = fetch(queue_, http,
+              {"GET", server_->baseUrl() + "/api/chooseServer?det=android&appVersion=1", {}, {}});
     j = nlohmann::json::parse(r.body);
     EXPECT_EQ(j["MM"], false);
     EXPECT_TRUE(j["config"].contains("BASE_URL"));
@@ -157,7 +162,8 @@ TEST_F(HttpClientTest, NoCallbackAfterDestruction) {
     bool called = false;
     {
         platform::HttpClient http(queue_.poster());
-        http.get("http://127.0.0.1:" + std::to_string(silent.port()) + "/", [&](platform::HttpResponse) { called = true; });
+        http.get("http://127.0.0.1:" + std::to_string(silent.port()) + "/",
+                 [&](platform::HttpResponse) { called = true; });
     }
     queue_.runFor(300ms);
     EXPECT_FALSE(called);
@@ -169,9 +175,9 @@ TEST_F(HttpClientTest, ManyRequestsShareOneIoThread) {
     platform::HttpClient b(queue_.poster(), io);
     int answered = 0;
     for (int i = 0; i < 20; ++i) {
-        (i % 2 ? a : b).get(server_->baseUrl() + "/api/chooseServer?det=android&appVersion=1", [&](platform::HttpResponse r) {
-            answered += r.status == 200 ? 1 : 0;
-        });
+        (i % 2 ? a : b)
+            .get(server_->baseUrl() + "/api/chooseServer?det=android&appVersion=1",
+                 [&](platform::HttpResponse r) { answered += r.status == 200 ? 1 : 0; });
     }
     EXPECT_TRUE(queue_.runUntil([&] { return answered == 20; }));
 }

@@ -13,7 +13,7 @@ namespace tabrix::test {
 
 /// Stands in for the app's main-thread queue: clients post into it, the test thread drains it.
 class MainQueue {
-public:
+  public:
     /// The poster to hand to a client; safe to call from any thread and after the queue is gone.
     [[nodiscard]] platform::PostFn poster() {
         return [state = state_](std::function<void()> fn) {
@@ -26,13 +26,15 @@ public:
     }
 
     /// Runs posted work on this thread until `done()` holds or `timeout` passes. Returns `done()`.
-    bool runUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::milliseconds(5000)) {
+    bool runUntil(const std::function<bool()>& done,
+                  std::chrono::milliseconds timeout = std::chrono::milliseconds(5000)) {
         const auto deadline = std::chrono::steady_clock::now() + timeout;
         while (!done()) {
             std::function<void()> fn;
             {
                 std::unique_lock lock(state_->mutex);
-                if (!state_->ready.wait_until(lock, deadline, [&] { return !state_->work.empty(); })) return done();
+                if (!state_->ready.wait_until(lock, deadline, [&] { return !state_->work.empty(); }))
+                    return done();
                 fn = std::move(state_->work.front());
                 state_->work.pop_front();
             }
@@ -46,7 +48,7 @@ public:
         runUntil([] { return false; }, duration);
     }
 
-private:
+  private:
     struct State {
         std::mutex mutex;
         std::condition_variable ready;

@@ -15,7 +15,8 @@
 namespace tabrix::test {
 
 /// Sends one request and waits for its answer on the test thread.
-inline platform::HttpResponse fetch(MainQueue& queue, platform::HttpClient& http, platform::HttpRequest request) {
+inline platform::HttpResponse fetch(MainQueue& queue, platform::HttpClient& http,
+                                    platform::HttpRequest request) {
     bool done = false;
     platform::HttpResponse result;
     http.send(std::move(request), [&](platform::HttpResponse r) {
@@ -30,14 +31,18 @@ inline platform::HttpResponse fetch(MainQueue& queue, platform::HttpClient& http
 }
 
 /// Control endpoint of the dev server.
-inline platform::HttpResponse devPost(MainQueue& queue, platform::HttpClient& http, const DevServerProcess& server,
-                                      const std::string& path, const nlohmann::json& body = nlohmann::json::object()) {
-    return fetch(queue, http, platform::HttpRequest{"POST", server.baseUrl() + path, body.dump(), "application/json"});
+inline platform::HttpResponse devPost(MainQueue& queue, platform::HttpClient& http,
+                                      const DevServerProcess& server, const std::string& path,
+                                      const nlohmann::json& body = nlohmann::json::object()) {
+    return fetch(queue, http,
+                 platform::HttpRequest{"POST", server.baseUrl() + path, body.dump(), "application/json"});
 }
 
 /// The requests the dev server has recorded.
-inline nlohmann::json devRequests(MainQueue& queue, platform::HttpClient& http, const DevServerProcess& server) {
-    const auto r = fetch(queue, http, platform::HttpRequest{"GET", server.baseUrl() + "/debug/requests", {}, {}});
+inline nlohmann::json devRequests(MainQueue& queue, platform::HttpClient& http,
+                                  const DevServerProcess& server) {
+    const auto r =
+        fetch(queue, http, platform::HttpRequest{"GET", server.baseUrl() + "/debug/requests", {}, {}});
     return nlohmann::json::parse(r.body, nullptr, false);
 }
 
@@ -47,13 +52,16 @@ struct EventLog {
 
     void listen(platform::SocketIoClient& client, const std::vector<std::string>& names) {
         for (const auto& name : names) {
-            client.on(name, [this, name](const platform::SocketIoClient::Json& payload) { events.emplace_back(name, payload); });
+            client.on(name, [this, name](const platform::SocketIoClient::Json& payload) {
+                events.emplace_back(name, payload);
+            });
         }
     }
 
     [[nodiscard]] int count(const std::string& name) const {
         int n = 0;
-        for (const auto& e : events) n += e.first == name ? 1 : 0;
+        for (const auto& e : events)
+            n += e.first == name ? 1 : 0;
         return n;
     }
 
@@ -68,7 +76,8 @@ struct EventLog {
     /// Event names in order, for readable failure messages.
     [[nodiscard]] std::string names() const {
         std::string s;
-        for (const auto& e : events) s += e.first + "(" + e.second.dump() + ") ";
+        for (const auto& e : events)
+            s += e.first + "(" + e.second.dump() + ") ";
         return s;
     }
 };

@@ -30,9 +30,10 @@ Json request(const std::string& en, Json data = nullptr) {
 // One dev server per test program run, with Engine.IO pings every 200 ms so that a client that
 // fails to answer is dropped within 400 ms.
 class SocketIoClientTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
-        server_ = new DevServerProcess("src/main.js", {"--quiet", "--ping-interval", "200", "--ping-timeout", "200", "--otp", "424242"});
+        server_ = new DevServerProcess(
+            "src/main.js", {"--quiet", "--ping-interval", "200", "--ping-timeout", "200", "--otp", "424242"});
     }
     static void TearDownTestSuite() {
         delete server_;
@@ -49,7 +50,8 @@ protected:
 
     void openClient() {
         client_->connect();
-        ASSERT_TRUE(queue_.runUntil([&] { return log_.count("open") > 0 || log_.count("error") > 0; })) << log_.names();
+        ASSERT_TRUE(queue_.runUntil([&] { return log_.count("open") > 0 || log_.count("error") > 0; }))
+            << log_.names();
         ASSERT_EQ(log_.count("open"), 1) << log_.names();
     }
 
@@ -76,7 +78,8 @@ protected:
 DevServerProcess* SocketIoClientTest::server_ = nullptr;
 
 TEST_F(SocketIoClientTest, OpensAndHeartbeatIsAnswered) {
-    EXPECT_EQ(client_->url(), "ws://127.0.0.1:" + std::to_string(server_->port()) + "/socket.io/?EIO=4&transport=websocket");
+    EXPECT_EQ(client_->url(),
+              "ws://127.0.0.1:" + std::to_string(server_->port()) + "/socket.io/?EIO=4&transport=websocket");
     openClient();
     EXPECT_TRUE(client_->isOpen());
     EXPECT_FALSE(client_->sessionId().empty());
@@ -144,7 +147,8 @@ TEST_F(SocketIoClientTest, EmitsWhileNotOpenAreDropped) {
 TEST_F(SocketIoClientTest, MobileLoginThroughOtpEndsInSp) {
     openClient();
     Json mlgn = Json::object();
-    for (const char* k : {"deviceId", "name", "image", "contact", "countryCode", "deviceType"}) mlgn[k] = "";
+    for (const char* k : {"deviceId", "name", "image", "contact", "countryCode", "deviceType"})
+        mlgn[k] = "";
     mlgn["deviceId"] = "dev-1";
     mlgn["contact"] = "9876543210";
     mlgn["countryCode"] = "+91";
@@ -170,8 +174,8 @@ TEST_F(SocketIoClientTest, MobileLoginThroughOtpEndsInSp) {
     EXPECT_EQ(d["game"], "8ballPool");
     EXPECT_EQ(d["tbid"], "");
     EXPECT_EQ(d["contact"], "9876543210");
-    for (const char* k : {"name", "chips", "image", "dailyBonusChips", "showDailyBonus", "loginType", "gt", "enableMusic",
-                          "enableSound", "enableVibration"}) {
+    for (const char* k : {"name", "chips", "image", "dailyBonusChips", "showDailyBonus", "loginType", "gt",
+                          "enableMusic", "enableSound", "enableVibration"}) {
         EXPECT_TRUE(d.contains(k)) << k;
     }
 
@@ -251,9 +255,11 @@ TEST_F(SocketIoClientTest, AddressesAreCheckedAndNormalised) {
     EXPECT_FALSE(c.setUrl("http://h:1/socket.io/"));
     EXPECT_EQ(c.url(), "");
     const std::pair<const char*, const char*> forms[] = {
-        {"ws://h:9000/socket.io/?EIO=4&transport=websocket", "ws://h:9000/socket.io/?EIO=4&transport=websocket"},
+        {"ws://h:9000/socket.io/?EIO=4&transport=websocket",
+         "ws://h:9000/socket.io/?EIO=4&transport=websocket"},
         {"ws://h:9000", "ws://h:9000/socket.io/?EIO=4&transport=websocket"},
-        {"ws://h:9000/socket.io?EIO=4&transport=websocket", "ws://h:9000/socket.io/?EIO=4&transport=websocket"},
+        {"ws://h:9000/socket.io?EIO=4&transport=websocket",
+         "ws://h:9000/socket.io/?EIO=4&transport=websocket"},
         {"WS://h:9000/socket.io/", "ws://h:9000/socket.io/?EIO=4&transport=websocket"},
     };
     for (const auto& [in, out] : forms) {
@@ -269,7 +275,8 @@ TEST_F(SocketIoClientTest, DestroyedClientsDeliverNothing) {
     int delivered = 0;
     for (int i = 0; i < 5; ++i) {
         auto c = std::make_unique<platform::SocketIoClient>(queue_.poster(), io, fastOptions());
-        for (const char* e : {"open", "error", "close", "res"}) c->on(e, [&](const Json&) { ++delivered; });
+        for (const char* e : {"open", "error", "close", "res"})
+            c->on(e, [&](const Json&) { ++delivered; });
         ASSERT_TRUE(c->setAddress("ws", "127.0.0.1", server_->port()));
         c->connect();
         if (i % 2) {

@@ -39,8 +39,20 @@ TEST(SocketIoPacket, DecodesTheForms) {
 
 TEST(SocketIoPacket, RefusesMalformedPackets) {
     const std::string deep = "2[\"x\"," + std::string(100, '[') + std::string(100, ']') + "]";
-    const char* cases[] = {"", "7", "x", "2", "2[", "2{}", "2[]", "2[7]", "0[1]", "5-[\"x\"]", "5x-[]",
-                           "3{}", "21234567890123456[\"x\"]", "2[\"x\",\"unterminated]"};
+    const char* cases[] = {"",
+                           "7",
+                           "x",
+                           "2",
+                           "2[",
+                           "2{}",
+                           "2[]",
+                           "2[7]",
+                           "0[1]",
+                           "5-[\"x\"]",
+                           "5x-[]",
+                           "3{}",
+                           "21234567890123456[\"x\"]",
+                           "2[\"x\",\"unterminated]"};
     for (const char* text : cases) {
         SCOPED_TRACE(text);
         const auto p = platform::parseSocketIoPacket(text, 64);
@@ -67,8 +79,10 @@ TEST(SocketIoPacket, ReadsTheEngineOpenPacket) {
     EXPECT_EQ(open->pingTimeout.count(), 20000);
     EXPECT_EQ(open->maxPayload, 1000000u);
 
-    for (const char* bad : {"", "{", "[]", R"({"pingInterval":1,"pingTimeout":1})", R"({"sid":"","pingInterval":1,"pingTimeout":1})",
-                            R"({"sid":"a","pingInterval":"1","pingTimeout":1})", R"({"sid":"a","pingInterval":-5,"pingTimeout":1})"}) {
+    for (const char* bad : {"", "{", "[]", R"({"pingInterval":1,"pingTimeout":1})",
+                            R"({"sid":"","pingInterval":1,"pingTimeout":1})",
+                            R"({"sid":"a","pingInterval":"1","pingTimeout":1})",
+                            R"({"sid":"a","pingInterval":-5,"pingTimeout":1})"}) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(platform::parseEngineIoOpen(bad, error));
     }
@@ -78,7 +92,8 @@ TEST(SocketIoPacket, EncodesEventsWithFieldOrderKept) {
     Json payload = Json::object();
     payload["en"] = "SP";
     payload["data"] = Json{{"deviceId", "d"}, {"contact", "1"}};
-    EXPECT_EQ(platform::encodeSocketIoEvent("req", payload), R"(42["req",{"en":"SP","data":{"deviceId":"d","contact":"1"}}])");
+    EXPECT_EQ(platform::encodeSocketIoEvent("req", payload),
+              R"(42["req",{"en":"SP","data":{"deviceId":"d","contact":"1"}}])");
     // Text that is not valid UTF-8 is replaced rather than thrown on.
     EXPECT_EQ(platform::encodeSocketIoEvent("req", Json("\xff")), "42[\"req\",\"\xEF\xBF\xBD\"]");
 }

@@ -52,12 +52,14 @@ TEST(SocketIoRobustness, MisbehavingServersEndInAnErrorNotACrash) {
         SCOPED_TRACE(c.mode);
         BadServerRun run(c.mode, 64 * 1024);
         run.start();
-        ASSERT_TRUE(run.queue.runUntil([&] { return run.log.count("error") > 0; }, 3000ms)) << run.log.names();
+        ASSERT_TRUE(run.queue.runUntil([&] { return run.log.count("error") > 0; }, 3000ms))
+            << run.log.names();
         run.queue.runFor(50ms);
         EXPECT_EQ(run.log.count("open"), c.opens ? 1 : 0) << run.log.names();
         EXPECT_EQ(run.log.count("close"), c.opens ? 1 : 0) << run.log.names();
         EXPECT_EQ(run.log.count("error"), 1) << run.log.names();
-        EXPECT_NE(run.log.last("error")["message"].get<std::string>().find(c.message), std::string::npos) << run.log.names();
+        EXPECT_NE(run.log.last("error")["message"].get<std::string>().find(c.message), std::string::npos)
+            << run.log.names();
         EXPECT_FALSE(run.client->isOpen());
         EXPECT_TRUE(run.log.count("res") == 0) << run.log.names();
     }

@@ -17,7 +17,8 @@ struct Received {
 
     void attach(platform::WebSocketClient& ws) {
         ws.onOpen([this] { ++opens; });
-        ws.onMessage([this](std::string data, bool binary) { messages.emplace_back(std::move(data), binary); });
+        ws.onMessage(
+            [this](std::string data, bool binary) { messages.emplace_back(std::move(data), binary); });
         ws.onClose([this](const platform::WebSocketClosed& c) { closes.push_back(c); });
     }
 };
