@@ -10,12 +10,10 @@
 #include "game/core/BallInfo.h"
 #include "game/core/Constant.h"
 #include "game/lobby/AudioManager.h"
-#include "game/rules/GamePlayController.h"
-#include "game/rules/NineBallPoolGameController.h"
-#include "game/shot/ShotContext.h"
 #include "game/table/BallMotion.h"
 #include "game/table/CueBall.h"
 #include "game/table/PotedBall.h"
+#include "game/table/TableRules.h"
 
 #include <algorithm>
 #include <array>
@@ -105,10 +103,9 @@ void Ball::onTableContact(const engine::Collision& c) {
     engine::GameObject& other = *c.gameObject;
     const engine::ContactPoint& cp = c.contacts.front();
     const float impact = c.relativeVelocity.length();
-    auto* gpc = GamePlayController::Inst;
 
     if (other.tagContains("border")) {
-        if (gpc) gpc->isAnyBallHitBorder = true;
+        table_rules::borderHit();
         playSound(2, contactLoudness(body->velocity(), 8.0f));
         body->setVelocity(cushionRebound(preVelocity, cp.normal, impact));
         return;
@@ -202,7 +199,7 @@ void Ball::enterPocket(engine::GameObject& goal) {
         setTrigger(true);
         body->setRotation(engine::Quaternion::identity());
         IsPotAnimationRunning = true;
-        if (auto* gpc = GamePlayController::Inst) ++gpc->BallCollectedCounter;
+        table_rules::ballEnteredPocket();
         index = 0;
         if (GoalMovementPos[0]) {
             nextPoint = GoalMovementPos[0]->transform().position();
@@ -258,44 +255,11 @@ void Ball::finishPotPath() {
 }
 
 void Ball::OnBallPotAnimationDone() {
-    auto* gpc = GamePlayController::Inst;
-    if (gpc) gpc->isAnyBallHitBorder = true;
+    table_rules::ballPotted(*this);
     IsBallTouch_Bottom = true;
-
-    const int n = number();
-    const std::string& name = gameObject().name();
-    if (gpc) {
-        gpc->LastCollectedBall_List.push_back(this);
-        gpc->AllPotedBall_List.push_back(this);
-    }
     setVisible(false);
     setTrigger(false);
     if (PotedBall::Inst) PotedBall::Inst->startSequence(PotedBall::Inst->ShowBallOnGrill(this));
-    if (!gpc) return;
-
-    if (!shot::isNineBall()) {
-        if (n != 8 && gpc->CanDecideBall) gpc->BallDecideList.push_back(this);
-        if (n <= 7) gpc->RemoveSolidPotedBall(name);
-        if (n > 8) gpc->RemoveStripesPotedBall(name);
-        if (gpc->IsBallDecided) {
-            if (n <= 7) gpc->UpdateSolidBallListToShow();
-            if (n > 8) gpc->UpdateStripesBallListToShow();
-        }
-        if (n == 8) {
-            if (gpc->CheckIsEightBallPotedFirst())
-                gpc->CanRePos8BallOnTable = true;
-            else
-                gpc->IsFinalBallPoted = true;
-        }
-        return;
-    }
-
-    auto* nine = NineBallPoolGameController::Inst;
-    if (nine) nine->UpdateBallListToShow(name);
-    if (n == 9)
-        gpc->IsFinalBallPoted = true;
-    else if (nine)
-        nine->RemovePotedBallFormList(name);
 }
 
 void Ball::ResetPotedAnimationVariables() {

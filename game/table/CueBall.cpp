@@ -9,17 +9,15 @@
 #include "engine/scene/GameObject.h"
 #include "game/core/Constant.h"
 #include "game/lobby/AudioManager.h"
-#include "game/match_ui/PlayingInstructionController.h"
-#include "game/rules/GamePlayController.h"
-#include "game/rules/NineBallPoolGameController.h"
-#include "game/shot/ShotContext.h"
 #include "game/table/Ball.h"
 #include "game/table/BallMotion.h"
 #include "game/table/PotedBall.h"
 #include "game/table/TableRandom.h"
+#include "game/table/TableRules.h"
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace game {
 
@@ -75,23 +73,18 @@ void CueBall::onCollisionEnter(const engine::Collision& c) {
     engine::GameObject& other = *c.gameObject;
     const Vector3 k = c.contacts.front().normal.normalized();
     const float impact = c.relativeVelocity.length();
-    auto* gpc = GamePlayController::Inst;
 
     if (!other.tagContains("base")) CueBallColliderObjs.push_back(&other);
 
     if (other.tagContains("Corner")) {
-        if (gpc) {
-            gpc->SetBallsToIsTrigger(false);
-            gpc->isAnyBallHitBorder = true;
-        }
+        table_rules::ballsSolidAgain();
+        table_rules::borderHit();
     } else if (other.tagContains("goalbottom")) {
         onPocketFloor();
     } else if (other.tagContains("border")) {
         playSound(2, contactLoudness(body->velocity(), 8.0f));
-        if (gpc) {
-            gpc->SetBallsToIsTrigger(false);
-            gpc->isAnyBallHitBorder = true;
-        }
+        table_rules::ballsSolidAgain();
+        table_rules::borderHit();
         // Unlike an object ball, the cue ball loses its spin at a cushion.
         const Vector3 v = cushionRebound(preVelocity, k, impact);
         body->setVelocity(Vector3::zero());
@@ -103,26 +96,20 @@ void CueBall::onCollisionEnter(const engine::Collision& c) {
         IsCueBallTouch_Turn = true;
         body->setRotation(engine::Quaternion::identity());
     } else if (other.tagContains("grillend")) {
-        if (gpc && !gpc->IsNewBallCreated) stopOnRail();
+        if (table_rules::cueBallAwaitsReplacement()) stopOnRail();
     }
 }
 
 void CueBall::onPocketFloor() {
-    if (auto* gpc = GamePlayController::Inst) {
-        gpc->SetBallsToIsTrigger(false);
-        gpc->isAnyBallHitBorder = true;
-        gpc->CueBall_List.push_back(this);
-    }
     IsCueBallTouch_Bottom = true;
     IsCueBallPotAnimationRunning = true;
     IsCueBallPoted = true;
-    if (PlayingInstructionController::Inst) PlayingInstructionController::Inst->ShowCueBallPotedInstruction();
+    table_rules::cueBallPotted(*this);
     HideCueBallAndMoveToGrill();
 }
 
 void CueBall::onBallContact(const engine::Collision& c, Vector3 k, float impact) {
     engine::GameObject& other = *c.gameObject;
-    auto* gpc = GamePlayController::Inst;
     const Ball* otherBall = other.getComponent<Ball>();
 
     // A ball resting in the rail's queue: the potted cue ball has arrived.
@@ -135,26 +122,18 @@ void CueBall::onBallContact(const engine::Collision& c, Vector3 k, float impact)
         invoke(kFirstHitTimer, kFirstHitDelay, [this] { IsFirstTargetHited = true; });
     }
 
-    if (!IsBallCollisionChecked && gpc) {
-        if (!shot::isNineBall()) {
-            if (gpc->IsBallDecided) {
-                IsBallCollisionChecked = true;
-                if (!(shot::isCash() && !shot::holdsTurn())) gpc->CheckIfUserHitWrongBall();
-            }
-        } else {
-            IsBallCollisionChecked = true;
-            if (NineBallPoolGameController::Inst)
-                NineBallPoolGameController::Inst->CheckIfUserHitLowestBallOrNot();
-        }
+    if (!IsBallCollisionChecked && table_rules::firstBallRuleDue()) {
+        IsBallCollisionChecked = true;
+        table_rules::runFirstBallRule();
     }
 
-    const std::string predicted = gpc ? gpc->OnHitCueCollisionName : std::string{};
     // A first contact with a ball the aim did not predict is left to the engine.
-    if (CueBallColliderObjs.size() <= 1 && other.name() != predicted) return;
+    if (CueBallColliderObjs.size() <= 1 && other.name() != table_rules::predictedTarget()) return;
     if (!c.rigidbody) return;
-    if (gpc) gpc->SetBallsToIsTrigger(false);
+    table_rules::ballsSolidAgain();
 
-    Vector3 u = CueBallColliderObjs.size() < 2 && gpc ? gpc->onSickSliderUpCueBallToOtherBallDir : -k;
+    const std::optional<Vector3> aimed = table_rules::aimedObjectDirection();
+    Vector3 u = CueBallColliderObjs.size() < 2 && aimed ? *aimed : -k;
 
     if (!audioSources.empty()) {
         const float a = contactLoudness(body->velocity(), 1.0f);
@@ -178,12 +157,10 @@ void CueBall::DecideBallVelocityBasedOnCollisionAngleAndCollisionVelocity(engine
         t.maxCue = k->max_CueForceFactor;
         t.object = k->otherBallForceFactor;
     }
-    auto* gpc = GamePlayController::Inst;
-    if (gpc && gpc->IsCueAdjusterActive) {
-        gpc->IsCueAdjusterActive = false;
+    if (const std::optional<Vector3> spin = table_rules::takeSpin()) {
         if (auto* app = engine::Application::currentOrNull())
             if (auto* marker = app->find("Btn_Marker")) marker->transform().setLocalPosition(Vector3::zero());
-        t.spinDir = gpc->AfterCueAdjustCueDir;
+        t.spinDir = *spin;
     }
     const FirstContactVelocities out = firstContactResponse(body->velocity(), u, impactSpeed, t);
     other.setVelocity(Vector3::zero());
@@ -206,9 +183,7 @@ void CueBall::onCollisionStay(const engine::Collision& c) {
     const Vector3 k = c.contacts.front().normal.normalized();
     const float impact = c.relativeVelocity.length();
     if (other.tagContains("ball")) {
-        const auto* gpc = GamePlayController::Inst;
-        const std::string predicted = gpc ? gpc->OnHitCueCollisionName : std::string{};
-        if (CueBallCollisionStayObjs.size() <= 1 && other.name() != predicted) return;
+        if (CueBallCollisionStayObjs.size() <= 1 && other.name() != table_rules::predictedTarget()) return;
         if (impact < kPushImpactSpeed && c.rigidbody) {
             const Vector3 centre = other.transform().position();
             c.rigidbody->addVelocityChangeAtPoint(k * (-kStayPush * impact), centre);
@@ -228,10 +203,7 @@ void CueBall::onTriggerEnter(engine::Collider& other) {
     IsCueBallTriggerGoal = true;
     AfterPotTarget1Obj = goal.child(0);
     AfterPotTarget2Obj = goal.findChild("Target1");
-    if (auto* gpc = GamePlayController::Inst) {
-        ++gpc->BallCollectedCounter;
-        gpc->IsNewBallCreated = false;
-    }
+    table_rules::cueBallEnteredPocket();
     IsCueBallTrigerStart = true;
     playSound(1, -1.0f);
     // A slow ball would hang in the jaws: draw it into the mouth.
@@ -288,7 +260,7 @@ void CueBall::stopOnRail() {
     local.y = 50.0f;
     transform().setLocalPosition(local);
     transform().setLocalEulerAngles(Vector3::zero());
-    if (auto* gpc = GamePlayController::Inst) gpc->IsCueBallOnGrill = false;
+    table_rules::cueBallOffRail();
 }
 
 engine::GameObject* CueBall::CheckFirstBallHitWithCueBall() const {
@@ -321,18 +293,15 @@ void CueBall::EnableCueBall(bool show) {
 }
 
 void CueBall::HideCueBallAndMoveToGrill() {
-    auto* gpc = GamePlayController::Inst;
-    if (gpc) gpc->IsCueBallMovable = true;
+    table_rules::cueBallToRail();
     EnableCueBall(false);
-    if (gpc) gpc->IsCueBallOnGrill = true;
     if (PotedBall::Inst)
         PotedBall::Inst->startSequence(PotedBall::Inst->ShowCueBAllOnGrill(this), PotedBall::kCueBallRail);
 }
 
 void CueBall::SetCueBallOnTableAfterPoted() {
-    auto* gpc = GamePlayController::Inst;
-    if (gpc) gpc->IsCueBallOnGrill = false;
-    if (gpc && gpc->IsBallBreaked())
+    table_rules::cueBallOffRail();
+    if (table_rules::rackBroken())
         transform().setLocalPosition(Vector3::zero());
     else
         transform().setPosition(IntialCueBallPos);

@@ -3,10 +3,10 @@
 #include "engine/app/Application.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
-#include "game/rules/GamePlayController.h"
 #include "game/table/Ball.h"
 #include "game/table/CueBall.h"
 #include "game/table/TableRandom.h"
+#include "game/table/TableRules.h"
 
 namespace game {
 
@@ -115,8 +115,7 @@ engine::Sequence PotedBall::ShowCueBAllOnGrill(CueBall* cue) {
     co_await rollToTurn(
         body, [cue] { return cue->IsCueBallTouch_Turn; }, [cue] { cue->IsCueBallTouch_Turn = true; });
 
-    auto onGrill = [] { return GamePlayController::Inst && GamePlayController::Inst->IsCueBallOnGrill; };
-    while (!cue->IsCueBallTouch_End && onGrill()) {
+    while (!cue->IsCueBallTouch_End && table_rules::cueBallOnRail()) {
         if (GrillEndPoint)
             body.setPosition(Vector3::moveTowards(body.position(), GrillEndPoint->transform().position(),
                                                   stepLength(kEndSpeed)));
