@@ -1,6 +1,7 @@
 #include "game/rules/RulesTypes.h"
 
 #include "engine/assets/ComponentRegistry.h"
+#include "game/rules/GamePlayController.h"
 #include "game/rules/NineBallPoolGameController.h"
 #include "game/rules/PracticeGameHandler.h"
 #include "game/rules/User.h"
@@ -33,6 +34,7 @@ bool parseIndex(const std::string& s, int& out) {
 } // namespace
 
 void registerRulesTypes(engine::ComponentRegistry& r) {
+    r.add<GamePlayController>("GamePlayController");
     r.add<User>("User");
     r.add<UserController>("UserController");
     if (!r.has("NineBallPoolGameController")) r.add<NineBallPoolGameController>("NineBallPoolGameController");

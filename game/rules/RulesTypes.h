@@ -6,7 +6,8 @@ class ComponentRegistry;
 
 namespace game {
 
-/// Registers the seat and turn components and the operations scene data may bind to them.
+/// Registers the match controller, the seat and turn components and the operations scene data may
+/// bind to them.
 void registerRulesTypes(engine::ComponentRegistry& registry);
 
 } // namespace game

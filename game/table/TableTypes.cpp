@@ -2,7 +2,6 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "game/core/Constant.h"
-#include "game/rules/GamePlayController.h"
 #include "game/table/Ball.h"
 #include "game/table/CueBall.h"
 #include "game/table/PotedBall.h"
@@ -14,7 +13,6 @@ void registerTableTypes(engine::ComponentRegistry& r) {
     r.add<Ball>("Ball");
     r.add<CueBall>("CueBall");
     r.add<PotedBall>("PotedBall");
-    r.add<GamePlayController>("GamePlayController");
 }
 
 } // namespace game
