@@ -138,18 +138,12 @@ void WorldPainter::ball(GameObject& g) {
 }
 
 void WorldPainter::hole(GameObject& g) {
-    float r = 0.35f;
-    if (auto* s = g.getComponent<engine::SphereCollider>()) {
-        r = s->worldRadius();
-    } else if (auto* b = g.getComponent<engine::BoxCollider>()) {
-        Vector3 sc = g.transform().lossyScale();
-        r = 0.5f * std::max(std::fabs(b->size().x * sc.x), std::fabs(b->size().z * sc.z));
-    }
-    Vector3 centre = g.transform().position();
-    if (auto* c = g.getComponent<engine::Collider>()) centre = g.transform().transformPoint(c->center());
+    // A unit disc in the object's x-z plane, so its scale gives the hole's size.
+    const Vector3 sc = g.transform().lossyScale();
+    const float r = 0.5f * std::max(std::fabs(sc.x), std::fabs(sc.z));
     const Look& look = looks_.holeLook(g);
     if (look.shape == Look::Shape::None) return;
-    const Vector2 p = frame_.view.toPixel(centre);
+    const Vector2 p = frame_.view.toPixel(g.transform().position());
     const float rp = r * frame_.view.pixelsPerUnit();
     if (look.outline.a > 0) frame_.painter.disc(p, rp * 1.12f, look.outline);
     frame_.painter.disc(p, rp, look.color);

@@ -15,12 +15,25 @@
 #include "engine/ui/LineRenderer.h"
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 
 namespace desktop {
 
 using engine::GameObject;
 using engine::Vector3;
+
+namespace {
+
+/// The built-in mesh a pocket hole is drawn with: a flat disc the size of the object's x-z scale.
+bool isHoleMesh(const engine::MeshRenderer& mr) {
+    const std::string& m = mr.meshName;
+    return m.size() == 4 && std::equal(m.begin(), m.end(), "hole", [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) == b;
+           });
+}
+
+} // namespace
 
 WorldPass::WorldPass(LookLibrary& looks) : looks_(looks) {}
 
@@ -66,21 +79,19 @@ void WorldPass::collectOwn(GameObject& g, const ScreenMapping& view) {
     if (auto* sr = g.getComponent<engine::SpriteRenderer>(); sr && sr->isVisible())
         add(view.depthOf(g.transform().position()), Kind::Sprite);
 
+    if (rendered && isHoleMesh(*mr)) {
+        add(view.depthOf(g.transform().position()), Kind::Hole);
+        return;
+    }
     auto* sphere = g.getComponent<engine::SphereCollider>();
     auto* box = g.getComponent<engine::BoxCollider>();
     auto* mesh = g.getComponent<engine::MeshCollider>();
-    const bool pocket = g.name().find("Goal") != std::string::npos;
     if (sphere) {
-        Vector3 c = g.transform().transformPoint(sphere->center());
-        if (rendered)
-            add(view.depthOf(c), Kind::Ball);
-        else if (pocket && sphere->isTrigger())
-            add(view.depthOf(c), Kind::Hole);
+        if (rendered) add(view.depthOf(g.transform().transformPoint(sphere->center())), Kind::Ball);
     } else if (box || mesh) {
+        // Colliders without a renderer are drawn when solid (a bare table) and the theme has a look.
         engine::Collider* col = box ? static_cast<engine::Collider*>(box) : mesh;
-        if (pocket && col->isTrigger() && !mr) {
-            add(view.depthOf(g.transform().position()), Kind::Hole);
-        } else if ((rendered || (!mr && !col->isTrigger())) && looks_.surfaceLook(g, rendered)) {
+        if ((rendered || (!mr && !col->isTrigger())) && looks_.surfaceLook(g, rendered)) {
             if (box)
                 add(nearestOf(shapes::boxCorners(box->center(), box->size() * 0.5f)), Kind::Box);
             else
@@ -92,16 +103,12 @@ void WorldPass::collectOwn(GameObject& g, const ScreenMapping& view) {
 }
 
 std::size_t WorldPass::draw(const Frame& frame, UiPass& ui) {
-    // The cloth: the nearest top among the bed's surfaces.
-    float cloth = 1e30f;
+    float holes = 1e30f;
     for (const Item& it : items_)
-        if ((it.kind == Kind::Box || it.kind == Kind::Mesh) && it.object->tagContains("base"))
-            cloth = std::min(cloth, it.depth);
-    if (cloth < 1e30f)
-        for (Item& it : items_) {
-            if (it.kind == Kind::Hole) it.depth = cloth - 1e-4f;
-            if (it.kind == Kind::Ball) it.depth = std::min(it.depth, cloth - 2e-4f);
-        }
+        if (it.kind == Kind::Hole) holes = std::min(holes, it.depth);
+    if (holes < 1e30f)
+        for (Item& it : items_)
+            if (it.kind == Kind::Ball) it.depth = std::min(it.depth, holes - 1e-4f);
     std::stable_sort(items_.begin(), items_.end(),
                      [](const Item& a, const Item& b) { return a.depth > b.depth; });
 

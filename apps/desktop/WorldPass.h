@@ -17,10 +17,10 @@ class UiPass;
 
 /// The world part of a frame: what the scene graph shows through the main camera, drawn far to
 /// near along the camera's view. Surfaces are placed by their nearest point (a cushion's top lies
-/// above the bed's), balls by their centre. Pocket holes lie just above the cloth (the surfaces
-/// tagged "base") and balls never sink below it, so a ball dropping into a pocket stays visible
-/// over the hole. World-space canvases take their place in that order; screen canvases are handed
-/// on to the UI pass.
+/// above the bed's), balls by their centre. Pocket holes are what the scene draws with the built-in
+/// mesh "hole", where the scene puts them (on the cloth); a ball never sinks below the nearest
+/// hole, so a ball dropping into a pocket stays visible over it. World-space canvases take their
+/// place in that order; screen canvases are handed on to the UI pass.
 class WorldPass {
   public:
     explicit WorldPass(LookLibrary& looks);
