@@ -189,7 +189,13 @@ function pocket([label, sx, sz]) {
       slab('Jaw_B', 'Corner', [xf, zf - sz * CORNER_GAP], d, 0.45, 'GoldenBorder'),
     ];
   }
-  return { name: `Pocket_${label}`, children: [goal, ...walls, floor, ...jaws] };
+  // What a player sees of the pocket: a dark disc on the cloth, a hair above it so it covers the
+  // bed's edges, the size of the hole. Balls dropping through it are drawn over it.
+  const hole = {
+    name: 'Hole', position: v3(hx, CLOTH_TOP + 0.0001, hz), scale: v3(2 * HOLE, 1, 2 * HOLE),
+    components: [{ type: 'MeshRenderer', mesh: 'hole' }],
+  };
+  return { name: `Pocket_${label}`, children: [goal, hole, ...walls, floor, ...jaws] };
 }
 const pockets = { name: 'TableHole', children: pocketDefs.map(pocket) };
 

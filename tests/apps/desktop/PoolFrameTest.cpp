@@ -71,6 +71,21 @@ TEST_F(PoolFrame, ObjectBallsShowTheirThemeColourAndStripes) {
     }
 }
 
+TEST_F(PoolFrame, PocketHolesShowWhereTheSceneHasThemAndDroppingBallsShowOverThem) {
+    engine::GameObject* hole = object("Pocket_TopLeft").findChild("Hole");
+    ASSERT_NE(hole, nullptr);
+    const Vector3 centre = hole->transform().position();
+    render();
+    EXPECT_TRUE(near(at(pixelOf(centre)), theme_.widget("pocket").color)) << describe(at(pixelOf(centre)));
+    // Half way down the pocket, well below the cloth: still drawn over the hole.
+    engine::GameObject& ball = object("3");
+    const Vector3 inPocket{centre.x, 5.0f, centre.z};
+    moveTo("3", inPocket);
+    render();
+    const Vector2 side = pixelOf(inPocket) + Vector2{0.75f, 0} * ballRadiusPx(*this, ball);
+    EXPECT_TRUE(near(at(side), theme_.ball("3")->color)) << describe(at(side));
+}
+
 TEST_F(PoolFrame, LineRendererPointsAreDrawnAsALine) {
     auto* line = object("DummyCueBall").getComponent<engine::LineRenderer>();
     ASSERT_NE(line, nullptr);

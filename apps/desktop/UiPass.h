@@ -1,0 +1,45 @@
+#pragma once
+#include "apps/desktop/Frame.h"
+#include "apps/desktop/LookPainter.h"
+
+#include <cstddef>
+#include <vector>
+
+namespace engine {
+class Camera;
+class Canvas;
+class GameObject;
+class Image;
+} // namespace engine
+
+namespace desktop {
+
+class LookLibrary;
+
+/// Draws canvases and their UI elements for one frame: images (sprites by their look, filled ones
+/// clipped to what shows), texts, and the widgets that have no art of their own (sliders, buttons,
+/// input fields) from their state.
+class UiPass {
+  public:
+    UiPass(const Frame& frame, LookLibrary& looks);
+
+    /// Screen canvases: those rendered through a camera under the overlays, each group by sorting
+    /// order, ties in the given (scene) order.
+    void drawScreenCanvases(std::vector<engine::Canvas*>& canvases);
+    /// One canvas and its subtree; a camera canvas whose camera is missing draws nothing.
+    void drawCanvas(engine::Canvas& canvas);
+    /// UI elements drawn so far.
+    [[nodiscard]] std::size_t elementsDrawn() const { return elements_; }
+
+  private:
+    void drawObject(engine::GameObject& g, const engine::Camera* cam);
+    void drawImage(engine::Image& img, const Quad& quad);
+    void drawText(engine::GameObject& g, const Quad& quad);
+    void drawGeneratedWidgets(engine::GameObject& g, const Quad& quad);
+
+    const Frame& frame_;
+    LookLibrary& looks_;
+    std::size_t elements_ = 0;
+};
+
+} // namespace desktop
