@@ -4,57 +4,16 @@
 
 const { describe, it, before, after, afterEach } = require('node:test');
 const assert = require('node:assert/strict');
-const { io } = require('socket.io-client');
-const { captureServerLog, Inbox, DevServer, sleep, until } = require('./support');
+const support = require('./support');
+
+const { captureServerLog, DevServer, until } = support;
 
 const logText = captureServerLog('MATCH_TEST_LOG');
 
 const dev = new DevServer();
 const clients = [];
 
-class Player {
-  constructor() {
-    this.socket = io(dev.base, { transports: ['websocket'], reconnection: false, forceNew: true });
-    this.inbox = new Inbox(this.socket, 'res', 'en');
-    clients.push(this);
-  }
-
-  req(en, data) {
-    this.socket.emit('req', data === undefined ? { en } : { en, data });
-  }
-
-  // The next reply, which must be `en` when given.
-  next(en, ms = 2000) {
-    return this.inbox.next(en, ms, this.name || 'client');
-  }
-
-  // Replies to one socket go out in order, so anything owed to it so far comes before this one.
-  async nothingPending() {
-    this.req('HB');
-    await this.next('HB');
-  }
-
-  close() {
-    this.socket.disconnect();
-  }
-}
-
-const password = (name) => `pw-${name}-secret`;
-
-// Logs in with the username path (REG once, then FLGN) on a new socket.
-async function login(name, { register = true } = {}) {
-  const p = new Player();
-  if (register) {
-    p.req('REG', { fn: name, ln: '', mobile_no: '', ue: name, pwd: password(name) });
-    await p.next('DONE');
-  }
-  p.req('FLGN', { username: name, password: password(name), deviceId: 'dev', serialNumber: '', deviceType: 'android', appVersion: '1.0' });
-  const sp = await p.next('SP');
-  p.id = sp.data._id;
-  p.name = sp.data.name;
-  p.sp = sp.data;
-  return p;
-}
+const login = (name, options) => support.login(dev, clients, name, options);
 
 const TBID = '123456789';
 const playpool = (p, fields = {}) => ({ uid: p.id, bv: 100, tbid: TBID, leveltype: 'Bronze', pooltype: '8ballpool', ...fields });
@@ -97,7 +56,8 @@ const tables = async () => (await dev.http('GET', '/debug/tables')).body;
 const setConfig = async (patch) => assert.equal((await dev.http('POST', '/debug/config', patch)).status, 200);
 
 
-describe('cash match', { timeout: 10000 }, () => {
+// The limit is for the whole suite; each wait for a message has its own of 2 s.
+describe('cash match', { timeout: 120000 }, () => {
   dev.hooks(clients);
 
   describe('lobby', () => {
@@ -411,7 +371,7 @@ describe('cash match', { timeout: 10000 }, () => {
 
     it('refuses each with one error line, answers nobody and leaves the table as it was', async () => {
       const m = await playing();
-      const anon = new Player();
+      const anon = new support.Player(dev, clients);
       const who = { a: m.a, b: m.b, anon };
       const view = async () => (await tables()).map(({ clock, ...t }) => ({ ...t, clock: clock && clock.kind }));
       const before = await view();
@@ -435,6 +395,57 @@ describe('cash match', { timeout: 10000 }, () => {
       const p = await login('Ann');
       for (const bad of ['PLAYPOOL', null, 7, [1], { en: 5 }, { en: 'WD', data: 'x' }]) p.socket.emit('req', bad);
       await p.nothingPending();
+    });
+  });
+
+  describe('request size', () => {
+    const requests = async () => (await dev.http('GET', '/debug/requests')).body;
+    const newLines = (from) => logText.slice(from);
+
+    it('refuses a request over 64 KiB with one short line, keeps its code and size only, and serves on', async () => {
+      const p = await login('Ann');
+      const oversized = [
+        ['a long message', () => p.req('SMT', { msg: 'x'.repeat(70000) }), 'SMT'],
+        ['a long text that is no envelope', () => p.socket.emit('req', 'y'.repeat(70000)), null],
+      ];
+      for (const [what, send, en] of oversized) {
+        const from = logText.length;
+        send();
+        await p.nothingPending();
+        const lines = newLines(from).filter((l) => / error /.test(l));
+        assert.equal(lines.length, 1, `${what}: ${lines.join('')}`);
+        assert.ok(lines[0].length < 300, `${what}: ${lines[0].length} characters`);
+        const last = (await requests()).filter((r) => r.en !== 'HB').pop();
+        assert.deepEqual({ ...last, seq: 0, at: 0, bytes: last.bytes > 65536 },
+          { seq: 0, at: 0, socket: p.socket.id, en, payload: null, bytes: true, refused: 'too large' }, what);
+      }
+      // Nesting too deep for the transport's parser closes that connection only.
+      const gone = new Promise((resolve) => p.socket.on('disconnect', resolve));
+      p.socket.io.engine.write(`42["req",{"en":"TURNPASS","data":${'['.repeat(100000)}${']'.repeat(100000)}}]`);
+      await gone;
+      await (await login('Bob')).nothingPending();
+    });
+
+    it('cuts payloads in the log', async () => {
+      const p = await login('Ann');
+      const from = logText.length;
+      p.req('GAF', { uid: p.id, note: 'z'.repeat(60000) });
+      await p.nothingPending();
+      const lines = newLines(from);
+      assert.ok(lines.some((l) => l.includes('<- ') && l.includes('GAF')), lines.join(''));
+      for (const l of lines) assert.ok(l.length < 1000, `${l.length} characters`);
+      assert.equal((await requests()).find((r) => r.en === 'GAF').payload.data.note.length, 60000);
+    });
+
+    it('bounds the request record in bytes, dropping the oldest', async () => {
+      const p = await login('Ann');
+      for (let i = 0; i < 100; i++) p.req('GAF', { uid: p.id, n: i, note: 'z'.repeat(60000) });
+      await p.nothingPending();
+      const kept = (await requests()).filter((r) => r.en === 'GAF');
+      const bytes = (await requests()).reduce((sum, r) => sum + (r.payload === null ? 0 : r.bytes), 0);
+      assert.ok(bytes <= 4 * 1024 * 1024, `${bytes} bytes kept`);
+      assert.ok(kept.length > 0 && kept.length < 100, `${kept.length} kept`);
+      assert.equal(kept.at(-1).payload.data.n, 99);
     });
   });
 
