@@ -5,6 +5,7 @@ const { describe, it, before, after, afterEach } = require('node:test');
 const assert = require('node:assert/strict');
 const { io } = require('socket.io-client');
 const { captureServerLog, Inbox, DevServer, sleep, until } = require('./support');
+const { Rooms } = require('../src/room/rooms');
 
 const logText = captureServerLog('ROOM_TEST_LOG');
 
@@ -94,7 +95,8 @@ const rooms = async () => (await dev.http('GET', '/debug/rooms')).body;
 const setCap = (ms) => dev.http('POST', '/debug/config', { roomPlayerTtlCap: ms });
 
 
-describe('room service', { timeout: 10000 }, () => {
+// The limit is for the whole suite; each wait for a callback has its own of 2 s.
+describe('room service', { timeout: 120000 }, () => {
   dev.hooks(clients);
 
   describe('connect', () => {
@@ -224,7 +226,10 @@ describe('room service', { timeout: 10000 }, () => {
       ['maxPlayers 1.5', { options: { maxPlayers: 1.5 } }],
       ['playerTtl -2', { options: { playerTtl: -2 } }],
       ['playerTtl beyond a timer', { options: { playerTtl: 2 ** 31 } }],
+      ['playerTtl beyond 5 minutes', { options: { playerTtl: 300001 } }],
       ['emptyRoomTtl -1', { options: { emptyRoomTtl: -1 } }],
+      ['emptyRoomTtl beyond 5 minutes', { options: { emptyRoomTtl: 300001 } }],
+      ['props over 128 KiB', { props: [['k', t('array', Array(4096).fill(t('string', 'x'.repeat(30))))]] }],
       ['visible absent', { options: { visible: undefined } }],
       ['open as text', { options: { open: 'yes' } }],
       ['options absent', { options: null }],
@@ -267,7 +272,7 @@ describe('room service', { timeout: 10000 }, () => {
         ['deep', deep],
         ['f', t('float', 3.4028234663852886e38)],
       ];
-      const room = await create(c, { props, options: { maxPlayers: 16, playerTtl: -1 } });
+      const room = await create(c, { props, options: { maxPlayers: 16, playerTtl: -1, emptyRoomTtl: 300000 } });
       assert.deepEqual(room.props[2], ['deep', deep]);
       assert.equal(room.props[3][1].v, 3.4028235e38);
     });
@@ -438,7 +443,7 @@ describe('room service', { timeout: 10000 }, () => {
       c.op('setPlayerTtl', { ms: 5 });
       assert.equal((await c.next('error')).op, 'setPlayerTtl');
       await create(c, {});
-      for (const ms of [-2, 0.5, '0', 2 ** 31]) {
+      for (const ms of [-2, 0.5, '0', 300001, 2 ** 31]) {
         c.op('setPlayerTtl', { ms });
         assert.equal((await c.next('error')).op, 'setPlayerTtl');
       }
@@ -557,6 +562,49 @@ describe('room service', { timeout: 10000 }, () => {
       assert.deepEqual(await watcher.next(), { cb: 'playerLeft', actorNr: 1, userId: 'yan', inactive: false });
       await until(async () => (await rooms()).length === 1, 'closed');
       assert.equal((await rooms())[0].name, 'pair');
+    });
+  });
+
+  describe('limits', () => {
+    it('lets a user have at most 4 open rooms it created, and the service 1000 in all', async () => {
+      const a = await user('ann');
+      for (let i = 0; i < 4; i++) {
+        a.op('create', createOp({ options: { emptyRoomTtl: 60000 } })); // the one left stays open
+        if (i > 0) await a.next('leftRoom');
+        await a.next('roomCreated');
+        await a.next('joinedRoom');
+      }
+      a.op('create', createOp());
+      assert.deepEqual(await a.next(), { cb: 'createRoomFailed', message: 'Too many rooms of this user' });
+      assert.equal((await rooms()).length, 4);
+      await a.nothingPending(); // still in its last room
+      a.op('raise', { code: 1 });
+      await create(await user('bob'), {});
+      const svc = dev.server.ctx.rooms;
+      for (let i = svc.rooms.count(); i < 1000; i++) svc.rooms.create(`filler-${i}`, [], [], OPTIONS, 'filler');
+      const c = await user('cyd');
+      c.op('create', createOp());
+      assert.deepEqual(await c.next(), { cb: 'createRoomFailed', message: 'Too many rooms' });
+    });
+
+    it('keeps an inactive actor of a "forever" room for 5 minutes', (t) => {
+      // Only the timers of this test are mocked: the hooks after it close real sockets.
+      t.mock.timers.enable({ apis: ['setTimeout'] });
+      try {
+        const conn = (userId) => ({ userId, room: null, actor: null, socket: { emit() {} } });
+        const [x, y] = [conn('x'), conn('y')];
+        const list = new Rooms({ roomPlayerTtlCap: null });
+        const room = list.create('r', [], [], { ...OPTIONS, playerTtl: -1 }, 'x');
+        list.addActor(room, x);
+        list.addActor(room, y);
+        list.release(x, false);
+        t.mock.timers.tick(299999);
+        assert.deepEqual([...room.actors.values()].map((a) => a.active), [false, true]);
+        t.mock.timers.tick(1);
+        assert.deepEqual([...room.actors.values()].map((a) => a.userId), ['y']);
+      } finally {
+        t.mock.timers.reset();
+      }
     });
   });
 

@@ -4,11 +4,12 @@
 // outcome for the log line.
 
 const { OpError, isPlainObject, parseTyped, jsonBytes, MAX_PAYLOAD_BYTES } = require('./values');
-const { send } = require('./rooms');
+const { send, MAX_PLAYER_TTL_MS, MAX_EMPTY_ROOM_TTL_MS, MAX_ROOMS_PER_USER, MAX_ROOMS } = require('./rooms');
 
 const MAX_NAME_CHARS = 64;
-// setTimeout cannot wait longer; a longer keep time would fire at once.
-const MAX_TTL_MS = 2147483647;
+// Room properties and their lobby keys, as JSON text: room for every typed value at its limits;
+// the game's own take about 200 bytes.
+const MAX_PROPS_BYTES = 128 * 1024;
 
 function chars(s) {
   return Array.from(s).length;
@@ -51,12 +52,15 @@ function parseCreate(msg) {
   if (!Array.isArray(msg.lobbyProps) || !msg.lobbyProps.every((k) => typeof k === 'string')) {
     throw new OpError('lobbyProps must be a list of keys');
   }
+  if (jsonBytes(props) + jsonBytes(msg.lobbyProps) > MAX_PROPS_BYTES) {
+    throw new OpError(`props and lobbyProps are larger than ${MAX_PROPS_BYTES} bytes`);
+  }
   const o = msg.options;
   if (!isPlainObject(o)) throw new OpError('options must be an object');
   const options = {
     maxPlayers: intIn(o.maxPlayers, 1, 16, 'options.maxPlayers'),
-    playerTtl: intIn(o.playerTtl, -1, MAX_TTL_MS, 'options.playerTtl'),
-    emptyRoomTtl: intIn(o.emptyRoomTtl, 0, MAX_TTL_MS, 'options.emptyRoomTtl'),
+    playerTtl: intIn(o.playerTtl, -1, MAX_PLAYER_TTL_MS, 'options.playerTtl'),
+    emptyRoomTtl: intIn(o.emptyRoomTtl, 0, MAX_EMPTY_ROOM_TTL_MS, 'options.emptyRoomTtl'),
     publishUserId: bool(o.publishUserId, 'options.publishUserId'),
     visible: bool(o.visible, 'options.visible'),
     open: bool(o.open, 'options.open'),
@@ -114,12 +118,15 @@ const ops = {
 
   create(svc, conn, msg) {
     const c = parseCreate(msg);
-    if (c.name !== null && svc.rooms.get(c.name)) {
-      send(conn, 'createRoomFailed', { message: 'A room with this name exists' });
-      return 'createRoomFailed';
-    }
+    const failed = (message) => {
+      send(conn, 'createRoomFailed', { message });
+      return `createRoomFailed (${message})`;
+    };
+    if (c.name !== null && svc.rooms.get(c.name)) return failed('A room with this name exists');
+    if (svc.rooms.createdBy(conn.userId) >= MAX_ROOMS_PER_USER) return failed('Too many rooms of this user');
+    if (svc.rooms.count() >= MAX_ROOMS) return failed('Too many rooms');
     svc.leaveForGood(conn);
-    const room = svc.rooms.create(c.name ?? svc.rooms.freeName(), c.props, c.lobbyProps, c.options);
+    const room = svc.rooms.create(c.name ?? svc.rooms.freeName(), c.props, c.lobbyProps, c.options, conn.userId);
     const actor = svc.rooms.addActor(room, conn);
     send(conn, 'roomCreated', { room: room.view(actor.actorNr) });
     joined(conn);
@@ -141,7 +148,7 @@ const ops = {
   },
 
   setPlayerTtl(svc, conn, msg) {
-    const ms = intIn(msg.ms, -1, MAX_TTL_MS, 'ms');
+    const ms = intIn(msg.ms, -1, MAX_PLAYER_TTL_MS, 'ms');
     needRoom(conn).playerTtl = ms;
     return 'playerTtl set';
   },
