@@ -19,14 +19,15 @@ const TBID = '123456789';
 const playpool = (p, fields = {}) => ({ uid: p.id, bv: 100, tbid: TBID, leveltype: 'Bronze', pooltype: '8ballpool', ...fields });
 
 // Both players at one table, in the given arrival order; every reply of the seating taken.
-async function seated(order = ['a', 'b']) {
+// `table`: PLAYPOOL fields other than the defaults (the game, the fee).
+async function seated(order = ['a', 'b'], table = {}) {
   const a = await login('Ann');
   const b = await login('Bob');
   const who = { a, b };
   const [first, second] = order.map((k) => who[k]);
-  first.req('PLAYPOOL', playpool(first));
+  first.req('PLAYPOOL', playpool(first, table));
   const pjt1 = await first.next('PJT');
-  second.req('PLAYPOOL', playpool(second));
+  second.req('PLAYPOOL', playpool(second, table));
   const pjt2 = await second.next('PJT');
   const sets = [await first.next('SET'), await second.next('SET')];
   const ucs = [await first.next('UC'), await second.next('UC')];
@@ -45,11 +46,25 @@ const turnpass = (tid, fields = {}) => ({
 const shot = (p) => ({ uid: p.id, shortdirectionX: 0.5, shortdirectionY: 0, shortdirectionZ: -0.86, shortForce: 0.75 });
 
 // A match under way: a opened with the first turn, b has it.
-async function playing(order) {
-  const m = await seated(order);
+async function playing(order, table) {
+  const m = await seated(order, table);
   m.a.req('TURNPASS', turnpass(m.a.id));
   await m.b.next('TURNPASS');
   return m;
+}
+
+// Groups decided, the shooter on solids with all of them down: only the 8 is left for it.
+const onTheEight = (shooter, other) => ({
+  isballdecided: true, potedballList: ['1', '2', '3', '4', '5', '6', '7'], solidballList: [],
+  stripesballList: ['9', '10', '11', '12', '13', '14', '15'], solidballuserid: shooter.id, stripesballuserid: other.id,
+});
+
+// `sender` reports the turn for `shooter` (fields `table`), and the shooter strikes.
+async function turnAndStrike(sender, shooter, watcher, table) {
+  sender.req('TURNPASS', turnpass(shooter.id, table));
+  await (sender === shooter ? watcher : shooter).next('TURNPASS');
+  shooter.req('TAKESHORT', shot(shooter));
+  await watcher.next('TAKESHORT');
 }
 
 const tables = async () => (await dev.http('GET', '/debug/tables')).body;
@@ -210,6 +225,7 @@ describe('cash match', { timeout: 120000 }, () => {
   describe('results and leaving', () => {
     it('settles on the first WD, credits the prize and ignores the second', async () => {
       const { a, b } = await playing();
+      await turnAndStrike(a, a, b, onTheEight(a, b));
       a.req('WD', { uid: a.id, t_id: TBID, boot: '100' });
       const players = [
         { uid: a.id, name: 'Ann', chips: 4900, image: '' },
@@ -269,11 +285,65 @@ describe('cash match', { timeout: 120000 }, () => {
       const { a, b } = await playing();
       b.req('WUL', { uid: b.id });
       await b.next('WUL');
-      a.req('TURNPASS', turnpass(b.id)); // a is back in the match
-      await b.next('TURNPASS');
+      await turnAndStrike(a, b, a, onTheEight(b, a)); // a is back in the match
       b.req('WD', { uid: b.id, t_id: TBID, boot: '100' });
       for (const p of [a, b]) assert.equal((await p.next('WD')).data.isLeft, false);
     });
+  });
+
+  describe('result checks', () => {
+    const errorLines = () => logText.filter((l) => / error /.test(l));
+    const opening = async (m) => {
+      m.a.req('TURNPASS', turnpass(m.a.id));
+      await m.b.next('TURNPASS');
+    };
+    const strike = (m, table) => turnAndStrike(m.a, m.a, m.b, table);
+    // [what, game, what happens after seating, winner, settles]; a opens and shoots.
+    const cases = [
+      ['before any turn', '8ballpool', async () => {}, 'a', false],
+      ['on the opening table before a strike', '8ballpool', opening, 'a', false],
+      ['for the shooter striking without a group', '8ballpool', (m) => strike(m), 'a', false],
+      ['for its opponent after that strike (the 8 with the cue ball)', '8ballpool', (m) => strike(m), 'b', true],
+      ['for the shooter striking at the 8 after its group', '8ballpool', (m) => strike(m, onTheEight(m.a, m.b)), 'a', true],
+      ['after a later turn result with the 8 still up', '8ballpool', async (m) => {
+        await strike(m, onTheEight(m.a, m.b));
+        m.a.req('TURNPASS', turnpass(m.b.id, onTheEight(m.a, m.b)));
+        await m.b.next('TURNPASS');
+      }, 'b', false],
+      ['after a later turn result with the 8 down (an early 8)', '8ballpool', async (m) => {
+        await strike(m);
+        m.a.req('TURNPASS', turnpass(m.b.id, { potedballList: ['3', '8'] }));
+        await m.b.next('TURNPASS');
+      }, 'b', true],
+      ['by the opponent\'s forfeit before any turn', '8ballpool', async (m) => {
+        m.a.req('POOLL', { uid: m.a.id });
+        await m.a.next('POOLL');
+      }, 'b', true],
+      ['for the nine-ball shooter', '9ballpool', (m) => strike(m), 'a', true],
+      ['for the nine-ball shooter\'s opponent', '9ballpool', (m) => strike(m), 'b', false],
+    ];
+    for (const [what, pooltype, steps, winnerKey, settles] of cases) {
+      it(`${settles ? 'settles' : 'refuses'} a result ${what}`, async () => {
+        const m = await seated(['a', 'b'], { pooltype });
+        await steps(m);
+        const before = (await tables()).map(({ clock, ...t }) => t);
+        const errors = errorLines().length;
+        const winner = m[winnerKey];
+        winner.req('WD', { uid: winner.id, t_id: TBID, boot: '100' });
+        if (settles) {
+          assert.equal((await winner.next('WD')).data.uid, winner.id);
+          assert.deepEqual(await tables(), []);
+          return;
+        }
+        await winner.nothingPending();
+        const lines = errorLines().slice(errors);
+        assert.equal(lines.length, 1, lines.join(''));
+        assert.match(lines[0], /WD from \S+ refused: result does not agree with the table/);
+        assert.deepEqual((await tables()).map(({ clock, ...t }) => t), before);
+        await m.a.nothingPending();
+        await m.b.nothingPending();
+      });
+    }
   });
 
   describe('rejoin', () => {
