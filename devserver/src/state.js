@@ -6,6 +6,7 @@ const crypto = require('crypto');
 const { redact } = require('./log');
 
 const MAX_RECORDS = 10000;
+const MAX_NAME_CHARS = 56; // room user ids have at most 64, room for a number after a taken name
 // The record is kept in memory for the tests; it is bounded in bytes as well as in entries.
 const MAX_RECORD_BYTES = 4 * 1024 * 1024;
 
@@ -19,6 +20,7 @@ class State {
     this.recordBytes = 0;
     this.seq = 0;
     this.accounts = new Map(); // account key -> account
+    this.names = new Set(); // display names in use
     this.byId = new Map(); // account id -> account
     this.verified = new Set(); // "deviceId|contact|countryCode" proven by VOTP
     this.sockets = new Map(); // account id -> socket id of the newest login
@@ -55,7 +57,7 @@ class State {
       const id = crypto.randomBytes(12).toString('hex');
       a = {
         _id: id,
-        name: init.name || `Player${id.slice(-6)}`,
+        name: this.uniqueName(init.name || `Player${id.slice(-6)}`),
         chips: init.chips,
         image: '',
         contact: init.contact || '',
@@ -69,6 +71,16 @@ class State {
       this.byId.set(id, a);
     }
     return a;
+  }
+
+  // The display name is the player's user id at the room service, whose room ticket is signed for
+  // it: two accounts must never share one. A taken name gets a number; every name fits a user id.
+  uniqueName(wanted) {
+    const base = Array.from(wanted).slice(0, MAX_NAME_CHARS).join('');
+    let name = base;
+    for (let n = 2; this.names.has(name); n++) name = `${base} ${n}`;
+    this.names.add(name);
+    return name;
   }
 
   bindSocket(accountId, socketId) {

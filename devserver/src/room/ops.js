@@ -3,7 +3,7 @@
 // refused op throws OpError and the dispatcher answers "error". A handler returns a short
 // outcome for the log line.
 
-const { OpError, isPlainObject, parseTyped, jsonBytes, MAX_PAYLOAD_BYTES } = require('./values');
+const { OpError, AuthRefused, isPlainObject, parseTyped, jsonBytes, MAX_PAYLOAD_BYTES } = require('./values');
 const { send, MAX_PLAYER_TTL_MS, MAX_EMPTY_ROOM_TTL_MS, MAX_ROOMS_PER_USER, MAX_ROOMS } = require('./rooms');
 
 const MAX_NAME_CHARS = 64;
@@ -73,17 +73,16 @@ function parseCreate(msg) {
 const ops = {
   connect(svc, conn, msg) {
     if (conn.userId !== null) throw new OpError('already connected');
-    if (!isName(msg.userId)) {
-      send(conn, 'disconnected', { cause: 'InvalidAuthentication' });
-      conn.socket.disconnect(true);
-      return 'disconnected InvalidAuthentication';
-    }
+    if (!isName(msg.userId)) throw new AuthRefused(`userId must be 1 to ${MAX_NAME_CHARS} characters`);
     if (msg.authType !== 'custom') throw new OpError('authType must be "custom"');
     const p = msg.authParams;
     if (!isPlainObject(p) || !Object.values(p).every((v) => typeof v === 'string')) {
       throw new OpError('authParams must be an object of strings');
     }
     if (typeof msg.gameVersion !== 'string') throw new OpError('gameVersion must be a string');
+    // Only the holder of a login's ticket for this user id gets in (and can take it over).
+    const refusal = svc.tickets.refusal(p.Token, msg.userId);
+    if (refusal !== null) throw new AuthRefused(`${refusal} for user id ${JSON.stringify(msg.userId)}`);
     const old = svc.users.get(msg.userId);
     if (old) {
       send(old, 'disconnected', { cause: 'TakenOver' });
@@ -165,8 +164,9 @@ const ops = {
     const room = svc.rooms.get(msg.roomName);
     const actor = room ? room.actorOf(conn.userId) : null;
     if (!actor) {
-      send(conn, 'rejoinFailed', { message: room ? 'Not a member of this room' : 'No such room' });
-      return 'rejoinFailed';
+      // The same answer either way: a stranger learns nothing of which rooms exist.
+      send(conn, 'rejoinFailed', { message: 'No room to rejoin' });
+      return room ? 'rejoinFailed (not a member)' : 'rejoinFailed (no such room)';
     }
     if (actor.conn === conn) {
       joined(conn);
