@@ -71,9 +71,9 @@ const handlers = {
     const t = tableOf(ctx, acc, RUNNING, claimed);
     const winner = ctx.tables.seatOf(t, winnerId) || refuse('winner is not a player of this table');
     if (winner.forfeited) refuse('winner has left the table');
-    // A win by the opponent's absence stands on the forfeit or the WUL answer; any other result
-    // must agree with the table. (A reporter in the match shows the winner's opponent is not
-    // the one away.)
+    // A win by the opponent's absence stands on the forfeit or the WUL answer (the latter only in
+    // the winner's own report: a report from the opponent shows the opponent is there); any other
+    // result must agree with the table.
     const other = ctx.tables.otherSeat(t, winner.uid);
     const byAbsence = !other || other.forfeited || (winner.wulAnswered && acc._id === winner.uid);
     const refusal = byAbsence ? null : resultRefusal(t, winner.uid);
