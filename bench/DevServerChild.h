@@ -2,7 +2,10 @@
 // What the network benchmarks share: the dev server as a child process, the app's main-thread
 // queue drained by the benchmark thread, and a few statistics.
 
+#include "platform/net/HttpClient.h"
 #include "platform/net/MainThreadPoster.h"
+
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <chrono>
@@ -40,7 +43,8 @@ class DevServer {
             close(fds[0]);
             close(fds[1]);
             const std::string script = kDevServer + "/src/main.js";
-            execlp("node", "node", script.c_str(), "--port", "0", "--quiet", static_cast<char*>(nullptr));
+            execlp("node", "node", script.c_str(), "--port", "0", "--quiet", "--debug-tickets",
+                   static_cast<char*>(nullptr));
             _exit(127);
         }
         close(fds[1]);
@@ -96,6 +100,23 @@ class Queue {
     std::condition_variable ready_;
     std::deque<std::function<void()>> work_;
 };
+
+// A room ticket for `userId` from the dev server on `port`, as a login would give it ("" on failure).
+inline std::string roomTicket(Queue& queue, int port, const std::string& userId) {
+    platform::HttpClient http(queue.poster());
+    std::string ticket;
+    bool done = false;
+    http.send({"POST", "http://127.0.0.1:" + std::to_string(port) + "/debug/room-ticket",
+               nlohmann::json{{"userId", userId}}.dump(), "application/json"},
+              [&](platform::HttpResponse r) {
+                  const auto body = nlohmann::json::parse(r.body, nullptr, false);
+                  if (body.is_object() && body.contains("roomToken") && body["roomToken"].is_string())
+                      ticket = body["roomToken"].get<std::string>();
+                  done = true;
+              });
+    queue.runUntil([&] { return done; }, std::chrono::milliseconds(5000));
+    return ticket;
+}
 
 inline long rssKb() {
     std::ifstream status("/proc/self/status");

@@ -70,8 +70,10 @@ void BM_RoomEventRoundTrip(benchmark::State& state) {
             state.SkipWithError("address refused");
             return;
         }
-        a.connect({"shooter", "custom", {{"username", "shooter"}, {"Token", ""}}, "0.1"});
-        b.connect({"watcher", "custom", {{"username", "watcher"}, {"Token", ""}}, "0.1"});
+        const std::string shooter = benchnet::roomTicket(queue, server.port(), "shooter");
+        const std::string watcher = benchnet::roomTicket(queue, server.port(), "watcher");
+        a.connect({"shooter", "custom", {{"username", "shooter"}, {"Token", shooter}}, "0.1"});
+        b.connect({"watcher", "custom", {{"username", "watcher"}, {"Token", watcher}}, "0.1"});
         if (!queue.runUntil([&] { return pa.master && pb.master; }, 5000ms)) {
             state.SkipWithError("no connection to the room service");
             return;

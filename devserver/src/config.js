@@ -3,6 +3,7 @@
 // behaviour switches later through POST /debug/config.
 
 const log = require('./log');
+const { checkSecret } = require('./tickets');
 
 function defaults() {
   return {
@@ -10,6 +11,11 @@ function defaults() {
     pingInterval: 25000,
     pingTimeout: 20000,
     maxPayload: 1e6,
+    // Start-up only. The key that signs room tickets (ROOM_TICKET_SECRET); empty: a random one
+    // for this run. Never logged, never shown.
+    roomTicketSecret: '',
+    // Start-up only: POST /debug/room-ticket hands out tickets for any user id (test fixtures).
+    debugTickets: false,
     // Behaviour switches (all changeable at run time).
     maintenance: false,
     maintenanceMessage: 'Server under maintenance. Please try again later.',
@@ -30,22 +36,27 @@ function defaults() {
     turnClockMs: 31000,
     shotSettleMs: 30000,
     wulWaitMs: 125000,
+    // How long a room ticket from a login lets its player connect to the room service. A room
+    // rejoin reuses the ticket of the last login, so it outlasts a long match.
+    roomTicketTtlMs: 12 * 3600 * 1000,
   };
 }
 
 const RUNTIME_KEYS = new Set([
   'maintenance', 'maintenanceMessage', 'update', 'storeVersion', 'androidStoreLink', 'iosStoreLink',
   'omitFields', 'answerHeartbeats', 'dropOn', 'malformedReplyTo', 'malformedKind', 'otp', 'startChips',
-  'roomPlayerTtlCap', 'turnClockMs', 'shotSettleMs', 'wulWaitMs',
+  'roomPlayerTtlCap', 'turnClockMs', 'shotSettleMs', 'wulWaitMs', 'roomTicketTtlMs',
 ]);
 
 const CLOCK_KEYS = ['turnClockMs', 'shotSettleMs', 'wulWaitMs'];
 const MAX_TIMER_MS = 2147483647; // setTimeout fires at once above this
+const MAX_TICKET_TTL_MS = 7 * 24 * 3600 * 1000;
 
 function parseArgs(argv, env) {
   const cfg = defaults();
   if (env.PORT !== undefined) cfg.port = Number(env.PORT);
   if (env.DEV_OTP) cfg.otp = env.DEV_OTP;
+  if (env.ROOM_TICKET_SECRET) cfg.roomTicketSecret = env.ROOM_TICKET_SECRET;
   if (env.PING_INTERVAL) cfg.pingInterval = Number(env.PING_INTERVAL);
   if (env.PING_TIMEOUT) cfg.pingTimeout = Number(env.PING_TIMEOUT);
   const value = (i) => {
@@ -66,6 +77,7 @@ function parseArgs(argv, env) {
       case '--malformed-reply': cfg.malformedReplyTo = value(i); i++; break;
       case '--malformed-kind': cfg.malformedKind = value(i); i++; break;
       case '--otp': cfg.otp = value(i); i++; break;
+      case '--debug-tickets': cfg.debugTickets = true; break;
       case '--quiet': log.setQuiet(true); break;
       default: throw new Error(`unknown option ${a}`);
     }
@@ -75,6 +87,7 @@ function parseArgs(argv, env) {
     if (!Number.isInteger(cfg[k]) || cfg[k] < 0) throw new Error(`${k} must be a non-negative integer`);
   }
   if (cfg.port > 65535) throw new Error('port out of range');
+  checkSecret(cfg.roomTicketSecret);
   validate(cfg);
   return cfg;
 }
@@ -86,6 +99,10 @@ function validate(cfg) {
   const cap = cfg.roomPlayerTtlCap;
   if (cap !== null && (!Number.isInteger(cap) || cap < 0 || cap > MAX_TIMER_MS)) {
     throw new Error(`roomPlayerTtlCap must be null or a whole number of ms from 0 to ${MAX_TIMER_MS}`);
+  }
+  const ttl = cfg.roomTicketTtlMs;
+  if (!Number.isInteger(ttl) || ttl < 1 || ttl > MAX_TICKET_TTL_MS) {
+    throw new Error(`roomTicketTtlMs must be a whole number of ms from 1 to ${MAX_TICKET_TTL_MS}`);
   }
   for (const k of CLOCK_KEYS) {
     if (!Number.isInteger(cfg[k]) || cfg[k] < 0 || cfg[k] > MAX_TIMER_MS) {
@@ -110,9 +127,9 @@ function applyPatch(cfg, patch) {
   Object.assign(cfg, next);
 }
 
-// What the control endpoint shows: the OTP stays out of it.
+// What the control endpoint shows: the OTP and the ticket key stay out of it.
 function publicView(cfg) {
-  const { otp, ...rest } = cfg;
+  const { otp, roomTicketSecret, ...rest } = cfg;
   return { ...rest, otpSet: otp !== '' };
 }
 

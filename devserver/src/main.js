@@ -9,12 +9,16 @@ const { Tables } = require('./tables');
 const routes = require('./http/routes');
 const sockets = require('./socket');
 const room = require('./room');
+const { RoomTickets } = require('./tickets');
 
 // exitOnError: false lets an in-process caller (the tests) see a listen failure through `ready`
 // instead of the process ending.
 function start(cfg, { exitOnError = true } = {}) {
   const startup = JSON.parse(JSON.stringify(cfg));
-  const ctx = { cfg, state: new State(), tables: new Tables(), io: null, port: () => server.address().port };
+  const ctx = {
+    cfg, state: new State(), tables: new Tables(), tickets: new RoomTickets(cfg.roomTicketSecret), io: null,
+    port: () => server.address().port,
+  };
   // POST /debug/reset puts the switches back to their start-up values.
   ctx.resetConfig = () => Object.assign(cfg, JSON.parse(JSON.stringify(startup)));
   const server = http.createServer(routes.createHandler(ctx));

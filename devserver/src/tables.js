@@ -44,6 +44,7 @@ class Tables {
       seats: [],
       turnId: '',
       snapshot: null, // fields of the last TURNPASS
+      lastShot: null, // { shooter, before: the snapshot the shot was played from }, from TAKESHORT
       clock: null, // { kind: "turn" | "shot", uid, deadline, timer }
       createdAt: Date.now(),
     };

@@ -4,70 +4,30 @@
 
 const { describe, it, before, after, afterEach } = require('node:test');
 const assert = require('node:assert/strict');
-const { io } = require('socket.io-client');
-const { captureServerLog, Inbox, DevServer, sleep, until } = require('./support');
+const support = require('./support');
+
+const { captureServerLog, DevServer, until } = support;
 
 const logText = captureServerLog('MATCH_TEST_LOG');
 
 const dev = new DevServer();
 const clients = [];
 
-class Player {
-  constructor() {
-    this.socket = io(dev.base, { transports: ['websocket'], reconnection: false, forceNew: true });
-    this.inbox = new Inbox(this.socket, 'res', 'en');
-    clients.push(this);
-  }
-
-  req(en, data) {
-    this.socket.emit('req', data === undefined ? { en } : { en, data });
-  }
-
-  // The next reply, which must be `en` when given.
-  next(en, ms = 2000) {
-    return this.inbox.next(en, ms, this.name || 'client');
-  }
-
-  // Replies to one socket go out in order, so anything owed to it so far comes before this one.
-  async nothingPending() {
-    this.req('HB');
-    await this.next('HB');
-  }
-
-  close() {
-    this.socket.disconnect();
-  }
-}
-
-const password = (name) => `pw-${name}-secret`;
-
-// Logs in with the username path (REG once, then FLGN) on a new socket.
-async function login(name, { register = true } = {}) {
-  const p = new Player();
-  if (register) {
-    p.req('REG', { fn: name, ln: '', mobile_no: '', ue: name, pwd: password(name) });
-    await p.next('DONE');
-  }
-  p.req('FLGN', { username: name, password: password(name), deviceId: 'dev', serialNumber: '', deviceType: 'android', appVersion: '1.0' });
-  const sp = await p.next('SP');
-  p.id = sp.data._id;
-  p.name = sp.data.name;
-  p.sp = sp.data;
-  return p;
-}
+const login = (name, options) => support.login(dev, clients, name, options);
 
 const TBID = '123456789';
 const playpool = (p, fields = {}) => ({ uid: p.id, bv: 100, tbid: TBID, leveltype: 'Bronze', pooltype: '8ballpool', ...fields });
 
 // Both players at one table, in the given arrival order; every reply of the seating taken.
-async function seated(order = ['a', 'b']) {
+// `table`: PLAYPOOL fields other than the defaults (the game, the fee).
+async function seated(order = ['a', 'b'], table = {}) {
   const a = await login('Ann');
   const b = await login('Bob');
   const who = { a, b };
   const [first, second] = order.map((k) => who[k]);
-  first.req('PLAYPOOL', playpool(first));
+  first.req('PLAYPOOL', playpool(first, table));
   const pjt1 = await first.next('PJT');
-  second.req('PLAYPOOL', playpool(second));
+  second.req('PLAYPOOL', playpool(second, table));
   const pjt2 = await second.next('PJT');
   const sets = [await first.next('SET'), await second.next('SET')];
   const ucs = [await first.next('UC'), await second.next('UC')];
@@ -86,18 +46,33 @@ const turnpass = (tid, fields = {}) => ({
 const shot = (p) => ({ uid: p.id, shortdirectionX: 0.5, shortdirectionY: 0, shortdirectionZ: -0.86, shortForce: 0.75 });
 
 // A match under way: a opened with the first turn, b has it.
-async function playing(order) {
-  const m = await seated(order);
+async function playing(order, table) {
+  const m = await seated(order, table);
   m.a.req('TURNPASS', turnpass(m.a.id));
   await m.b.next('TURNPASS');
   return m;
+}
+
+// Groups decided, the shooter on solids with all of them down: only the 8 is left for it.
+const onTheEight = (shooter, other) => ({
+  isballdecided: true, potedballList: ['1', '2', '3', '4', '5', '6', '7'], solidballList: [],
+  stripesballList: ['9', '10', '11', '12', '13', '14', '15'], solidballuserid: shooter.id, stripesballuserid: other.id,
+});
+
+// `sender` reports the turn for `shooter` (fields `table`), and the shooter strikes.
+async function turnAndStrike(sender, shooter, watcher, table) {
+  sender.req('TURNPASS', turnpass(shooter.id, table));
+  await (sender === shooter ? watcher : shooter).next('TURNPASS');
+  shooter.req('TAKESHORT', shot(shooter));
+  await watcher.next('TAKESHORT');
 }
 
 const tables = async () => (await dev.http('GET', '/debug/tables')).body;
 const setConfig = async (patch) => assert.equal((await dev.http('POST', '/debug/config', patch)).status, 200);
 
 
-describe('cash match', { timeout: 10000 }, () => {
+// The limit is for the whole suite; each wait for a message has its own of 2 s.
+describe('cash match', { timeout: 120000 }, () => {
   dev.hooks(clients);
 
   describe('lobby', () => {
@@ -250,6 +225,7 @@ describe('cash match', { timeout: 10000 }, () => {
   describe('results and leaving', () => {
     it('settles on the first WD, credits the prize and ignores the second', async () => {
       const { a, b } = await playing();
+      await turnAndStrike(a, a, b, onTheEight(a, b));
       a.req('WD', { uid: a.id, t_id: TBID, boot: '100' });
       const players = [
         { uid: a.id, name: 'Ann', chips: 4900, image: '' },
@@ -309,11 +285,65 @@ describe('cash match', { timeout: 10000 }, () => {
       const { a, b } = await playing();
       b.req('WUL', { uid: b.id });
       await b.next('WUL');
-      a.req('TURNPASS', turnpass(b.id)); // a is back in the match
-      await b.next('TURNPASS');
+      await turnAndStrike(a, b, a, onTheEight(b, a)); // a is back in the match
       b.req('WD', { uid: b.id, t_id: TBID, boot: '100' });
       for (const p of [a, b]) assert.equal((await p.next('WD')).data.isLeft, false);
     });
+  });
+
+  describe('result checks', () => {
+    const errorLines = () => logText.filter((l) => / error /.test(l));
+    const opening = async (m) => {
+      m.a.req('TURNPASS', turnpass(m.a.id));
+      await m.b.next('TURNPASS');
+    };
+    const strike = (m, table) => turnAndStrike(m.a, m.a, m.b, table);
+    // [what, game, what happens after seating, winner, settles]; a opens and shoots.
+    const cases = [
+      ['before any turn', '8ballpool', async () => {}, 'a', false],
+      ['on the opening table before a strike', '8ballpool', opening, 'a', false],
+      ['for the shooter striking without a group', '8ballpool', (m) => strike(m), 'a', false],
+      ['for its opponent after that strike (the 8 with the cue ball)', '8ballpool', (m) => strike(m), 'b', true],
+      ['for the shooter striking at the 8 after its group', '8ballpool', (m) => strike(m, onTheEight(m.a, m.b)), 'a', true],
+      ['after a later turn result with the 8 still up', '8ballpool', async (m) => {
+        await strike(m, onTheEight(m.a, m.b));
+        m.a.req('TURNPASS', turnpass(m.b.id, onTheEight(m.a, m.b)));
+        await m.b.next('TURNPASS');
+      }, 'b', false],
+      ['after a later turn result with the 8 down (an early 8)', '8ballpool', async (m) => {
+        await strike(m);
+        m.a.req('TURNPASS', turnpass(m.b.id, { potedballList: ['3', '8'] }));
+        await m.b.next('TURNPASS');
+      }, 'b', true],
+      ['by the opponent\'s forfeit before any turn', '8ballpool', async (m) => {
+        m.a.req('POOLL', { uid: m.a.id });
+        await m.a.next('POOLL');
+      }, 'b', true],
+      ['for the nine-ball shooter', '9ballpool', (m) => strike(m), 'a', true],
+      ['for the nine-ball shooter\'s opponent', '9ballpool', (m) => strike(m), 'b', false],
+    ];
+    for (const [what, pooltype, steps, winnerKey, settles] of cases) {
+      it(`${settles ? 'settles' : 'refuses'} a result ${what}`, async () => {
+        const m = await seated(['a', 'b'], { pooltype });
+        await steps(m);
+        const before = (await tables()).map(({ clock, ...t }) => t);
+        const errors = errorLines().length;
+        const winner = m[winnerKey];
+        winner.req('WD', { uid: winner.id, t_id: TBID, boot: '100' });
+        if (settles) {
+          assert.equal((await winner.next('WD')).data.uid, winner.id);
+          assert.deepEqual(await tables(), []);
+          return;
+        }
+        await winner.nothingPending();
+        const lines = errorLines().slice(errors);
+        assert.equal(lines.length, 1, lines.join(''));
+        assert.match(lines[0], /WD from \S+ refused: result does not agree with the table/);
+        assert.deepEqual((await tables()).map(({ clock, ...t }) => t), before);
+        await m.a.nothingPending();
+        await m.b.nothingPending();
+      });
+    }
   });
 
   describe('rejoin', () => {
@@ -411,7 +441,7 @@ describe('cash match', { timeout: 10000 }, () => {
 
     it('refuses each with one error line, answers nobody and leaves the table as it was', async () => {
       const m = await playing();
-      const anon = new Player();
+      const anon = new support.Player(dev, clients);
       const who = { a: m.a, b: m.b, anon };
       const view = async () => (await tables()).map(({ clock, ...t }) => ({ ...t, clock: clock && clock.kind }));
       const before = await view();
@@ -435,6 +465,57 @@ describe('cash match', { timeout: 10000 }, () => {
       const p = await login('Ann');
       for (const bad of ['PLAYPOOL', null, 7, [1], { en: 5 }, { en: 'WD', data: 'x' }]) p.socket.emit('req', bad);
       await p.nothingPending();
+    });
+  });
+
+  describe('request size', () => {
+    const requests = async () => (await dev.http('GET', '/debug/requests')).body;
+    const newLines = (from) => logText.slice(from);
+
+    it('refuses a request over 64 KiB with one short line, keeps its code and size only, and serves on', async () => {
+      const p = await login('Ann');
+      const oversized = [
+        ['a long message', () => p.req('SMT', { msg: 'x'.repeat(70000) }), 'SMT'],
+        ['a long text that is no envelope', () => p.socket.emit('req', 'y'.repeat(70000)), null],
+      ];
+      for (const [what, send, en] of oversized) {
+        const from = logText.length;
+        send();
+        await p.nothingPending();
+        const lines = newLines(from).filter((l) => / error /.test(l));
+        assert.equal(lines.length, 1, `${what}: ${lines.join('')}`);
+        assert.ok(lines[0].length < 300, `${what}: ${lines[0].length} characters`);
+        const last = (await requests()).filter((r) => r.en !== 'HB').pop();
+        assert.deepEqual({ ...last, seq: 0, at: 0, bytes: last.bytes > 65536 },
+          { seq: 0, at: 0, socket: p.socket.id, en, payload: null, bytes: true, refused: 'too large' }, what);
+      }
+      // Nesting too deep for the transport's parser closes that connection only.
+      const gone = new Promise((resolve) => p.socket.on('disconnect', resolve));
+      p.socket.io.engine.write(`42["req",{"en":"TURNPASS","data":${'['.repeat(100000)}${']'.repeat(100000)}}]`);
+      await gone;
+      await (await login('Bob')).nothingPending();
+    });
+
+    it('cuts payloads in the log', async () => {
+      const p = await login('Ann');
+      const from = logText.length;
+      p.req('GAF', { uid: p.id, note: 'z'.repeat(60000) });
+      await p.nothingPending();
+      const lines = newLines(from);
+      assert.ok(lines.some((l) => l.includes('<- ') && l.includes('GAF')), lines.join(''));
+      for (const l of lines) assert.ok(l.length < 1000, `${l.length} characters`);
+      assert.equal((await requests()).find((r) => r.en === 'GAF').payload.data.note.length, 60000);
+    });
+
+    it('bounds the request record in bytes, dropping the oldest', async () => {
+      const p = await login('Ann');
+      for (let i = 0; i < 100; i++) p.req('GAF', { uid: p.id, n: i, note: 'z'.repeat(60000) });
+      await p.nothingPending();
+      const kept = (await requests()).filter((r) => r.en === 'GAF');
+      const bytes = (await requests()).reduce((sum, r) => sum + (r.payload === null ? 0 : r.bytes), 0);
+      assert.ok(bytes <= 4 * 1024 * 1024, `${bytes} bytes kept`);
+      assert.ok(kept.length > 0 && kept.length < 100, `${kept.length} kept`);
+      assert.equal(kept.at(-1).payload.data.n, 99);
     });
   });
 

@@ -4,11 +4,18 @@
 const { describe, it, before, after, afterEach } = require('node:test');
 const assert = require('node:assert/strict');
 const { io } = require('socket.io-client');
-const { captureServerLog, Inbox, DevServer, sleep, until } = require('./support');
+const support = require('./support');
+const config = require('../src/config');
+const { start } = require('../src/main');
+const { RoomTickets } = require('../src/tickets');
+const { Rooms } = require('../src/room/rooms');
+
+const { captureServerLog, Inbox, DevServer, sleep, until } = support;
 
 const logText = captureServerLog('ROOM_TEST_LOG');
 
-const dev = new DevServer();
+// The fixtures connect users without logging in; the server hands out their tickets.
+const dev = new DevServer({ debugTickets: true });
 const clients = [];
 
 class Client {
@@ -40,11 +47,18 @@ class Client {
   }
 }
 
-const AUTH = { authType: 'custom', authParams: { username: 'x', Token: '' }, gameVersion: '0.1' };
+// The fields of a connect, as the game sends them.
+const auth = (userId, token) => ({ userId, authType: 'custom', authParams: { username: userId, Token: token }, gameVersion: '0.1' });
+
+async function ticket(userId) {
+  const r = await dev.http('POST', '/debug/room-ticket', { userId });
+  assert.equal(r.status, 200);
+  return r.body.roomToken;
+}
 
 async function user(userId) {
   const c = new Client();
-  c.op('connect', { ...AUTH, userId });
+  c.op('connect', auth(userId, await ticket(userId)));
   await c.next('connected');
   await c.next('connectedToMaster');
   return c;
@@ -94,7 +108,8 @@ const rooms = async () => (await dev.http('GET', '/debug/rooms')).body;
 const setCap = (ms) => dev.http('POST', '/debug/config', { roomPlayerTtlCap: ms });
 
 
-describe('room service', { timeout: 10000 }, () => {
+// The limit is for the whole suite; each wait for a callback has its own of 2 s.
+describe('room service', { timeout: 120000 }, () => {
   dev.hooks(clients);
 
   describe('connect', () => {
@@ -107,7 +122,7 @@ describe('room service', { timeout: 10000 }, () => {
     for (const [what, userId] of badUserIds) {
       it(`refuses a userId that is ${what} and closes the socket`, async () => {
         const c = new Client();
-        c.op('connect', { ...AUTH, userId });
+        c.op('connect', auth(userId, await ticket('ann')));
         assert.deepEqual(await c.next(), { cb: 'disconnected', cause: 'InvalidAuthentication' });
         await c.gone;
       });
@@ -122,10 +137,11 @@ describe('room service', { timeout: 10000 }, () => {
     for (const [what, patch] of badFields) {
       it(`answers "error" to a bad ${what} and lets the socket connect afterwards`, async () => {
         const c = new Client();
-        c.op('connect', { ...AUTH, userId: 'ann', ...patch });
+        const good = auth('ann', await ticket('ann'));
+        c.op('connect', { ...good, ...patch });
         const e = await c.next('error');
         assert.equal(e.op, 'connect');
-        c.op('connect', { ...AUTH, userId: 'ann' });
+        c.op('connect', good);
         await c.next('connected');
         await c.next('connectedToMaster');
       });
@@ -133,7 +149,7 @@ describe('room service', { timeout: 10000 }, () => {
 
     it('refuses a second connect on the same socket', async () => {
       const c = await user('ann');
-      c.op('connect', { ...AUTH, userId: 'ann' });
+      c.op('connect', auth('ann', await ticket('ann')));
       assert.equal((await c.next('error')).op, 'connect');
     });
 
@@ -166,7 +182,8 @@ describe('room service', { timeout: 10000 }, () => {
     it('keeps authParams values and payloads out of the log', async () => {
       const from = logText.length;
       const c = new Client();
-      c.op('connect', { ...AUTH, userId: 'ann', authParams: { username: 'ann', Token: 'tok-5ecr3t' } });
+      const token = await ticket('ann');
+      c.op('connect', { ...auth('ann', token), authParams: { username: 'ann', Token: token, extra: 'tok-5ecr3t' } });
       await c.next('connected');
       const { a, b } = await pair({}, ['cyd', 'dan']);
       a.op('raise', { code: 3, payload: t('string', 'payload-text-77') });
@@ -175,7 +192,93 @@ describe('room service', { timeout: 10000 }, () => {
       await a.next('error');
       const text = logText.slice(from).join('');
       assert.match(text, /room op "raise" user="cyd" room="room-\d+" bytes=\d+/);
-      for (const secret of ['tok-5ecr3t', 'payload-text-77', 'prop-text-88']) assert.ok(!text.includes(secret), secret);
+      for (const secret of [token, 'tok-5ecr3t', 'payload-text-77', 'prop-text-88']) assert.ok(!text.includes(secret), secret);
+    });
+  });
+
+  describe('tickets', () => {
+    const setConfig = async (patch) => assert.equal((await dev.http('POST', '/debug/config', patch)).status, 200);
+    const refusedLines = (from) => logText.slice(from).filter((l) => / error /.test(l));
+    const anotherKey = new RoomTickets('the key of another server');
+    const claims = (userId) => Buffer.from(JSON.stringify({ u: userId, e: Date.now() + 60000 })).toString('base64url');
+
+    // [what, the Token of a connect as "ann" (undefined: none)]
+    const impostors = [
+      ['no Token', async () => undefined],
+      ['an empty Token', async () => ''],
+      ['a Token that is no ticket', async () => 'tok-5ecr3t'],
+      ['the ticket of bob', () => ticket('bob')],
+      ['the ticket of bob made out to ann', async () => `${claims('ann')}.${(await ticket('bob')).split('.')[1]}`],
+      ['a ticket signed with another key', async () => anotherKey.issue('ann', 60000)],
+      ['a ticket that ran out', async () => {
+        await setConfig({ roomTicketTtlMs: 1 });
+        const old = await ticket('ann');
+        await sleep(5);
+        return old;
+      }],
+    ];
+    for (const [what, token] of impostors) {
+      it(`refuses a connect as ann with ${what} in one line, and leaves ann's connection alone`, async () => {
+        const { a, b } = await pair();
+        const connect = auth('ann', await token());
+        if (connect.authParams.Token === undefined) delete connect.authParams.Token;
+        const from = logText.length;
+        const c = new Client();
+        c.op('connect', connect);
+        assert.deepEqual(await c.next(), { cb: 'disconnected', cause: 'InvalidAuthentication' });
+        await c.gone;
+        const lines = refusedLines(from);
+        assert.equal(lines.length, 1, lines.join(''));
+        assert.match(lines[0], /room op "connect" .* refused: .*for user id "ann"/);
+        // not taken over: ann is still in her room and bob saw nobody leave
+        await a.nothingPending();
+        await b.nothingPending();
+        a.op('raise', { code: 5 });
+        assert.equal((await b.next('event')).sender, 1);
+      });
+    }
+
+    it('lets a login\'s name in with the ticket of its "SP", and no other name', async () => {
+      const ann = await support.login(dev, clients, 'Ann');
+      const token = ann.sp.roomToken;
+      assert.equal(typeof token, 'string');
+      const other = new Client();
+      other.op('connect', auth('Bob', token));
+      assert.equal((await other.next()).cause, 'InvalidAuthentication');
+      const c = new Client();
+      c.op('connect', auth(ann.name, token));
+      await c.next('connected');
+      await c.next('connectedToMaster');
+      // A second account registered as "Ann" gets a name of its own, and a ticket for that one.
+      const twin = await support.login(dev, clients, 'Ann-2', { fn: 'Ann' });
+      assert.notEqual(twin.name, ann.name);
+      const d = new Client();
+      d.op('connect', auth(ann.name, twin.sp.roomToken));
+      assert.equal((await d.next()).cause, 'InvalidAuthentication');
+      await c.nothingPending();
+      // The ticket is a secret: not in the log, the request record or the configuration.
+      const requests = JSON.stringify((await dev.http('GET', '/debug/requests')).body);
+      const settings = JSON.stringify((await dev.http('GET', '/debug/config')).body);
+      for (const [where, text] of [['log', logText.join('')], ['record', requests], ['config', settings]]) {
+        assert.ok(!text.includes(token), where);
+      }
+      assert.ok(!settings.includes('roomTicketSecret'));
+    });
+
+    it('hands out tickets over HTTP only in a server started for test fixtures', async () => {
+      const plain = start({ ...config.defaults(), port: 0 }, { exitOnError: false });
+      const port = await plain.ready;
+      const r = await fetch(`http://127.0.0.1:${port}/debug/room-ticket`, { method: 'POST', body: '{"userId":"ann"}' });
+      assert.equal(r.status, 404);
+      await plain.stop();
+    });
+
+    it('signs with ROOM_TICKET_SECRET when it is set, and refuses a short one', () => {
+      assert.throws(() => config.parseArgs([], { ROOM_TICKET_SECRET: 'short' }), /at least 16 bytes/);
+      const { roomTicketSecret } = config.parseArgs([], { ROOM_TICKET_SECRET: 'a development secret' });
+      const issued = new RoomTickets(roomTicketSecret).issue('ann', 60000);
+      assert.equal(new RoomTickets(roomTicketSecret).refusal(issued, 'ann'), null, 'a restart with the same key');
+      assert.equal(new RoomTickets('').refusal(issued, 'ann'), 'bad signature', 'a key made up at start');
     });
   });
 
@@ -224,7 +327,10 @@ describe('room service', { timeout: 10000 }, () => {
       ['maxPlayers 1.5', { options: { maxPlayers: 1.5 } }],
       ['playerTtl -2', { options: { playerTtl: -2 } }],
       ['playerTtl beyond a timer', { options: { playerTtl: 2 ** 31 } }],
+      ['playerTtl beyond 5 minutes', { options: { playerTtl: 300001 } }],
       ['emptyRoomTtl -1', { options: { emptyRoomTtl: -1 } }],
+      ['emptyRoomTtl beyond 5 minutes', { options: { emptyRoomTtl: 300001 } }],
+      ['props over 128 KiB', { props: [['k', t('array', Array(4096).fill(t('string', 'x'.repeat(30))))]] }],
       ['visible absent', { options: { visible: undefined } }],
       ['open as text', { options: { open: 'yes' } }],
       ['options absent', { options: null }],
@@ -267,7 +373,7 @@ describe('room service', { timeout: 10000 }, () => {
         ['deep', deep],
         ['f', t('float', 3.4028234663852886e38)],
       ];
-      const room = await create(c, { props, options: { maxPlayers: 16, playerTtl: -1 } });
+      const room = await create(c, { props, options: { maxPlayers: 16, playerTtl: -1, emptyRoomTtl: 300000 } });
       assert.deepEqual(room.props[2], ['deep', deep]);
       assert.equal(room.props[3][1].v, 3.4028235e38);
     });
@@ -438,7 +544,7 @@ describe('room service', { timeout: 10000 }, () => {
       c.op('setPlayerTtl', { ms: 5 });
       assert.equal((await c.next('error')).op, 'setPlayerTtl');
       await create(c, {});
-      for (const ms of [-2, 0.5, '0', 2 ** 31]) {
+      for (const ms of [-2, 0.5, '0', 300001, 2 ** 31]) {
         c.op('setPlayerTtl', { ms });
         assert.equal((await c.next('error')).op, 'setPlayerTtl');
       }
@@ -481,9 +587,10 @@ describe('room service', { timeout: 10000 }, () => {
       await b.next('playerLeft'); // removed
       const a3 = await user('ann');
       a3.op('rejoin', { roomName: room.name });
-      assert.equal((await a3.next()).cb, 'rejoinFailed');
+      const notAMember = await a3.next();
+      assert.equal(notAMember.cb, 'rejoinFailed');
       a3.op('rejoin', { roomName: 'no-such-room' });
-      assert.equal((await a3.next()).cb, 'rejoinFailed');
+      assert.deepEqual(await a3.next(), notAMember, 'a stranger cannot tell which rooms exist');
       a3.op('rejoin', {});
       assert.equal((await a3.next('error')).op, 'rejoin');
     });
@@ -557,6 +664,49 @@ describe('room service', { timeout: 10000 }, () => {
       assert.deepEqual(await watcher.next(), { cb: 'playerLeft', actorNr: 1, userId: 'yan', inactive: false });
       await until(async () => (await rooms()).length === 1, 'closed');
       assert.equal((await rooms())[0].name, 'pair');
+    });
+  });
+
+  describe('limits', () => {
+    it('lets a user have at most 4 open rooms it created, and the service 1000 in all', async () => {
+      const a = await user('ann');
+      for (let i = 0; i < 4; i++) {
+        a.op('create', createOp({ options: { emptyRoomTtl: 60000 } })); // the one left stays open
+        if (i > 0) await a.next('leftRoom');
+        await a.next('roomCreated');
+        await a.next('joinedRoom');
+      }
+      a.op('create', createOp());
+      assert.deepEqual(await a.next(), { cb: 'createRoomFailed', message: 'Too many rooms of this user' });
+      assert.equal((await rooms()).length, 4);
+      await a.nothingPending(); // still in its last room
+      a.op('raise', { code: 1 });
+      await create(await user('bob'), {});
+      const svc = dev.server.ctx.rooms;
+      for (let i = svc.rooms.count(); i < 1000; i++) svc.rooms.create(`filler-${i}`, [], [], OPTIONS, 'filler');
+      const c = await user('cyd');
+      c.op('create', createOp());
+      assert.deepEqual(await c.next(), { cb: 'createRoomFailed', message: 'Too many rooms' });
+    });
+
+    it('keeps an inactive actor of a "forever" room for 5 minutes', (t) => {
+      // Only the timers of this test are mocked: the hooks after it close real sockets.
+      t.mock.timers.enable({ apis: ['setTimeout'] });
+      try {
+        const conn = (userId) => ({ userId, room: null, actor: null, socket: { emit() {} } });
+        const [x, y] = [conn('x'), conn('y')];
+        const list = new Rooms({ roomPlayerTtlCap: null });
+        const room = list.create('r', [], [], { ...OPTIONS, playerTtl: -1 }, 'x');
+        list.addActor(room, x);
+        list.addActor(room, y);
+        list.release(x, false);
+        t.mock.timers.tick(299999);
+        assert.deepEqual([...room.actors.values()].map((a) => a.active), [false, true]);
+        t.mock.timers.tick(1);
+        assert.deepEqual([...room.actors.values()].map((a) => a.userId), ['y']);
+      } finally {
+        t.mock.timers.reset();
+      }
     });
   });
 

@@ -4,6 +4,7 @@
 
 const { before, after, afterEach } = require('node:test');
 const assert = require('node:assert/strict');
+const { io } = require('socket.io-client');
 const config = require('../src/config');
 const { start } = require('../src/main');
 
@@ -54,9 +55,11 @@ class Inbox {
   }
 }
 
-// A dev server started in this process on a free port, for one suite of tests.
+// A dev server started in this process on a free port, for one suite of tests. `settings`
+// override start-up values of the configuration.
 class DevServer {
-  constructor() {
+  constructor(settings = {}) {
+    this.settings = settings;
     this.server = null;
     this.base = null; // "http://127.0.0.1:PORT" once started
   }
@@ -64,7 +67,7 @@ class DevServer {
   // Starts it before the suite, stops it after; after each test closes `clients` and resets it.
   hooks(clients) {
     before(async () => {
-      const cfg = config.defaults();
+      const cfg = { ...config.defaults(), ...this.settings };
       cfg.port = 0;
       this.server = start(cfg, { exitOnError: false });
       this.base = `http://127.0.0.1:${await this.server.ready}`;
@@ -82,6 +85,52 @@ class DevServer {
   }
 }
 
+// A client of the backend socket; `clients` collects it for closing after the test.
+class Player {
+  constructor(dev, clients) {
+    this.socket = io(dev.base, { transports: ['websocket'], reconnection: false, forceNew: true });
+    this.inbox = new Inbox(this.socket, 'res', 'en');
+    clients.push(this);
+  }
+
+  req(en, data) {
+    this.socket.emit('req', data === undefined ? { en } : { en, data });
+  }
+
+  // The next reply, which must be `en` when given.
+  next(en, ms = 2000) {
+    return this.inbox.next(en, ms, this.name || 'client');
+  }
+
+  // Replies to one socket go out in order, so anything owed to it so far comes before this one.
+  async nothingPending() {
+    this.req('HB');
+    await this.next('HB');
+  }
+
+  close() {
+    this.socket.disconnect();
+  }
+}
+
+const password = (name) => `pw-${name}-secret`;
+
+// Logs in with the username path (REG once, then FLGN) on a new socket; `fn` is the first name
+// the account is registered with (the display name unless another account has it).
+async function login(dev, clients, name, { register = true, fn = name } = {}) {
+  const p = new Player(dev, clients);
+  if (register) {
+    p.req('REG', { fn, ln: '', mobile_no: '', ue: name, pwd: password(name) });
+    await p.next('DONE');
+  }
+  p.req('FLGN', { username: name, password: password(name), deviceId: 'dev', serialNumber: '', deviceType: 'android', appVersion: '1.0' });
+  const sp = await p.next('SP');
+  p.id = sp.data._id;
+  p.name = sp.data.name;
+  p.sp = sp.data;
+  return p;
+}
+
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // Polls `check` until it holds; fails the test after `ms`.
@@ -90,4 +139,4 @@ async function until(check, what, ms = 2000, step = 5) {
   assert.fail(`not ${what} within ${ms} ms`);
 }
 
-module.exports = { captureServerLog, Inbox, DevServer, sleep, until };
+module.exports = { captureServerLog, Inbox, DevServer, Player, login, sleep, until };

@@ -19,6 +19,9 @@ struct UserData {
     std::string UserProfilePicture;
     double BonusChips = 0;
     bool isBonusShow = false;
+    /// The room ticket of the last login reply, passed to the room service as "Token". A secret:
+    /// kept in memory only, never logged or written to a file.
+    std::string RoomToken;
 };
 
 } // namespace game

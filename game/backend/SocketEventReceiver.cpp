@@ -364,6 +364,7 @@ Dispatch SocketEventReceiver::onLogin(const Json& data) {
     user.ProfilePicture = *image;
     user.BonusChips = *bonus;
     user.isBonusShow = *show;
+    user.RoomToken = scalarText(JsonRead::field(data, "roomToken")).value_or("");
 
     auto& settings = platform::SettingsStore::instance();
     if (loginType) {

@@ -185,7 +185,7 @@ const platform::RoomInfo* TabrixRoomManager::currentRoom() const {
 platform::RoomIdentity TabrixRoomManager::AuthValues(const std::string& userName) {
     platform::RoomIdentity id;
     id.userId = userName;
-    id.authParams = {{"username", userName}, {"Token", ""}};
+    id.authParams = {{"username", userName}, {"Token", GS::Inst ? GS::Inst->_userData.RoomToken : ""}};
     id.gameVersion = kGameVersion;
     return id;
 }

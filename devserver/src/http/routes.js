@@ -69,6 +69,24 @@ function chooseServer(ctx, url, res) {
   return sendJson(res, 200, chooseServerAnswer(ctx, url.searchParams));
 }
 
+// The "userId" of a JSON body, or null once a refusal has been answered.
+async function bodyUserId(req, res, route) {
+  let userId;
+  try {
+    ({ userId } = JSON.parse(await readBody(req)) || {});
+  } catch (e) {
+    log.error(`debug ${route} refused: ${e.message}`);
+    sendJson(res, 400, { error: e.message });
+    return null;
+  }
+  if (typeof userId !== 'string') {
+    log.error(`debug ${route} refused: userId must be a string`);
+    sendJson(res, 400, { error: 'userId must be a string' });
+    return null;
+  }
+  return userId;
+}
+
 async function debugRoute(ctx, req, url, res) {
   const route = `${req.method} ${url.pathname}`;
   switch (route) {
@@ -102,18 +120,16 @@ async function debugRoute(ctx, req, url, res) {
     case 'GET /debug/rooms':
       return sendJson(res, 200, ctx.rooms.list());
     case 'POST /debug/room-drop': {
-      let userId;
-      try {
-        ({ userId } = JSON.parse(await readBody(req)) || {});
-      } catch (e) {
-        log.error(`debug room-drop refused: ${e.message}`);
-        return sendJson(res, 400, { error: e.message });
-      }
-      if (typeof userId !== 'string') {
-        log.error('debug room-drop refused: userId must be a string');
-        return sendJson(res, 400, { error: 'userId must be a string' });
-      }
-      return sendJson(res, 200, { dropped: ctx.rooms.dropUser(userId) });
+      const userId = await bodyUserId(req, res, 'room-drop');
+      return userId === null ? undefined : sendJson(res, 200, { dropped: ctx.rooms.dropUser(userId) });
+    }
+    case 'POST /debug/room-ticket': {
+      // Only in a server started for test fixtures that connect raw room clients.
+      if (!ctx.cfg.debugTickets) return sendJson(res, 404, { error: 'not found' });
+      const userId = await bodyUserId(req, res, 'room-ticket');
+      if (userId === null) return undefined;
+      log.info(`debug room ticket for ${JSON.stringify(userId.slice(0, 64))}`);
+      return sendJson(res, 200, { roomToken: ctx.tickets.issue(userId, ctx.cfg.roomTicketTtlMs) });
     }
     case 'GET /debug/blob': {
       // A body of a chosen size, for the HTTP client's size cap.

@@ -4,7 +4,7 @@
 
 const { Server } = require('socket.io');
 const log = require('../log');
-const { OpError, isPlainObject, jsonBytes } = require('./values');
+const { OpError, AuthRefused, isPlainObject, jsonBytes } = require('./values');
 const { Rooms, send } = require('./rooms');
 const { ops } = require('./ops');
 
@@ -12,7 +12,9 @@ const { ops } = require('./ops');
 const MAX_MESSAGE_BYTES = 1024 * 1024;
 
 class RoomService {
-  constructor(cfg) {
+  // `tickets`: the backend's room tickets, which `connect` must present.
+  constructor(cfg, tickets) {
+    this.tickets = tickets;
     this.rooms = new Rooms(cfg);
     this.users = new Map(); // userId -> connection of the newest connect
     this.io = null;
@@ -60,7 +62,12 @@ class RoomService {
     } catch (e) {
       refused = e instanceof OpError ? e.message : 'internal error';
       if (!(e instanceof OpError)) log.error(`room op ${shownName} failed: ${e.message}`);
-      send(conn, 'error', { op: name, message: refused });
+      if (e instanceof AuthRefused) {
+        send(conn, 'disconnected', { cause: 'InvalidAuthentication' });
+        conn.socket.disconnect(true);
+      } else {
+        send(conn, 'error', { op: name, message: refused });
+      }
     }
     // Names, sizes and outcomes only: payloads and authParams stay out of the log.
     const user = conn.userId ?? userBefore;
@@ -122,7 +129,7 @@ class RoomService {
 }
 
 function attach(ctx, httpServer) {
-  return new RoomService(ctx.cfg).attach(httpServer, ctx.cfg);
+  return new RoomService(ctx.cfg, ctx.tickets).attach(httpServer, ctx.cfg);
 }
 
 module.exports = { attach, RoomService };

@@ -3,12 +3,13 @@
 // refused op throws OpError and the dispatcher answers "error". A handler returns a short
 // outcome for the log line.
 
-const { OpError, isPlainObject, parseTyped, jsonBytes, MAX_PAYLOAD_BYTES } = require('./values');
-const { send } = require('./rooms');
+const { OpError, AuthRefused, isPlainObject, parseTyped, jsonBytes, MAX_PAYLOAD_BYTES } = require('./values');
+const { send, MAX_PLAYER_TTL_MS, MAX_EMPTY_ROOM_TTL_MS, MAX_ROOMS_PER_USER, MAX_ROOMS } = require('./rooms');
 
 const MAX_NAME_CHARS = 64;
-// setTimeout cannot wait longer; a longer keep time would fire at once.
-const MAX_TTL_MS = 2147483647;
+// Room properties and their lobby keys, as JSON text: room for every typed value at its limits;
+// the game's own take about 200 bytes.
+const MAX_PROPS_BYTES = 128 * 1024;
 
 function chars(s) {
   return Array.from(s).length;
@@ -51,12 +52,15 @@ function parseCreate(msg) {
   if (!Array.isArray(msg.lobbyProps) || !msg.lobbyProps.every((k) => typeof k === 'string')) {
     throw new OpError('lobbyProps must be a list of keys');
   }
+  if (jsonBytes(props) + jsonBytes(msg.lobbyProps) > MAX_PROPS_BYTES) {
+    throw new OpError(`props and lobbyProps are larger than ${MAX_PROPS_BYTES} bytes`);
+  }
   const o = msg.options;
   if (!isPlainObject(o)) throw new OpError('options must be an object');
   const options = {
     maxPlayers: intIn(o.maxPlayers, 1, 16, 'options.maxPlayers'),
-    playerTtl: intIn(o.playerTtl, -1, MAX_TTL_MS, 'options.playerTtl'),
-    emptyRoomTtl: intIn(o.emptyRoomTtl, 0, MAX_TTL_MS, 'options.emptyRoomTtl'),
+    playerTtl: intIn(o.playerTtl, -1, MAX_PLAYER_TTL_MS, 'options.playerTtl'),
+    emptyRoomTtl: intIn(o.emptyRoomTtl, 0, MAX_EMPTY_ROOM_TTL_MS, 'options.emptyRoomTtl'),
     publishUserId: bool(o.publishUserId, 'options.publishUserId'),
     visible: bool(o.visible, 'options.visible'),
     open: bool(o.open, 'options.open'),
@@ -69,17 +73,16 @@ function parseCreate(msg) {
 const ops = {
   connect(svc, conn, msg) {
     if (conn.userId !== null) throw new OpError('already connected');
-    if (!isName(msg.userId)) {
-      send(conn, 'disconnected', { cause: 'InvalidAuthentication' });
-      conn.socket.disconnect(true);
-      return 'disconnected InvalidAuthentication';
-    }
+    if (!isName(msg.userId)) throw new AuthRefused(`userId must be 1 to ${MAX_NAME_CHARS} characters`);
     if (msg.authType !== 'custom') throw new OpError('authType must be "custom"');
     const p = msg.authParams;
     if (!isPlainObject(p) || !Object.values(p).every((v) => typeof v === 'string')) {
       throw new OpError('authParams must be an object of strings');
     }
     if (typeof msg.gameVersion !== 'string') throw new OpError('gameVersion must be a string');
+    // Only the holder of a login's ticket for this user id gets in (and can take it over).
+    const refusal = svc.tickets.refusal(p.Token, msg.userId);
+    if (refusal !== null) throw new AuthRefused(`${refusal} for user id ${JSON.stringify(msg.userId)}`);
     const old = svc.users.get(msg.userId);
     if (old) {
       send(old, 'disconnected', { cause: 'TakenOver' });
@@ -114,12 +117,15 @@ const ops = {
 
   create(svc, conn, msg) {
     const c = parseCreate(msg);
-    if (c.name !== null && svc.rooms.get(c.name)) {
-      send(conn, 'createRoomFailed', { message: 'A room with this name exists' });
-      return 'createRoomFailed';
-    }
+    const failed = (message) => {
+      send(conn, 'createRoomFailed', { message });
+      return `createRoomFailed (${message})`;
+    };
+    if (c.name !== null && svc.rooms.get(c.name)) return failed('A room with this name exists');
+    if (svc.rooms.createdBy(conn.userId) >= MAX_ROOMS_PER_USER) return failed('Too many rooms of this user');
+    if (svc.rooms.count() >= MAX_ROOMS) return failed('Too many rooms');
     svc.leaveForGood(conn);
-    const room = svc.rooms.create(c.name ?? svc.rooms.freeName(), c.props, c.lobbyProps, c.options);
+    const room = svc.rooms.create(c.name ?? svc.rooms.freeName(), c.props, c.lobbyProps, c.options, conn.userId);
     const actor = svc.rooms.addActor(room, conn);
     send(conn, 'roomCreated', { room: room.view(actor.actorNr) });
     joined(conn);
@@ -141,7 +147,7 @@ const ops = {
   },
 
   setPlayerTtl(svc, conn, msg) {
-    const ms = intIn(msg.ms, -1, MAX_TTL_MS, 'ms');
+    const ms = intIn(msg.ms, -1, MAX_PLAYER_TTL_MS, 'ms');
     needRoom(conn).playerTtl = ms;
     return 'playerTtl set';
   },
@@ -158,8 +164,9 @@ const ops = {
     const room = svc.rooms.get(msg.roomName);
     const actor = room ? room.actorOf(conn.userId) : null;
     if (!actor) {
-      send(conn, 'rejoinFailed', { message: room ? 'Not a member of this room' : 'No such room' });
-      return 'rejoinFailed';
+      // The same answer either way: a stranger learns nothing of which rooms exist.
+      send(conn, 'rejoinFailed', { message: 'No room to rejoin' });
+      return room ? 'rejoinFailed (not a member)' : 'rejoinFailed (no such room)';
     }
     if (actor.conn === conn) {
       joined(conn);

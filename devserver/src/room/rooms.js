@@ -6,6 +6,13 @@
 const log = require('../log');
 const { typedEquals } = require('./values');
 
+// Bounds that keep one client from holding the service's memory: keep times, the rooms a user
+// has created that are still open, and the rooms in all.
+const MAX_PLAYER_TTL_MS = 300000; // also what "forever" (-1) means
+const MAX_EMPTY_ROOM_TTL_MS = 300000;
+const MAX_ROOMS_PER_USER = 4;
+const MAX_ROOMS = 1000;
+
 class Actor {
   constructor(actorNr, userId, conn) {
     this.actorNr = actorNr;
@@ -20,8 +27,9 @@ class Actor {
 }
 
 class Room {
-  constructor(name, props, lobbyProps, options) {
+  constructor(name, props, lobbyProps, options, creator) {
     this.name = name;
+    this.creator = creator; // userId
     this.props = props; // [[key, typed], ...] in the creator's order
     this.lobbyProps = lobbyProps;
     this.maxPlayers = options.maxPlayers;
@@ -96,10 +104,21 @@ class Rooms {
     return name;
   }
 
-  create(name, props, lobbyProps, options) {
-    const room = new Room(name, props, lobbyProps, options);
+  create(name, props, lobbyProps, options, creator) {
+    const room = new Room(name, props, lobbyProps, options, creator);
     this.rooms.set(name, room);
     return room;
+  }
+
+  count() {
+    return this.rooms.size;
+  }
+
+  // Rooms still open that `userId` created.
+  createdBy(userId) {
+    let n = 0;
+    for (const room of this.rooms.values()) if (room.creator === userId) n += 1;
+    return n;
   }
 
   // The first room in creation order that takes this user and holds every expected lobby value.
@@ -116,11 +135,11 @@ class Rooms {
     return null;
   }
 
-  // Keep time of an inactive actor, after the test cap.
+  // Keep time of an inactive actor, after the test cap; "forever" is the longest keep time.
   effectiveTtl(room) {
+    const ttl = room.playerTtl < 0 ? MAX_PLAYER_TTL_MS : room.playerTtl;
     const cap = this.cfg.roomPlayerTtlCap;
-    if (cap === null || cap === undefined) return room.playerTtl;
-    return room.playerTtl < 0 ? cap : Math.min(room.playerTtl, cap);
+    return cap === null || cap === undefined ? ttl : Math.min(ttl, cap);
   }
 
   // Puts conn into room as a new actor; the others hear of it.
@@ -226,4 +245,4 @@ class Rooms {
   }
 }
 
-module.exports = { Rooms, send };
+module.exports = { Rooms, send, MAX_PLAYER_TTL_MS, MAX_EMPTY_ROOM_TTL_MS, MAX_ROOMS_PER_USER, MAX_ROOMS };

@@ -13,6 +13,10 @@ const INT_MAX = 2147483647;
 // A refused input; its message goes back to the client and to the log, so it never quotes values.
 class OpError extends Error {}
 
+// A connect refused for its identity: answered "disconnected" {"cause": "InvalidAuthentication"}
+// and the socket is closed.
+class AuthRefused extends OpError {}
+
 function isPlainObject(x) {
   return x !== null && typeof x === 'object' && !Array.isArray(x) && !Buffer.isBuffer(x);
 }
@@ -90,6 +94,6 @@ function jsonBytes(x) {
 }
 
 module.exports = {
-  OpError, isPlainObject, parseTyped, typedEquals, jsonBytes, shortestFloat,
+  OpError, AuthRefused, isPlainObject, parseTyped, typedEquals, jsonBytes, shortestFloat,
   MAX_PAYLOAD_BYTES, MAX_STRING_BYTES, MAX_ARRAY_ITEMS, MAX_ARRAY_DEPTH,
 };

@@ -30,16 +30,37 @@ const handlers = {
   ...chat.handlers,
 };
 
+// The largest request served, well below what the transport lets through (maxHttpBufferSize):
+// the longest real one, a TURNPASS of 16 balls, is about 2 KB.
+const MAX_REQUEST_BYTES = 64 * 1024;
+
+// Size of a request as JSON text; one too deep to write out counts as too large.
+function requestBytes(msg) {
+  try {
+    return msg === undefined ? 0 : Buffer.byteLength(JSON.stringify(msg) ?? '');
+  } catch {
+    return Infinity;
+  }
+}
+
 function onRequest(ctx, socket, msg) {
-  if (!msg || typeof msg !== 'object' || Array.isArray(msg) || typeof msg.en !== 'string') {
+  const isEnvelope = msg && typeof msg === 'object' && !Array.isArray(msg) && typeof msg.en === 'string';
+  const bytes = requestBytes(msg);
+  if (bytes > MAX_REQUEST_BYTES) {
+    const en = isEnvelope ? msg.en.slice(0, 32) : null;
+    log.error(`request ${JSON.stringify(en)} from ${socket.id} refused: ${bytes} bytes, more than ${MAX_REQUEST_BYTES}`);
+    ctx.state.recordRefused(socket.id, en, bytes);
+    return;
+  }
+  if (!isEnvelope) {
     log.error(`malformed request from ${socket.id}: payload is not {"en": code, ...}`);
-    ctx.state.record(socket.id, null, msg === undefined ? null : msg);
+    ctx.state.record(socket.id, null, msg === undefined ? null : msg, bytes);
     return;
   }
   const { en } = msg;
   const data = msg.data && typeof msg.data === 'object' && !Array.isArray(msg.data) ? msg.data : {};
-  ctx.state.record(socket.id, en, msg);
-  if (en !== 'HB') log.info(`<- ${socket.id} ${JSON.stringify(log.redact(msg))}`);
+  const shown = ctx.state.record(socket.id, en, msg, bytes);
+  if (en !== 'HB') log.info(`<- ${socket.id} ${log.cut(JSON.stringify(shown))}`);
 
   if (ctx.cfg.dropOn && ctx.cfg.dropOn === en) {
     log.info(`dropping ${socket.id} on ${en}`);
@@ -77,4 +98,4 @@ function attach(ctx, httpServer) {
   return io;
 }
 
-module.exports = { attach };
+module.exports = { attach, MAX_REQUEST_BYTES };

@@ -12,8 +12,9 @@ const { DAILY_BONUS_CHIPS } = require('./lobby');
 
 const str = (v) => (typeof v === 'string' ? v : v === undefined || v === null ? '' : String(v));
 
-// `table`: the player's unfinished table, named so the client can go back to it.
-function spData(account, loginType, table = null) {
+// `table`: the player's unfinished table, named so the client can go back to it. `roomToken`: the
+// room ticket of this login, which the client passes to the room service as its "Token".
+function spData(account, loginType, table = null, roomToken = '') {
   return {
     _id: account._id,
     name: account.name,
@@ -29,12 +30,15 @@ function spData(account, loginType, table = null) {
     enableMusic: account.enableMusic,
     enableSound: account.enableSound,
     enableVibration: account.enableVibration,
+    roomToken,
   };
 }
 
 function loggedIn(ctx, socket, account, loginType) {
   ctx.state.bindSocket(account._id, socket.id);
-  send(socket, 'SP', spData(account, loginType, seating.onLogin(ctx, account._id)));
+  // The room service knows the player by display name.
+  const ticket = ctx.tickets.issue(account.name, ctx.cfg.roomTicketTtlMs);
+  send(socket, 'SP', spData(account, loginType, seating.onLogin(ctx, account._id), ticket));
 }
 
 function sameSecret(a, b) {

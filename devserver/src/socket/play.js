@@ -77,6 +77,7 @@ const handlers = {
     const shot = { uid: acc._id };
     for (const k of ['shortdirectionX', 'shortdirectionY', 'shortdirectionZ', 'shortForce']) shot[k] = finite(d[k], k);
     seenInMatch(ctx, t, acc._id);
+    t.lastShot = { shooter: acc._id, before: t.snapshot }; // what a result must agree with
     const relayed = relayToOther(ctx, t, acc._id, 'TAKESHORT', shot);
     // The turn is played out; if the turn result never comes, the settle clock passes it on.
     armClock(ctx, t, 'shot', acc._id);

@@ -8,7 +8,7 @@ function send(socket, en, data, extra) {
   if (data !== undefined) msg.data = data;
   if (extra) Object.assign(msg, extra);
   socket.emit('res', msg);
-  if (en !== 'HB') log.info(`-> ${socket.id} ${JSON.stringify(log.redact(msg))}`);
+  if (en !== 'HB') log.info(`-> ${socket.id} ${log.cut(JSON.stringify(log.redact(msg)))}`);
 }
 
 // The connected socket of a player's newest login, or null while the player is away.

@@ -6,6 +6,7 @@ const log = require('../log');
 const { STATUS } = require('../tables');
 const { send, sendTo } = require('./reply');
 const { account, ownUid, text, refuse, tableOf } = require('./check');
+const { resultRefusal } = require('./verdict');
 
 const RUNNING = [STATUS.seated, STATUS.playing];
 
@@ -70,6 +71,13 @@ const handlers = {
     const t = tableOf(ctx, acc, RUNNING, claimed);
     const winner = ctx.tables.seatOf(t, winnerId) || refuse('winner is not a player of this table');
     if (winner.forfeited) refuse('winner has left the table');
+    // A win by the opponent's absence stands on the forfeit or the WUL answer (the latter only in
+    // the winner's own report: a report from the opponent shows the opponent is there); any other
+    // result must agree with the table.
+    const other = ctx.tables.otherSeat(t, winner.uid);
+    const byAbsence = !other || other.forfeited || (winner.wulAnswered && acc._id === winner.uid);
+    const refusal = byAbsence ? null : resultRefusal(t, winner.uid);
+    if (refusal !== null) refuse(`result does not agree with the table: ${refusal}`);
     seenInMatch(ctx, t, acc._id);
     return settle(ctx, t, winner, acc._id);
   },

@@ -61,8 +61,8 @@ namespace {
 
 // One dev server per test process; the rooms and records are reset for every case.
 tabrix::test::DevServerProcess& sharedServer() {
-    static auto server =
-        std::make_unique<tabrix::test::DevServerProcess>("src/main.js", std::vector<std::string>{"--quiet"});
+    static auto server = std::make_unique<tabrix::test::DevServerProcess>(
+        "src/main.js", std::vector<std::string>{"--quiet", "--debug-tickets"});
     return *server;
 }
 
@@ -111,6 +111,7 @@ void RoomTestRig::addManagers(engine::Application& app) {
     room = managers->addComponent<game::TabrixRoomManager>();
     gs->_userData.Id = "u-ann";
     gs->_userData.Name = "Ann";
+    gs->_userData.RoomToken = roomTicket("Ann"); // as a login reply would hand it over
     table->_gameMode = game::GameMode::Cash;
     table->_tabrixSelectionType = game::TabrixSelectionType::EightBallPool;
     table->CurrentGameType = "8ballpool";
@@ -131,6 +132,10 @@ std::vector<nlohmann::json> RoomTestRig::backendRequests(const std::string& en) 
         if (r.value("en", nlohmann::json()).is_string() && r["en"] == en)
             out.push_back(r["payload"].value("data", nlohmann::json()));
     return out;
+}
+
+std::string RoomTestRig::roomTicket(const std::string& userId) {
+    return tabrix::test::roomTicket(httpQueue_, http_, server(), userId);
 }
 
 bool RoomTestRig::devPost(const std::string& path, const nlohmann::json& body) {
@@ -158,7 +163,7 @@ platform::RoomClient& RoomTestRig::peer() {
 bool RoomTestRig::connectPeer(const std::string& userId) {
     platform::RoomIdentity id;
     id.userId = userId;
-    id.authParams = {{"username", userId}, {"Token", ""}};
+    id.authParams = {{"username", userId}, {"Token", roomTicket(userId)}};
     id.gameVersion = "0.1";
     if (!peer().connect(id)) return false;
     if (!pump([&] { return peer().isInMaster(); })) return false;

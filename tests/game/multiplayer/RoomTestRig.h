@@ -94,6 +94,8 @@ class RoomTestRig {
     [[nodiscard]] bool connectBackend();
     /// The requests the backend recorded with code `en`, oldest first (their "data").
     [[nodiscard]] std::vector<nlohmann::json> backendRequests(const std::string& en);
+    /// A room ticket for `userId`, as a login would give it.
+    [[nodiscard]] std::string roomTicket(const std::string& userId);
     /// POST to a debug route of the dev server.
     bool devPost(const std::string& path, const nlohmann::json& body = nlohmann::json::object());
     /// GET /debug/rooms.

@@ -10,6 +10,8 @@
 #include "game/account/GlobalClass.h"
 #include "game/account/LoadAssetBundle.h"
 #include "game/account/Preloader.h"
+#include "game/backend/SocketEventManager.h"
+#include "game/backend/SocketEventReceiver.h"
 #include "game/backend/SocketHandler.h"
 #include "game/lobby/ErrorPopUp.h"
 #include "game/multiplayer/ReConnectionHandler.h"
@@ -125,13 +127,39 @@ TEST_F(RoomManagerTest, ConnectsWhenTheNetworkIsThereReachesTheLobbyAndClosesThe
     EXPECT_TRUE(room->IsConnectedToRoomService());
     EXPECT_EQ(rig.log.errors(), errors);
 
-    // The service knows the player by display name; the secret-free token goes as "".
+    // The service knows the player by display name; the login's room ticket goes as "Token".
     const platform::RoomIdentity id = TabrixRoomManager::AuthValues("Ann");
     EXPECT_EQ(id.userId, "Ann");
     EXPECT_EQ(id.authType, "custom");
-    EXPECT_EQ(id.authParams,
-              (std::vector<std::pair<std::string, std::string>>{{"username", "Ann"}, {"Token", ""}}));
+    ASSERT_FALSE(rig.gs->_userData.RoomToken.empty());
+    EXPECT_EQ(id.authParams, (std::vector<std::pair<std::string, std::string>>{
+                                 {"username", "Ann"}, {"Token", rig.gs->_userData.RoomToken}}));
     EXPECT_EQ(id.gameVersion, "0.1");
+}
+
+TEST_F(RoomManagerTest, TheRoomTicketOfTheLoginReplyLetsThePlayerInAndNothingElseDoes) {
+    game::ErrorPopUp* popup = addPopUp();
+    rig.managers->addComponent<game::SocketEventReceiver>();
+
+    // Without a ticket the service refuses the player's name.
+    rig.gs->_userData.RoomToken.clear();
+    room->ConectRoomServerUsingUserData("u-ann", "Ann");
+    ASSERT_TRUE(rig.pump([&] { return popup->IsShown(); })) << rig.log.text();
+    EXPECT_FALSE(room->IsConnectedToRoomService());
+
+    // A mobile login: its "SP" reply carries the ticket, and the reply's own room connect uses it.
+    ASSERT_TRUE(rig.devPost("/debug/config", {{"otp", "424242"}}));
+    ASSERT_TRUE(rig.connectBackend()) << rig.log.text();
+    auto* requests = game::SocketEventManager::Inst;
+    rig.socket->SendData(requests->SendLogin("", "", "9876543210", "+91"));
+    rig.socket->SendData(requests->SendLoginOTP("424242", "9876543210", "+91"));
+    ASSERT_TRUE(rig.pump([&] { return room->IsInLobby(); }, 8000ms)) << rig.log.text();
+    const std::string ticket = rig.gs->_userData.RoomToken;
+    EXPECT_FALSE(ticket.empty());
+    EXPECT_NE(rig.gs->_userData.Name, "Ann") << "the backend's name for the account";
+    EXPECT_FALSE(popup->IsShown());
+    EXPECT_EQ(rig.log.text().find(ticket), std::string::npos) << "the ticket is a secret";
+    EXPECT_NE(rig.log.text().find("roomToken"), std::string::npos) << "the reply was logged, masked";
 }
 
 TEST_F(RoomManagerTest, TheFirstSearcherCreatesTheTablesRoomAndOnlyTheSameTableMeetsIt) {

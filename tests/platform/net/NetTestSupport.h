@@ -38,6 +38,15 @@ inline platform::HttpResponse devPost(MainQueue& queue, platform::HttpClient& ht
                  platform::HttpRequest{"POST", server.baseUrl() + path, body.dump(), "application/json"});
 }
 
+/// A room ticket for `userId` from a dev server started with "--debug-tickets"; "" when refused.
+inline std::string roomTicket(MainQueue& queue, platform::HttpClient& http, const DevServerProcess& server,
+                              const std::string& userId) {
+    const auto r = devPost(queue, http, server, "/debug/room-ticket", {{"userId", userId}});
+    const auto body = nlohmann::json::parse(r.body, nullptr, false);
+    if (r.error || r.status != 200 || !body.is_object() || !body.contains("roomToken")) return {};
+    return body["roomToken"].is_string() ? body["roomToken"].get<std::string>() : std::string();
+}
+
 /// The requests the dev server has recorded.
 inline nlohmann::json devRequests(MainQueue& queue, platform::HttpClient& http,
                                   const DevServerProcess& server) {

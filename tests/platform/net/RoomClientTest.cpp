@@ -120,10 +120,10 @@ platform::RoomOptions gameOptions() {
     return o;
 }
 
-platform::RoomIdentity identity(const std::string& userId) {
+platform::RoomIdentity identity(const std::string& userId, const std::string& token = "tok-SECRET-42") {
     platform::RoomIdentity id;
     id.userId = userId;
-    id.authParams = {{"username", userId}, {"Token", "tok-SECRET-42"}};
+    id.authParams = {{"username", userId}, {"Token", token}};
     id.gameVersion = "0.1";
     return id;
 }
@@ -150,7 +150,9 @@ std::vector<std::pair<std::uint8_t, RoomValue>> gamePayloads() {
 
 class RoomClientTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() { server_ = new DevServerProcess("src/main.js", {"--quiet"}); }
+    static void SetUpTestSuite() {
+        server_ = new DevServerProcess("src/main.js", {"--quiet", "--debug-tickets"});
+    }
     static void TearDownTestSuite() {
         delete server_;
         server_ = nullptr;
@@ -170,13 +172,26 @@ class RoomClientTest : public ::testing::Test {
         return client;
     }
 
+    /// The identity with a ticket the service lets in, as a login would give it.
+    platform::RoomIdentity ticketed(const std::string& userId) {
+        tickets_.push_back(tabrix::test::roomTicket(queue_, http_, *server_, userId));
+        EXPECT_FALSE(tickets_.back().empty()) << "no ticket for " << userId;
+        return identity(userId, tickets_.back());
+    }
+    /// Whether `text` holds a ticket handed out in this test.
+    [[nodiscard]] bool holdsTicket(const std::string& text) const {
+        return std::any_of(tickets_.begin(), tickets_.end(), [&](const std::string& t) {
+            return !t.empty() && text.find(t) != std::string::npos;
+        });
+    }
+
     bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout = 3000ms) {
         return queue_.runUntil(done, timeout);
     }
 
     void connectToLobby(RoomClient& client, Recorder& r, const std::string& userId) {
         const int before = r.count("joinedLobby");
-        ASSERT_TRUE(client.connect(identity(userId)));
+        ASSERT_TRUE(client.connect(ticketed(userId)));
         ASSERT_TRUE(waitFor([&] { return client.isInMaster() || !r.causes.empty(); })) << r.names();
         ASSERT_TRUE(client.isInMaster()) << r.names();
         ASSERT_TRUE(client.joinLobby());
@@ -206,6 +221,7 @@ class RoomClientTest : public ::testing::Test {
     std::shared_ptr<platform::IoThread> io_ = std::make_shared<platform::IoThread>();
     Recorder ra_, rb_;
     std::unique_ptr<RoomClient> a_, b_;
+    std::vector<std::string> tickets_;
 };
 
 DevServerProcess* RoomClientTest::server_ = nullptr;
@@ -261,7 +277,7 @@ TEST_F(RoomClientTest, CreatesWithTheGamePropertiesAndAnotherJoinsByThem) {
     ASSERT_EQ(rooms.size(), 1u) << rooms.dump();
     EXPECT_EQ(rooms[0]["playerTtl"], 120000);
     EXPECT_EQ(rooms[0]["emptyRoomTtl"], 0);
-    EXPECT_EQ(logs.text().find("tok-SECRET-42"), std::string::npos) << "auth values never reach the log";
+    EXPECT_FALSE(holdsTicket(logs.text())) << "auth values never reach the log";
 }
 
 TEST_F(RoomClientTest, EventsGoBothWaysInOrderAndAreNotEchoed) {
@@ -393,7 +409,7 @@ TEST_F(RoomClientTest, DisconnectIsReportedOnceAndTheClientConnectsAgain) {
     // A disconnect before the socket is even open ends at once.
     Recorder rc;
     auto c = makeClient(rc);
-    ASSERT_TRUE(c->connect(identity("cyd")));
+    ASSERT_TRUE(c->connect(ticketed("cyd")));
     EXPECT_TRUE(c->isConnecting());
     ASSERT_TRUE(c->disconnect());
     EXPECT_EQ(rc.causes, std::vector<RoomDisconnectCause>{RoomDisconnectCause::ClientRequest});
@@ -403,6 +419,18 @@ TEST_F(RoomClientTest, DisconnectIsReportedOnceAndTheClientConnectsAgain) {
 
 TEST_F(RoomClientTest, SameUserElsewhereTakesOver) {
     pair();
+    // Without bob's ticket nobody takes his place.
+    Recorder ri;
+    auto impostor = makeClient(ri);
+    ASSERT_TRUE(impostor->connect(identity("bob")));
+    ASSERT_TRUE(waitFor([&] { return !ri.causes.empty(); })) << ri.names();
+    EXPECT_EQ(ri.causes, std::vector<RoomDisconnectCause>{RoomDisconnectCause::InvalidAuthentication});
+    EXPECT_FALSE(impostor->isConnecting());
+    queue_.runFor(100ms);
+    EXPECT_TRUE(rb_.causes.empty()) << rb_.names();
+    EXPECT_TRUE(b_->isInRoom());
+    EXPECT_TRUE(ra_.left.empty()) << ra_.names();
+
     Recorder rc;
     auto c = makeClient(rc);
     connectToLobby(*c, rc, "bob");
@@ -452,9 +480,8 @@ TEST_F(RoomClientTest, RefusesWhatCannotBeSentWithOneLogLine) {
     });
     EXPECT_FALSE(a_->isConnecting());
     {
-        auto id = identity("ann");
-        id.userId = std::string(63, 'u') + "\xC3\xA9"; // 64 characters in 65 bytes
-        ASSERT_TRUE(a_->connect(id));
+        const std::string longest = std::string(63, 'u') + "\xC3\xA9"; // 64 characters in 65 bytes
+        ASSERT_TRUE(a_->connect(ticketed(longest)));
         ASSERT_TRUE(waitFor([&] { return a_->isInMaster(); })) << ra_.names();
     }
     refusedOnce("connect twice", [&] { return a_->connect(identity("ann")); });
@@ -508,12 +535,13 @@ TEST_F(RoomClientTest, RefusesWhatCannotBeSentWithOneLogLine) {
     EXPECT_EQ(logs.text().find("PPPP"), std::string::npos) << "payload contents never reach the log";
 
     // The service's own refusals come back through the listener.
-    ASSERT_TRUE(b_->connect(identity("bob")));
+    ASSERT_TRUE(b_->connect(ticketed("bob")));
     ASSERT_TRUE(waitFor([&] { return b_->isInMaster(); })) << rb_.names();
     ASSERT_TRUE(b_->createRoom(gameProps(2), {}, gameOptions(), "table-1"));
     ASSERT_TRUE(waitFor([&] { return rb_.count("createRoomFailed") == 1; })) << rb_.names();
     EXPECT_FALSE(b_->isInRoom());
     EXPECT_EQ(logs.text().find("tok-SECRET-42"), std::string::npos);
+    EXPECT_FALSE(holdsTicket(logs.text()));
 }
 
 TEST_F(RoomClientTest, AddressesAndUnreachableServices) {
