@@ -49,14 +49,9 @@ void setActive(GameObject* g, bool on) {
 
 } // namespace
 
-void GamePlayController::awake() {
-    Inst = this;
+void GamePlayController::onAwake() {
     if (GameObject* holder = engine::GameObject::find("AudioController"))
         audioSources = holder->getComponents<engine::AudioSource>();
-}
-
-void GamePlayController::onDestroy() {
-    if (Inst == this) Inst = nullptr;
 }
 
 void GamePlayController::buildBallLists() {

@@ -37,8 +37,7 @@ void setHighlight(GameObject* entry, bool on) {
 
 } // namespace
 
-void NineBallPoolGameController::awake() {
-    Inst = this;
+void NineBallPoolGameController::onAwake() {
     // The panel is looked up at creation, so that the match controller's start can highlight.
     NineBallToShow.clear();
     if (GameObject* panel = engine::GameObject::find("NineBallToShow"))
@@ -49,10 +48,6 @@ void NineBallPoolGameController::awake() {
 void NineBallPoolGameController::start() {
     if (shot::isNineBall() && AvailableBalls.empty() && GamePlayController::Inst)
         AvailableBalls = GamePlayController::Inst->BallList;
-}
-
-void NineBallPoolGameController::onDestroy() {
-    if (Inst == this) Inst = nullptr;
 }
 
 void NineBallPoolGameController::SetBallPos(GameObject& ball, int ballNum) {

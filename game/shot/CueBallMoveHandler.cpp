@@ -48,18 +48,13 @@ bool isBreakTurn() {
 
 } // namespace
 
-void CueBallMoveHandler::awake() {
-    Inst = this;
+void CueBallMoveHandler::onAwake() {
     BallMoveSprite = imageNamed("BallMoveSprite");
     UserHandSprite = imageNamed("UserHandSprite");
     MovementHighlightSprite = imageNamed("MovementHighlightSprite");
     setShown(BallMoveSprite, false);
     setShown(UserHandSprite, false);
     setShown(MovementHighlightSprite, false);
-}
-
-void CueBallMoveHandler::onDestroy() {
-    if (Inst == this) Inst = nullptr;
 }
 
 GameObject* CueBallMoveHandler::imageNamed(const char* name) {

@@ -55,16 +55,8 @@ float constantY() {
 
 } // namespace
 
-void DrawLineHandler::awake() {
-    Inst = this;
-}
-
 void DrawLineHandler::start() {
     lookUp();
-}
-
-void DrawLineHandler::onDestroy() {
-    if (Inst == this) Inst = nullptr;
 }
 
 void DrawLineHandler::lookUp() {

@@ -20,8 +20,7 @@ void StickController::deserialize(engine::FieldReader& f) {
     f.ref("StickTrans", StickTrans);
 }
 
-void StickController::awake() {
-    Inst = this;
+void StickController::onAwake() {
     if (!StickTrans) StickTrans = shot::findObject("StickTrans");
 }
 
@@ -31,10 +30,6 @@ void StickController::onEnable() {
 }
 void StickController::onDisable() {
     canCheckAnotherCueRotation = true;
-}
-
-void StickController::onDestroy() {
-    if (Inst == this) Inst = nullptr;
 }
 
 engine::GameObject* StickController::dummyCueBall() {
