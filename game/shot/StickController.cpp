@@ -47,7 +47,7 @@ void StickController::update() {
     if (canCheckAnotherCueRotation) startSequence(RotationStep(), "RotationStep");
 
     if (in.pointerWentDown()) {
-        if (auto* gpc = GamePlayController::Inst) gpc->CheckAndUpdateStickPosOnDragStart();
+        GamePlayController::required().CheckAndUpdateStickPosOnDragStart();
         if (shot::isCash() && shot::holdsTurn()) shot::sendCheckStickPos();
         isFirstTouch = true;
         displayTouched = true;
@@ -55,15 +55,14 @@ void StickController::update() {
         if (shot::isPractice() && PracticeGameHandler::Inst) PracticeGameHandler::Inst->StopDragIndicator();
     }
     if (in.pointerWentUp()) {
-        if (auto* gpc = GamePlayController::Inst) gpc->canRun = true;
+        GamePlayController::required().canRun = true;
         displayTouched = false;
     }
 }
 
 engine::Sequence StickController::RotationStep() {
     canCheckAnotherCueRotation = false;
-    auto* gpc = GamePlayController::Inst;
-    if (!gpc || !gpc->IsAllBallStable()) {
+    if (!GamePlayController::required().IsAllBallStable()) {
         canCheckAnotherCueRotation = true;
         co_return;
     }
