@@ -14,7 +14,7 @@
 #include "engine/assets/SceneLoader.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
-#include "game/core/GameTypes.h"
+#include "game/GameTypes.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>

@@ -13,7 +13,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/EventSystem.h"
-#include "game/core/GameTypes.h"
+#include "game/GameTypes.h"
 #include "game/rules/GamePlayController.h"
 #include "game/shot/CueBallMoveHandler.h"
 #include "game/shot/DrawLineHandler.h"

@@ -4,13 +4,14 @@
 #include "apps/desktop/Painter.h"
 #include "apps/desktop/RenderSurface.h"
 #include "apps/desktop/SceneRenderer.h"
-#include "apps/desktop/SceneStubs.h"
 #include "apps/desktop/TextCache.h"
 #include "apps/desktop/Theme.h"
 #include "engine/app/Application.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/EngineTypes.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/ui/EventSystem.h"
+#include "game/GameTypes.h"
 
 #include <SDL.h>
 
@@ -90,8 +91,7 @@ class Runner {
 
         engine::Application app;
         engine::registerEngineTypes();
-        if (hooks_.registerTypes) hooks_.registerTypes();
-        warnAboutStandIns(standInForUnknownComponents(sceneSourceFolders(hooks_.sceneName)));
+        game::registerGameTypes(engine::ComponentRegistry::instance());
         engine::EventSystem events(app);
         engine::SceneLoader loader;
         loader.install(app.scenes());
@@ -131,17 +131,6 @@ class Runner {
     }
 
   private:
-    static void warnAboutStandIns(const std::vector<std::string>& types) {
-        if (types.empty()) return;
-        std::string list;
-        for (const auto& t : types)
-            list += (list.empty() ? "" : ", ") + t;
-        std::fprintf(stderr,
-                     "tabrix: warning: %zu component types of the scene have no code linked in, so the table "
-                     "only sits there: %s\n",
-                     types.size(), list.c_str());
-    }
-
     int screenshot(engine::Application& app) {
         // Game time runs as fast as it can: no waiting for the clock.
         const long steps = std::lround(options_.after / kScreenshotStep);

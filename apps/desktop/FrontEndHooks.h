@@ -10,13 +10,12 @@ class Application;
 
 namespace desktop {
 
-/// Where the game layer plugs into the desktop program without the program knowing any rules.
-/// Every hook is optional; with none, the scene loads and just sits there.
+/// Where the game layer plugs into the desktop program without the program knowing any rules. The
+/// program registers the engine's and the game's component types itself; every hook is optional,
+/// and with none the scene loads and its components run on their own.
 struct FrontEndHooks {
     /// The scene the program loads.
     std::string sceneName = "Pool";
-    /// Registers the game's component types; runs before the scene loads.
-    std::function<void()> registerTypes;
     /// Runs after the types are registered and before the scene loads: the application-wide
     /// managers the scene reads when it starts (game mode, game type, sound).
     std::function<void(engine::Application& app, const Options& options)> prepareScene;

@@ -2,7 +2,6 @@
 
 #include "apps/desktop/DesktopBot.h"
 #include "engine/app/Application.h"
-#include "engine/assets/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
@@ -12,7 +11,6 @@
 #include "engine/ui/Text.h"
 #include "game/account/LoadAssetBundle.h"
 #include "game/core/GameMode.h"
-#include "game/core/GameTypes.h"
 #include "game/lobby/AudioManager.h"
 #include "game/match_ui/PlayingUI.h"
 #include "game/multiplayer/TabrixController.h"
@@ -140,7 +138,6 @@ void startMatch(Session& s) {
 FrontEndHooks practiceHooks() {
     auto s = std::make_shared<Session>();
     FrontEndHooks h;
-    h.registerTypes = [] { game::registerGameTypes(engine::ComponentRegistry::instance()); };
     h.prepareScene = [s](engine::Application& app, const Options& o) {
         s->options = o;
         s->seed = o.seed ? *o.seed : std::random_device{}();

@@ -1,6 +1,6 @@
 #include "RunCommand.h"
 #include "engine/assets/ComponentRegistry.h"
-#include "game/core/GameTypes.h"
+#include "game/GameTypes.h"
 
 #include "SimArgs.h"
 

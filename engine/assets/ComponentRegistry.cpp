@@ -1,6 +1,6 @@
 #include "engine/assets/ComponentRegistry.h"
 
-#include "engine/scene/Component.h"
+#include <stdexcept>
 
 namespace engine {
 
@@ -10,11 +10,20 @@ ComponentRegistry& ComponentRegistry::instance() {
 }
 
 void ComponentRegistry::addFactory(const std::string& typeName, Factory f) {
-    factories_[typeName] = std::move(f);
+    if (!factories_.emplace(typeName, std::move(f)).second)
+        throw std::logic_error("component type \"" + typeName + "\" is registered twice");
 }
 
 void ComponentRegistry::addOperation(const std::string& typeName, const std::string& op, Operation fn) {
-    operations_[typeName][op] = std::move(fn);
+    if (!operations_[typeName].emplace(op, std::move(fn)).second)
+        throw std::logic_error("operation \"" + op + "\" of component type \"" + typeName +
+                               "\" is registered twice");
+}
+
+void ComponentRegistry::addSetOnce(const std::string& setName,
+                                   const std::function<void(ComponentRegistry&)>& addSet) {
+    if (!sets_.insert(setName).second) return;
+    addSet(*this);
 }
 
 std::unique_ptr<Component> ComponentRegistry::create(const std::string& typeName) const {

@@ -7,9 +7,10 @@
 namespace engine {
 
 void registerEngineTypes() {
-    auto& reg = ComponentRegistry::instance();
-    registerPhysicsTypes(reg);
-    registerUiTypes(reg);
+    ComponentRegistry::instance().addSetOnce("engine", [](ComponentRegistry& r) {
+        registerPhysicsTypes(r);
+        registerUiTypes(r);
+    });
 }
 
 } // namespace engine

@@ -21,15 +21,6 @@
 
 namespace engine {
 
-namespace {
-template <class T>
-void op(ComponentRegistry& r, const char* type, const char* name, void (*fn)(T&, const std::string&)) {
-    r.addOperation(type, name, [fn](Component& c, const std::string& arg) {
-        if (auto* t = dynamic_cast<T*>(&c)) fn(*t, arg);
-    });
-}
-} // namespace
-
 void registerUiTypes(ComponentRegistry& r) {
     r.add<RectTransform>("RectTransform");
     r.add<Canvas>("Canvas");
@@ -49,14 +40,17 @@ void registerUiTypes(ComponentRegistry& r) {
     r.add<Light>("Light");
     r.add<Camera>("Camera");
 
-    op<AudioSource>(r, "AudioSource", "Play", [](AudioSource& a, const std::string&) { a.play(); });
-    op<AudioSource>(r, "AudioSource", "Stop", [](AudioSource& a, const std::string&) { a.stop(); });
-    op<Animator>(r, "Animator", "SetTrigger", [](Animator& a, const std::string& s) { a.setTrigger(s); });
-    op<Animator>(r, "Animator", "Play", [](Animator& a, const std::string& s) { a.play(s); });
-    op<InputField>(r, "InputField", "ActivateInputField",
-                   [](InputField& f, const std::string&) { f.activateInputField(); });
-    op<InputField>(r, "InputField", "DeactivateInputField",
-                   [](InputField& f, const std::string&) { f.deactivateInputField(); });
+    r.addOperationOf<AudioSource>("AudioSource", "Play",
+                                  [](AudioSource& a, const std::string&) { a.play(); });
+    r.addOperationOf<AudioSource>("AudioSource", "Stop",
+                                  [](AudioSource& a, const std::string&) { a.stop(); });
+    r.addOperationOf<Animator>("Animator", "SetTrigger",
+                               [](Animator& a, const std::string& s) { a.setTrigger(s); });
+    r.addOperationOf<Animator>("Animator", "Play", [](Animator& a, const std::string& s) { a.play(s); });
+    r.addOperationOf<InputField>("InputField", "ActivateInputField",
+                                 [](InputField& f, const std::string&) { f.activateInputField(); });
+    r.addOperationOf<InputField>("InputField", "DeactivateInputField",
+                                 [](InputField& f, const std::string&) { f.deactivateInputField(); });
 }
 
 } // namespace engine

@@ -25,8 +25,7 @@ namespace game {
 GS::GS() = default;
 GS::~GS() = default;
 
-void GS::awake() {
-    Inst = this;
+void GS::onAwake() {
     _userData = {};
     _opponentData = {};
     CurrentPoolPlayingTableId.clear();
@@ -37,10 +36,6 @@ void GS::awake() {
     OS_Info = device.model() + " " + device.deviceClass();
     DEVICE_Info = device.osDescription();
     SetDeviceType();
-}
-
-void GS::onDestroy() {
-    if (Inst == this) Inst = nullptr;
 }
 
 void GS::SetDeviceType() {

@@ -1,8 +1,8 @@
 #pragma once
 #include "engine/math/Vector3.h"
-#include "engine/scene/Behaviour.h"
 #include "game/account/UserData.h"
 #include "game/core/Json.h"
+#include "game/core/Singleton.h"
 
 #include <memory>
 #include <string>
@@ -20,10 +20,8 @@ namespace game {
 
 /// The state every screen shares: the player's and the opponent's records, the device identity
 /// the login requests carry, the running table, and events kept for screens not loaded yet.
-class GS : public engine::Behaviour {
+class GS : public Singleton<GS> {
   public:
-    static inline GS* Inst = nullptr;
-
     UserData _userData;
     UserData _opponentData;
     std::string DEVICE_Id;
@@ -48,8 +46,7 @@ class GS : public engine::Behaviour {
     GS();
     ~GS() override;
 
-    void awake() override;
-    void onDestroy() override;
+    void onAwake() override;
 
     /// "ios" on an iPhone, "android" everywhere else.
     void SetDeviceType();

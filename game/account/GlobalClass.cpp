@@ -12,14 +12,6 @@ bool found(std::string_view text, const std::regex& re) {
 }
 } // namespace
 
-void GlobalClass::awake() {
-    Inst = this;
-}
-
-void GlobalClass::onDestroy() {
-    if (Inst == this) Inst = nullptr;
-}
-
 void GlobalClass::UpdateChips(double val) {
     if (OnupdateChips.hasListeners()) OnupdateChips.raise(val);
 }

@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/scene/Behaviour.h"
 #include "game/core/Event.h"
+#include "game/core/Singleton.h"
 
 #include <string>
 #include <string_view>
@@ -8,10 +8,8 @@
 namespace game {
 
 /// App-wide names, input validation and the chips and name notifications.
-class GlobalClass : public engine::Behaviour {
+class GlobalClass : public Singleton<GlobalClass> {
   public:
-    static inline GlobalClass* Inst = nullptr;
-
     // Scene names.
     static constexpr std::string_view Pool = "Pool";
     static constexpr std::string_view Pool_Dashboard = "EightBallPoolDashboard";
@@ -38,9 +36,6 @@ class GlobalClass : public engine::Behaviour {
     static inline Event<double> OnupdateChips;
     /// Raised when the player's name changes.
     static inline Event<> OnupdateName;
-
-    void awake() override;
-    void onDestroy() override;
 
     static void UpdateChips(double val);
     static void UpdateNames();

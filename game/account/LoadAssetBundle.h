@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/scene/Behaviour.h"
+#include "game/core/Singleton.h"
 
 #include <string>
 
@@ -7,13 +7,8 @@ namespace game {
 
 /// Loads a scene through its asset bundle.
 /// Declared with the operations other subsystems call; its own issue fills them in.
-class LoadAssetBundle : public engine::Behaviour {
+class LoadAssetBundle : public Singleton<LoadAssetBundle> {
   public:
-    static inline LoadAssetBundle* Inst = nullptr;
-
-    void awake() override;
-    void onDestroy() override;
-
     /// Loads bundle `name`, then scene `scenename`.
     virtual void assetsLoadAfterBundle(const std::string& name, const std::string& scenename);
 };

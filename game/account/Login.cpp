@@ -2,14 +2,6 @@
 
 namespace game {
 
-void Login::awake() {
-    Inst = this;
-}
-
-void Login::onDestroy() {
-    if (Inst == this) Inst = nullptr;
-}
-
 void Login::OnReceiveLogin() {}
 
 } // namespace game

@@ -1,17 +1,12 @@
 #pragma once
-#include "engine/scene/Behaviour.h"
+#include "game/core/Singleton.h"
 
 namespace game {
 
 /// The login scene's screen: mobile number with one-time password, social buttons.
 /// Declared with the operations other subsystems call; its own issue fills them in.
-class Login : public engine::Behaviour {
+class Login : public Singleton<Login> {
   public:
-    static inline Login* Inst = nullptr;
-
-    void awake() override;
-    void onDestroy() override;
-
     /// The backend sent the one-time password: switch to its view.
     virtual void OnReceiveLogin();
 };

@@ -2,14 +2,6 @@
 
 namespace game {
 
-void LoginProcess::awake() {
-    Inst = this;
-}
-
-void LoginProcess::onDestroy() {
-    if (Inst == this) Inst = nullptr;
-}
-
 void LoginProcess::OnGetCallFromSocketOpen() {}
 void LoginProcess::LoginGuest() {}
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/scene/Behaviour.h"
+#include "game/core/Singleton.h"
 
 #include <string>
 
@@ -7,17 +7,12 @@ namespace game {
 
 /// Automatic sign-in by the remembered login type and re-login after a re-opened socket.
 /// Declared with the operations other subsystems call; its own issue fills them in.
-class LoginProcess : public engine::Behaviour {
+class LoginProcess : public Singleton<LoginProcess> {
   public:
-    static inline LoginProcess* Inst = nullptr;
-
     std::string Ult;
     std::string UserName;
     std::string EmailID;
     std::string PicUrl;
-
-    void awake() override;
-    void onDestroy() override;
 
     /// Listener of the re-opened socket: starts the re-login.
     virtual void OnGetCallFromSocketOpen();

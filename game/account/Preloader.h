@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/scene/Behaviour.h"
+#include "game/core/Singleton.h"
 
 #include <string>
 
@@ -7,13 +7,8 @@ namespace game {
 
 /// The spinner shown while something loads.
 /// Declared with the operations other subsystems call; its own issue fills them in.
-class Preloader : public engine::Behaviour {
+class Preloader : public Singleton<Preloader> {
   public:
-    static inline Preloader* Inst = nullptr;
-
-    void awake() override;
-    void onDestroy() override;
-
     /// Shows the spinner.
     virtual void StartPreLoader();
     /// Hides the spinner.

@@ -8,14 +8,6 @@
 
 namespace game {
 
-void Splash::awake() {
-    Inst = this;
-}
-
-void Splash::onDestroy() {
-    if (Inst == this) Inst = nullptr;
-}
-
 void Splash::openPopup(engine::GameObject* popup) {
     if (!popup) return;
     popup->transform().setLocalScale(engine::Vector3::zero());

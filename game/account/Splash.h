@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/scene/Behaviour.h"
 #include "game/core/Json.h"
+#include "game/core/Singleton.h"
 
 #include <string>
 
@@ -12,10 +12,8 @@ namespace game {
 
 /// The splash screen's part in the start: the maintenance message or the version decision that
 /// follows the server choice. The progress bar and pop-up looks belong to the splash's own issue.
-class Splash : public engine::Behaviour {
+class Splash : public Singleton<Splash> {
   public:
-    static inline Splash* Inst = nullptr;
-
     /// Where the splash stands after the server choice.
     enum class State { WaitingForAnswer, Maintenance, UpdateOffered, UpdateForced, Connecting };
 
@@ -25,9 +23,6 @@ class Splash : public engine::Behaviour {
     engine::GameObject* foceFullyUpdate = nullptr;
     engine::GameObject* SimpleUpdate = nullptr;
     engine::GameObject* MaintainanceMode = nullptr;
-
-    void awake() override;
-    void onDestroy() override;
 
     /// Shows the maintenance pop-up with `msg`; nothing else happens in this run.
     virtual void serverMantainanceMode(const std::string& msg);

@@ -41,12 +41,7 @@ bool validHost(const std::string& h) {
 GamesConfig::GamesConfig() = default;
 GamesConfig::~GamesConfig() = default;
 
-void GamesConfig::awake() {
-    if (Inst && Inst != this) {
-        engine::GameObject::destroy(&gameObject());
-        return;
-    }
-    Inst = this;
+void GamesConfig::onAwake() {
     const ServerSettings& settings = ServerSettings::current();
     _serverType = settings.serverType;
     _connectionType = settings.connectionType;
@@ -67,10 +62,6 @@ void GamesConfig::start() {
     if (NetworkCheck::IsInternetConnection() && NetworkCheck::Inst)
         NetworkCheck::Inst->IsOurServerConnected([](bool) {});
     startSequence(serverChoice(), "ServerChoice");
-}
-
-void GamesConfig::onDestroy() {
-    if (Inst == this) Inst = nullptr;
 }
 
 std::string GamesConfig::ChooseServerUrl() const {

@@ -1,9 +1,9 @@
 #pragma once
-#include "engine/scene/Behaviour.h"
 #include "game/backend/ConnectionType.h"
 #include "game/backend/ServerConfig.h"
 #include "game/backend/ServerType.h"
 #include "game/core/Json.h"
+#include "game/core/Singleton.h"
 
 #include <array>
 #include <memory>
@@ -18,10 +18,8 @@ namespace game {
 
 /// The build's backend configuration and the server choice: one HTTP request at start that says
 /// which socket server to use, whether the backend is in maintenance and whether to update.
-class GamesConfig : public engine::Behaviour {
+class GamesConfig : public Singleton<GamesConfig, SecondInstance::RemovesItsObject> {
   public:
-    static inline GamesConfig* Inst = nullptr;
-
     /// Where the server choice stands.
     enum class ChoiceState {
         WaitingForNetwork,
@@ -56,9 +54,8 @@ class GamesConfig : public engine::Behaviour {
     GamesConfig();
     ~GamesConfig() override;
 
-    void awake() override;
+    void onAwake() override;
     void start() override;
-    void onDestroy() override;
 
     /// "chooseServer?det=...&appVersion=..." under BaseURL.
     [[nodiscard]] std::string ChooseServerUrl() const;

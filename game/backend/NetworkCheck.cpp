@@ -11,18 +11,6 @@ namespace game {
 NetworkCheck::NetworkCheck() = default;
 NetworkCheck::~NetworkCheck() = default;
 
-void NetworkCheck::awake() {
-    if (Inst && Inst != this) {
-        engine::GameObject::destroy(&gameObject());
-        return;
-    }
-    Inst = this;
-}
-
-void NetworkCheck::onDestroy() {
-    if (Inst == this) Inst = nullptr;
-}
-
 bool NetworkCheck::IsInternetConnection() {
     return platform::Reachability::isReachable();
 }

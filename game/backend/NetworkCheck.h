@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/scene/Behaviour.h"
+#include "game/core/Singleton.h"
 
 #include <functional>
 #include <memory>
@@ -11,15 +11,10 @@ class HttpClient;
 namespace game {
 
 /// Whether there is any network, for everything that must decide whether to try.
-class NetworkCheck : public engine::Behaviour {
+class NetworkCheck : public Singleton<NetworkCheck, SecondInstance::RemovesItsObject> {
   public:
-    static inline NetworkCheck* Inst = nullptr;
-
     NetworkCheck();
     ~NetworkCheck() override;
-
-    void awake() override;
-    void onDestroy() override;
 
     /// True when the platform reports any network reachability.
     [[nodiscard]] static bool IsInternetConnection();

@@ -62,14 +62,6 @@ int settingFlag(const char* key) {
 }
 } // namespace
 
-void SocketEventManager::awake() {
-    Inst = this;
-}
-
-void SocketEventManager::onDestroy() {
-    if (Inst == this) Inst = nullptr;
-}
-
 Json SocketEventManager::Registration(const std::string& firstName, const std::string& lastName,
                                       const std::string& emailId, const std::string& mobileNumber,
                                       const std::string& passWord, const std::string& /*ult*/) const {

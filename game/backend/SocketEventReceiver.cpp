@@ -78,10 +78,6 @@ void send(const Json& request) {
 }
 } // namespace
 
-void SocketEventReceiver::awake() {
-    Inst = this;
-}
-
 void SocketEventReceiver::onEnable() {
     subscription_ = SocketHandler::OnSocketResponse.subscribe([this](const Json& e) { ReceiveData(e); });
 }
@@ -89,10 +85,6 @@ void SocketEventReceiver::onEnable() {
 void SocketEventReceiver::onDisable() {
     SocketHandler::OnSocketResponse.unsubscribe(subscription_);
     subscription_ = 0;
-}
-
-void SocketEventReceiver::onDestroy() {
-    if (Inst == this) Inst = nullptr;
 }
 
 const char* SocketEventReceiver::OutcomeName(Dispatch::Outcome o) {

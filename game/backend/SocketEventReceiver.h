@@ -1,7 +1,7 @@
 #pragma once
-#include "engine/scene/Behaviour.h"
 #include "game/core/Event.h"
 #include "game/core/Json.h"
+#include "game/core/Singleton.h"
 
 #include <string>
 
@@ -9,10 +9,8 @@ namespace game {
 
 /// Routes every backend response by its code to the screen or controller that owns it. The login
 /// reply, chips, settings, error messages, heartbeat and turn time-out are handled here.
-class SocketEventReceiver : public engine::Behaviour {
+class SocketEventReceiver : public Singleton<SocketEventReceiver> {
   public:
-    static inline SocketEventReceiver* Inst = nullptr;
-
     /// What became of one response.
     struct Dispatch {
         enum class Outcome {
@@ -33,10 +31,8 @@ class SocketEventReceiver : public engine::Behaviour {
     /// Longest text accepted in a field copied into the account record.
     static constexpr std::size_t kMaxTextField = 2048;
 
-    void awake() override;
     void onEnable() override;
     void onDisable() override;
-    void onDestroy() override;
 
     /// Dispatches one response envelope {"en", "data", "msg"}.
     void ReceiveData(const Json& e);

@@ -16,8 +16,7 @@ namespace game {
 SocketHandler::SocketHandler() = default;
 SocketHandler::~SocketHandler() = default;
 
-void SocketHandler::awake() {
-    Inst = this;
+void SocketHandler::onAwake() {
     _socketState = SocketState::None;
     if (TransportFactory) {
         socket = TransportFactory();
@@ -28,8 +27,7 @@ void SocketHandler::awake() {
     }
 }
 
-void SocketHandler::onDestroy() {
-    if (Inst == this) Inst = nullptr;
+void SocketHandler::onDestroyed() {
     socket.reset();
 }
 

@@ -1,9 +1,9 @@
 #pragma once
-#include "engine/scene/Behaviour.h"
 #include "game/backend/SocketState.h"
 #include "game/backend/SocketTransport.h"
 #include "game/core/Event.h"
 #include "game/core/Json.h"
+#include "game/core/Singleton.h"
 
 #include <functional>
 #include <memory>
@@ -14,10 +14,8 @@ namespace game {
 /// Owns the one Socket.IO connection to the backend: sends every request as "req", hands every
 /// "res" to the dispatcher, runs the application heartbeat "HB" with its own time-out, and
 /// reconnects after a close, announcing each re-opened connection so the player is signed in again.
-class SocketHandler : public engine::Behaviour {
+class SocketHandler : public Singleton<SocketHandler> {
   public:
-    static inline SocketHandler* Inst = nullptr;
-
     /// Makes the transport; tests put a fake here. Default: the platform's Socket.IO client.
     static inline std::function<std::unique_ptr<SocketTransport>()> TransportFactory;
 
@@ -42,9 +40,9 @@ class SocketHandler : public engine::Behaviour {
     SocketHandler();
     ~SocketHandler() override;
 
-    void awake() override;
+    void onAwake() override;
     void update() override;
-    void onDestroy() override;
+    void onDestroyed() override;
 
     /// Prepares and starts the connection from GamesConfig.SocketServerURL.
     void Create();

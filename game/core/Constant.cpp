@@ -2,8 +2,7 @@
 
 namespace game {
 
-void Constant::awake() {
-    Inst = this;
+void Constant::onAwake() {
     // Fixed by design, not by scene data: both clients of a match must play with the same values.
     _ballRedius = 0.25f;
     min_CueForceFactor = 0.3f;
@@ -12,10 +11,6 @@ void Constant::awake() {
     otherBallForceFactor = 0.7f;
     StickForceFactor_Border = 40.0f;
     StickForceFactor_Ball = 40.0f;
-}
-
-void Constant::onDestroy() {
-    if (Inst == this) Inst = nullptr;
 }
 
 } // namespace game

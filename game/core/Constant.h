@@ -1,13 +1,11 @@
 #pragma once
-#include "engine/scene/Behaviour.h"
+#include "game/core/Singleton.h"
 
 namespace game {
 
 /// The table's shared tuning values; one per match scene, reachable through `Inst`.
-class Constant : public engine::Behaviour {
+class Constant : public Singleton<Constant> {
   public:
-    static inline Constant* Inst = nullptr;
-
     /// Ball radius (aim line, cue-ball contact point).
     float _ballRedius = 0.25f;
     /// Cue-ball speed share after a near-full hit at an impact speed of at most 10.
@@ -25,8 +23,7 @@ class Constant : public engine::Behaviour {
     /// Strike speed per unit of power when the aim meets a ball first.
     float StickForceFactor_Ball = 40.0f;
 
-    void awake() override;
-    void onDestroy() override;
+    void onAwake() override;
 };
 
 } // namespace game

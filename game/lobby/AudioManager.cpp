@@ -33,8 +33,7 @@ void AudioManager::deserialize(engine::FieldReader& f) {
     if (f.has("LessTime")) LessTime = engine::AudioClipLibrary::instance().get(f.getString("LessTime"));
 }
 
-void AudioManager::awake() {
-    Inst = this;
+void AudioManager::onAwake() {
     // A manager made in code (the desktop client, tools) has no scene to hand it sources.
     auto own = [this](engine::AudioSource*& s, bool loop) {
         if (s) return;
@@ -47,10 +46,6 @@ void AudioManager::awake() {
     if (AllAudioClip.empty()) AllAudioClip = clipsNamed({"ButtonClick"});
     if (BGAllAudioClip.empty()) BGAllAudioClip = clipsNamed({"LobbyMusic", "MatchMusic", "MatchMusicAlt"});
     if (LessTime.empty()) LessTime = engine::AudioClipLibrary::instance().get("LessTime");
-}
-
-void AudioManager::onDestroy() {
-    if (Inst == this) Inst = nullptr;
 }
 
 void AudioManager::SetSound() {

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/audio/AudioClip.h"
-#include "engine/scene/Behaviour.h"
+#include "game/core/Singleton.h"
 
 #include <vector>
 
@@ -13,10 +13,8 @@ namespace game {
 /// The sound switchboard: the sound, music and vibration settings, the music volume, and the
 /// sources that play the background music, the effects and the turn-time warning. Every
 /// component that plays an effect asks `SoundOn` first.
-class AudioManager : public engine::Behaviour {
+class AudioManager : public Singleton<AudioManager> {
   public:
-    static inline AudioManager* Inst = nullptr;
-
     /// Plays the turn-time warning.
     engine::AudioSource* asTimeOuAudio = nullptr;
     /// Music volume step, 0 to 3.
@@ -37,8 +35,7 @@ class AudioManager : public engine::Behaviour {
     void deserialize(engine::FieldReader& f) override;
     /// Publishes `Inst`; makes its own sources for any the scene did not assign, and takes the
     /// default clips when the scene names none.
-    void awake() override;
-    void onDestroy() override;
+    void onAwake() override;
 
     /// Applies the stored settings: a missing key is stored as "true" first; music starts or
     /// stops to match. A value that is no boolean stops here, leaving that flag and the later

@@ -46,8 +46,7 @@ void ErrorPopUp::deserialize(engine::FieldReader& f) {
     f.ref("Btn_Cancel", Btn_Cancel);
 }
 
-void ErrorPopUp::awake() {
-    Inst = this;
+void ErrorPopUp::onAwake() {
     auto find = [this](engine::GameObject*& slot, const char* name) {
         if (!slot) slot = gameObject().findDescendant(name);
     };
@@ -57,10 +56,6 @@ void ErrorPopUp::awake() {
     find(Btn_Cancel, "Btn_Cancel");
     if (engine::GameObject* g = gameObject().findDescendant("Txt_ErrorPanelMsg"))
         Txt_ErrorPanelMsg = g->getComponent<engine::Text>();
-}
-
-void ErrorPopUp::onDestroy() {
-    if (Inst == this) Inst = nullptr;
 }
 
 void ErrorPopUp::ShowErrorMsg(const std::string& headerTxt, const std::string& errorMsg) {

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/scene/Behaviour.h"
+#include "game/core/Singleton.h"
 
 #include <string>
 
@@ -12,10 +12,8 @@ namespace game {
 
 /// The one message box of the app: a header, a message and up to two buttons, "ok" and
 /// "cancel". What "ok" does depends on `PopUpType`, set by the caller.
-class ErrorPopUp : public engine::Behaviour {
+class ErrorPopUp : public Singleton<ErrorPopUp> {
   public:
-    static inline ErrorPopUp* Inst = nullptr;
-
     /// Objects holding the header and the message text.
     engine::GameObject* Header = nullptr;
     engine::GameObject* ErrorMsg = nullptr;
@@ -28,8 +26,7 @@ class ErrorPopUp : public engine::Behaviour {
 
     void deserialize(engine::FieldReader& f) override;
     /// Publishes `Inst`; finds the parts the scene did not assign by their names.
-    void awake() override;
-    void onDestroy() override;
+    void onAwake() override;
 
     /// Header and message texts set, the box and its parent shown. Buttons and type stay as
     /// they were until the caller sets them.

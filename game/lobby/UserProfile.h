@@ -1,18 +1,13 @@
 #pragma once
-#include "engine/scene/Behaviour.h"
 #include "game/core/Json.h"
+#include "game/core/Singleton.h"
 
 namespace game {
 
 /// The profile screen.
 /// Declared with the operations other subsystems call; its own issue fills them in.
-class UserProfile : public engine::Behaviour {
+class UserProfile : public Singleton<UserProfile> {
   public:
-    static inline UserProfile* Inst = nullptr;
-
-    void awake() override;
-    void onDestroy() override;
-
     /// Profile reply "MP".
     virtual void OnReceiveMPData(const Json& data);
     /// Avatar list reply "GAL" (starts the screen's fill sequence).

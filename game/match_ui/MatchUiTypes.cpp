@@ -1,11 +1,12 @@
 #include "game/match_ui/MatchUiTypes.h"
 
 #include "engine/assets/ComponentRegistry.h"
-#include "game/lobby/AudioManager.h"
-#include "game/lobby/ErrorPopUp.h"
+#include "game/match_ui/PlayingChat.h"
+#include "game/match_ui/PlayingChatObj.h"
 #include "game/match_ui/PlayingInstructionController.h"
 #include "game/match_ui/PlayingSetting.h"
 #include "game/match_ui/PlayingUI.h"
+#include "game/match_ui/Winning.h"
 
 #include <charconv>
 #include <string>
@@ -17,16 +18,7 @@ namespace {
 using PIC = PlayingInstructionController;
 
 template <class Fn> void bind(engine::ComponentRegistry& r, const char* op, Fn fn) {
-    r.addOperation("PlayingInstructionController", op, [fn](engine::Component& c, const std::string& arg) {
-        if (auto* p = dynamic_cast<PIC*>(&c)) fn(*p, arg);
-    });
-}
-
-template <class T, class Fn>
-void bindOn(engine::ComponentRegistry& r, const char* type, const char* op, Fn fn) {
-    r.addOperation(type, op, [fn](engine::Component& c, const std::string& arg) {
-        if (auto* t = dynamic_cast<T*>(&c)) fn(*t, arg);
-    });
+    r.addOperationOf<PIC>("PlayingInstructionController", op, fn);
 }
 
 /// A button's or slider's whole-number argument; anything else is -1, which no operation takes.
@@ -39,40 +31,48 @@ int number(const std::string& arg) {
 void registerHud(engine::ComponentRegistry& r) {
     r.add<PlayingUI>("PlayingUI");
     r.add<PlayingSetting>("PlayingSetting");
-    if (!r.has("ErrorPopUp")) r.add<ErrorPopUp>("ErrorPopUp");
-    if (!r.has("AudioManager")) r.add<AudioManager>("AudioManager");
 
-    bindOn<PlayingUI>(r, "PlayingUI", "OnClickBtn",
-                      [](PlayingUI& u, const std::string& a) { u.OnClickBtn(a); });
-    bindOn<PlayingUI>(r, "PlayingUI", "GetValueFromSlider",
-                      [](PlayingUI& u, const std::string& a) { u.GetValueFromSlider(number(a)); });
-    bindOn<PlayingUI>(r, "PlayingUI", "PointerDownOnCueClose",
-                      [](PlayingUI& u, const std::string&) { u.SetPointerOnCueClose(true); });
-    bindOn<PlayingUI>(r, "PlayingUI", "PointerUpOnCueClose",
-                      [](PlayingUI& u, const std::string&) { u.SetPointerOnCueClose(false); });
+    r.addOperationOf<PlayingUI>("PlayingUI", "OnClickBtn",
+                                [](PlayingUI& u, const std::string& a) { u.OnClickBtn(a); });
+    r.addOperationOf<PlayingUI>("PlayingUI", "GetValueFromSlider",
+                                [](PlayingUI& u, const std::string& a) { u.GetValueFromSlider(number(a)); });
+    r.addOperationOf<PlayingUI>("PlayingUI", "PointerDownOnCueClose",
+                                [](PlayingUI& u, const std::string&) { u.SetPointerOnCueClose(true); });
+    r.addOperationOf<PlayingUI>("PlayingUI", "PointerUpOnCueClose",
+                                [](PlayingUI& u, const std::string&) { u.SetPointerOnCueClose(false); });
 
     using PS = PlayingSetting;
-    bindOn<PS>(r, "PlayingSetting", "OnClickBtn", [](PS& s, const std::string& a) { s.OnClickBtn(a); });
-    bindOn<PS>(r, "PlayingSetting", "OnClickMusicOnOffBtns",
-               [](PS& s, const std::string& a) { s.OnClickMusicOnOffBtns(number(a)); });
-    bindOn<PS>(r, "PlayingSetting", "OnClickSoundOnOffBtns",
-               [](PS& s, const std::string& a) { s.OnClickSoundOnOffBtns(number(a)); });
-    bindOn<PS>(r, "PlayingSetting", "OnPointEnterOnPopup",
-               [](PS& s, const std::string&) { s.OnPointEnterOnPopup(); });
-    bindOn<PS>(r, "PlayingSetting", "OnPointerExitOnPopUp",
-               [](PS& s, const std::string&) { s.OnPointerExitOnPopUp(); });
-    bindOn<PS>(r, "PlayingSetting", "CheckAndClosePopUp",
-               [](PS& s, const std::string&) { s.CheckAndClosePopUp(); });
+    r.addOperationOf<PS>("PlayingSetting", "OnClickBtn",
+                         [](PS& s, const std::string& a) { s.OnClickBtn(a); });
+    r.addOperationOf<PS>("PlayingSetting", "OnClickMusicOnOffBtns",
+                         [](PS& s, const std::string& a) { s.OnClickMusicOnOffBtns(number(a)); });
+    r.addOperationOf<PS>("PlayingSetting", "OnClickSoundOnOffBtns",
+                         [](PS& s, const std::string& a) { s.OnClickSoundOnOffBtns(number(a)); });
+    r.addOperationOf<PS>("PlayingSetting", "OnPointEnterOnPopup",
+                         [](PS& s, const std::string&) { s.OnPointEnterOnPopup(); });
+    r.addOperationOf<PS>("PlayingSetting", "OnPointerExitOnPopUp",
+                         [](PS& s, const std::string&) { s.OnPointerExitOnPopUp(); });
+    r.addOperationOf<PS>("PlayingSetting", "CheckAndClosePopUp",
+                         [](PS& s, const std::string&) { s.CheckAndClosePopUp(); });
+}
 
-    bindOn<ErrorPopUp>(r, "ErrorPopUp", "OnClickBtn",
-                       [](ErrorPopUp& e, const std::string& a) { e.OnClickBtn(a); });
+// The in-match chat panel, its buttons, and what the chat button and the panel's buttons call.
+void registerChat(engine::ComponentRegistry& r) {
+    r.add<PlayingChat>("PlayingChat");
+    r.add<PlayingChatObj>("PlayingChatObj");
+    r.addOperationOf<PlayingChat>("PlayingChat", "OnClickMsgBtn",
+                                  [](PlayingChat& chat, const std::string&) { chat.OnClickMsgBtn(); });
+    r.addOperationOf<PlayingChatObj>("PlayingChatObj", "OnClickBtn",
+                                     [](PlayingChatObj& obj, const std::string&) { obj.OnClickBtn(); });
 }
 
 } // namespace
 
 void registerMatchUiTypes(engine::ComponentRegistry& r) {
     r.add<PIC>("PlayingInstructionController");
+    r.add<Winning>("Winning");
     registerHud(r);
+    registerChat(r);
 
     // Animation events and buttons of the match screen close the messages.
     bind(r, "HideFooterInstruction", [](PIC& p, const std::string&) { p.HideFooterInstruction(); });

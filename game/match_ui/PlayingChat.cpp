@@ -73,8 +73,7 @@ std::string emojiSprite(int n) {
 
 } // namespace
 
-void PlayingChat::awake() {
-    Inst = this;
+void PlayingChat::onAwake() {
     txtMsgContent_ = named(gameObject(), "TxtMsg_Content");
     imojiContent_ = named(gameObject(), "Imoji_Content");
     user1Msg_ = GameObject::find("User1MSgToShow");
@@ -85,10 +84,6 @@ void PlayingChat::awake() {
 
 void PlayingChat::start() {
     loadTemplates();
-}
-
-void PlayingChat::onDestroy() {
-    if (Inst == this) Inst = nullptr;
 }
 
 void PlayingChat::loadTemplates() {

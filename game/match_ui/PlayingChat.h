@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/math/Vector3.h"
-#include "engine/scene/Behaviour.h"
 #include "game/core/Json.h"
+#include "game/core/Singleton.h"
 
 #include <string>
 #include <vector>
@@ -15,10 +15,8 @@ namespace game {
 
 /// In-match chat: the panel of quick messages and emoji (this component's own object, open at
 /// scale one) and the bubbles beside the two seats. Messages and emoji go through the backend.
-class PlayingChat : public engine::Behaviour {
+class PlayingChat : public Singleton<PlayingChat> {
   public:
-    static inline PlayingChat* Inst = nullptr;
-
     /// Emoji numbers run from 0 to kEmojiCount - 1; sprite "Emoji<n>".
     static constexpr int kEmojiCount = 6;
     /// How long a bubble stays up.
@@ -32,10 +30,9 @@ class PlayingChat : public engine::Behaviour {
     std::vector<std::string> ServerMsg;
 
     /// Publishes `Inst` and finds the button containers and the bubbles.
-    void awake() override;
+    void onAwake() override;
     /// Loads the two templates.
     void start() override;
-    void onDestroy() override;
 
     /// The chat button: nothing while the local bubble shows, closes an open panel, otherwise
     /// asks the backend for the message list ("GQCM").

@@ -66,8 +66,7 @@ void layOut(GameObject* text, GameObject* bg, const std::string& msg, Vector3 at
 
 } // namespace
 
-void PlayingInstructionController::awake() {
-    Inst = this;
+void PlayingInstructionController::onAwake() {
     FooterInstruction_Bg = engine::GameObject::find("FooterInstruction_Bg");
     BallDeciderInstruction = engine::GameObject::find("BallDeciderInstruction");
     FooterInstruction = engine::GameObject::find("FooterInstruction");
@@ -76,10 +75,6 @@ void PlayingInstructionController::awake() {
     FooterDisconnectionInstruction_Bg = engine::GameObject::find("FooterDisconnectionInstruction_Bg");
     InstructionX = engine::GameObject::find("InstructionX");
     DisconnectionInstructionX = engine::GameObject::find("DisconnectionInstructionX");
-}
-
-void PlayingInstructionController::onDestroy() {
-    if (Inst == this) Inst = nullptr;
 }
 
 void PlayingInstructionController::ShowUserBreakingInstruction() {

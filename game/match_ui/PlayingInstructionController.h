@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/scene/Behaviour.h"
+#include "game/core/Singleton.h"
 
 #include <string>
 
@@ -12,10 +12,8 @@ namespace game {
 /// What the players are told during a match: the one-line footer message under the table, the
 /// connection line, the time-up panel and the group-decision panel. Every element is shown by
 /// scale one and hidden by scale zero. "You"/"Opponent" in a message follows whose turn it is.
-class PlayingInstructionController : public engine::Behaviour {
+class PlayingInstructionController : public Singleton<PlayingInstructionController> {
   public:
-    static inline PlayingInstructionController* Inst = nullptr;
-
     /// How long a rule message and a practice text stay up.
     static constexpr float kFooterTime = 2.0f;
     static constexpr float kPracticeFooterTime = 3.0f;
@@ -35,8 +33,7 @@ class PlayingInstructionController : public engine::Behaviour {
     engine::GameObject* InstructionX = nullptr;
     engine::GameObject* DisconnectionInstructionX = nullptr;
 
-    void awake() override;
-    void onDestroy() override;
+    void onAwake() override;
 
     // --- Rule messages (footer; none in practice).
     /// "You are Breaking!" / "Opponent is Breaking!"

@@ -50,8 +50,7 @@ engine::Image* imageNamed(engine::GameObject& root, const char* name) {
 
 } // namespace
 
-void PlayingSetting::awake() {
-    Inst = this;
+void PlayingSetting::onAwake() {
     Btn_MusicOn = imageNamed(gameObject(), "Btn_MusicOn");
     Btn_MusicOff = imageNamed(gameObject(), "Btn_MusicOff");
     Btn_SoundOn = imageNamed(gameObject(), "Btn_SoundOn");
@@ -60,10 +59,6 @@ void PlayingSetting::awake() {
 
 void PlayingSetting::start() {
     showPair(Btn_MusicOn, Btn_MusicOff, AudioManager::Inst && AudioManager::Inst->MusicOn);
-}
-
-void PlayingSetting::onDestroy() {
-    if (Inst == this) Inst = nullptr;
 }
 
 void PlayingSetting::OnClickBtn(const std::string& btnName) {

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/scene/Behaviour.h"
+#include "game/core/Singleton.h"
 
 #include <string>
 
@@ -12,10 +12,8 @@ namespace game {
 /// The in-match menu: music and sound switches and the leave-game action. Each switch button's
 /// sprite is the state the menu reads back ("on_selected"/"off_unselected" while the setting is
 /// on, "on_unselected"/"off_selected" while it is off).
-class PlayingSetting : public engine::Behaviour {
+class PlayingSetting : public Singleton<PlayingSetting> {
   public:
-    static inline PlayingSetting* Inst = nullptr;
-
     /// The menu is shown.
     bool IsOpen = false;
     /// The pointer is over the menu's panel.
@@ -27,10 +25,9 @@ class PlayingSetting : public engine::Behaviour {
     engine::Image* Btn_SoundOn = nullptr;
     engine::Image* Btn_SoundOff = nullptr;
 
-    void awake() override;
+    void onAwake() override;
     /// Shows the music pair from the music setting.
     void start() override;
-    void onDestroy() override;
 
     /// "close" closes the menu; "leave" asks for confirmation in the shared pop-up.
     virtual void OnClickBtn(const std::string& btnName);

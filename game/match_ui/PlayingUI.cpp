@@ -86,8 +86,7 @@ void PlayingUI::deserialize(engine::FieldReader& f) {
     f.ref("Chips_Bg", Chips_Bg);
 }
 
-void PlayingUI::awake() {
-    Inst = this;
+void PlayingUI::onAwake() {
     // The phone app locks the screen to landscape here; a desktop window is landscape already.
     if (!stickSlider)
         if (GameObject* s = named("StickSlider")) stickSlider = s->getComponent<engine::Slider>();
@@ -100,10 +99,6 @@ void PlayingUI::awake() {
 
 void PlayingUI::start() {
     SetAndSitUserOnHeader();
-}
-
-void PlayingUI::onDestroy() {
-    if (Inst == this) Inst = nullptr;
 }
 
 void PlayingUI::GetValueFromSlider(int num) {

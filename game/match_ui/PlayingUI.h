@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/math/Vector3.h"
-#include "engine/scene/Behaviour.h"
+#include "game/core/Singleton.h"
 
 #include <cstdint>
 #include <string>
@@ -14,10 +14,8 @@ namespace game {
 
 /// The match screen's head-up display: the header with both seats, the chips badge, the group
 /// panels or the nine-ball panel, the power slider, the spin panel button and the menu button.
-class PlayingUI : public engine::Behaviour {
+class PlayingUI : public Singleton<PlayingUI> {
   public:
-    static inline PlayingUI* Inst = nullptr;
-
     /// The power slider, scene object "StickSlider".
     engine::Slider* stickSlider = nullptr;
     /// The seats: children "User" and "Opponent" of the HUD's child "Header".
@@ -30,10 +28,9 @@ class PlayingUI : public engine::Behaviour {
 
     void deserialize(engine::FieldReader& f) override;
     /// Publishes `Inst` and finds the slider, the seats and the chips badge.
-    void awake() override;
+    void onAwake() override;
     /// Seats the table's players on the header.
     void start() override;
-    void onDestroy() override;
 
     /// Power slider events: 0 pressed, 1 value changed, 2 released.
     void GetValueFromSlider(int num);

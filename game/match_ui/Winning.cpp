@@ -8,14 +8,6 @@
 
 namespace game {
 
-void Winning::awake() {
-    Inst = this;
-}
-
-void Winning::onDestroy() {
-    if (Inst == this) Inst = nullptr;
-}
-
 void Winning::ShareWinningData(int UserIndex) {
     if (GamePlayController::Inst) GamePlayController::Inst->IsWinnerDecided = true;
     const GS* gs = GS::Inst;

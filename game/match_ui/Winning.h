@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/scene/Behaviour.h"
 #include "game/core/Json.h"
+#include "game/core/Singleton.h"
 
 #include <vector>
 
@@ -9,19 +9,14 @@ namespace game {
 /// The result screens and the result report.
 /// The screens themselves come with their own issue; until then the presentation only records
 /// which screen was asked for, while the report "WD" goes to the backend as it will.
-class Winning : public engine::Behaviour {
+class Winning : public Singleton<Winning> {
   public:
-    static inline Winning* Inst = nullptr;
-
     /// One result screen asked for: whose side (0 the local player, 1 the opponent) and the delay.
     struct ScreenRequest {
         int UserIndex = 0;
         float startWaiting = 0;
     };
     std::vector<ScreenRequest> OpenedScreens;
-
-    void awake() override;
-    void onDestroy() override;
 
     /// Marks the result decided and reports the winner's account id ("WD"): the local player's
     /// for 0, the opponent's otherwise.

@@ -2,14 +2,6 @@
 
 namespace game {
 
-void MatchMacking::awake() {
-    Inst = this;
-}
-
-void MatchMacking::onDestroy() {
-    if (Inst == this) Inst = nullptr;
-}
-
 void MatchMacking::ShowPlayerOnMatchMackingScreen(const PoolUsersData& data) {
     ReceivedSeats.push_back(data);
 }

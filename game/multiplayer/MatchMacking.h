@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/scene/Behaviour.h"
 #include "game/core/Json.h"
+#include "game/core/Singleton.h"
 #include "game/multiplayer/PoolUsersData.h"
 
 #include <vector>
@@ -9,13 +9,8 @@ namespace game {
 
 /// The matchmaking screen.
 /// Declared with the operations other subsystems call; its own issue fills them in.
-class MatchMacking : public engine::Behaviour {
+class MatchMacking : public Singleton<MatchMacking> {
   public:
-    static inline MatchMacking* Inst = nullptr;
-
-    void awake() override;
-    void onDestroy() override;
-
     /// Seat records handed over by the table controller, oldest first. The screen itself does not
     /// show them yet.
     std::vector<PoolUsersData> ReceivedSeats;

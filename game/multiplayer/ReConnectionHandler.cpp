@@ -6,14 +6,6 @@
 
 namespace game {
 
-void ReConnectionHandler::awake() {
-    Inst = this;
-}
-
-void ReConnectionHandler::onDestroy() {
-    if (Inst == this) Inst = nullptr;
-}
-
 void ReConnectionHandler::ManageReconnection() {
     if (auto* p = Preloader::Inst) {
         p->StartPreLoader();

@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/scene/Behaviour.h"
 #include "game/core/Json.h"
+#include "game/core/Singleton.h"
 
 #include <string>
 
@@ -8,10 +8,8 @@ namespace game {
 
 /// Rebuilds a rejoined match.
 /// Declared with the operations other subsystems call; its own issue fills them in.
-class ReConnectionHandler : public engine::Behaviour {
+class ReConnectionHandler : public Singleton<ReConnectionHandler> {
   public:
-    static inline ReConnectionHandler* Inst = nullptr;
-
     /// The whole rejoin reply last taken in (null before any).
     Json ReconnectionData;
     /// Ball states {"ballName", "x", "y", "z", "rotx", "roty", "rotz"} of every ball.
@@ -29,9 +27,6 @@ class ReConnectionHandler : public engine::Behaviour {
     std::string StripesUserId;
     /// The rejoin has reached the room; cleared when a rejoin reply is taken in.
     bool IsRJTManged = true;
-
-    void awake() override;
-    void onDestroy() override;
 
     /// The room was rejoined: the preloader says "Reconnecting...", match events are taken again
     /// and the match scene is loaded.

@@ -26,14 +26,6 @@ TabrixRoomManager* roomManager() {
 
 } // namespace
 
-void RoomPlayingManager::awake() {
-    Inst = this;
-}
-
-void RoomPlayingManager::onDestroy() {
-    if (Inst == this) Inst = nullptr;
-}
-
 void RoomPlayingManager::start() {
     // Without a table controller no match was set up: a bare table takes no turns.
     if (!TabrixController::Inst || TabrixController::Inst->IsFromRJT) return;

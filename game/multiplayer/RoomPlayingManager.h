@@ -1,24 +1,20 @@
 #pragma once
-#include "engine/scene/Behaviour.h"
 #include "game/core/Json.h"
+#include "game/core/Singleton.h"
 
 namespace game {
 
 /// Ball-state replication between the two clients and the match start of the shot cycle.
 /// The streaming and the playback come with the room connection; what runs without one is the
 /// first turn of a practice table and the shot flags the rules read.
-class RoomPlayingManager : public engine::Behaviour {
+class RoomPlayingManager : public Singleton<RoomPlayingManager> {
   public:
-    static inline RoomPlayingManager* Inst = nullptr;
-
     /// The other device reported that its replay of the shot came to rest.
     bool opponentBallsStoped = false;
     int updateCount = 0;
     int updatesCount = 0;
 
-    void awake() override;
     void start() override;
-    void onDestroy() override;
 
     /// Forgets the shot's rest reports.
     void ResetVariables();

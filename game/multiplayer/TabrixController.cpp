@@ -115,14 +115,6 @@ std::optional<RejoinReply> readRejoin(const Json& data, std::string& why) {
 
 } // namespace
 
-void TabrixController::awake() {
-    Inst = this;
-}
-
-void TabrixController::onDestroy() {
-    if (Inst == this) Inst = nullptr;
-}
-
 void TabrixController::RequestBootValueForEightBallPool() {
     if (!SocketEventManager::Inst || !SocketHandler::Inst) {
         platform::Log::error("TabrixController: no backend connection for the tier list request");

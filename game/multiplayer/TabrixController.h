@@ -1,8 +1,8 @@
 #pragma once
-#include "engine/scene/Behaviour.h"
 #include "engine/time/Sequence.h"
 #include "game/core/GameMode.h"
 #include "game/core/Json.h"
+#include "game/core/Singleton.h"
 #include "game/core/TabrixSelectionType.h"
 #include "game/multiplayer/ChessUsersData.h"
 #include "game/multiplayer/PoolUsersData.h"
@@ -15,10 +15,8 @@ namespace game {
 
 /// The table controller: game type, tier, boot value, seats, rejoin.
 /// Lives from login to the end of the app; reached through `Inst`.
-class TabrixController : public engine::Behaviour {
+class TabrixController : public Singleton<TabrixController> {
   public:
-    static inline TabrixController* Inst = nullptr;
-
     /// Tier name of the chosen table; room property "leveltype".
     std::string PoolTableType;
     /// Entries of the last tier-list reply "BVL" (each {"leveltype", "prize", "fee"}).
@@ -41,9 +39,6 @@ class TabrixController : public engine::Behaviour {
     /// The player's turn was given to this client and its shot not taken yet; the stick controls
     /// of an online match refuse input otherwise.
     bool IsMyTurnSet = false;
-
-    void awake() override;
-    void onDestroy() override;
 
     /// Name of the rejoin sequence, and its wait before the reply is taken in.
     static constexpr const char* kRejoinSequence = "OnRecievdRJT";

@@ -135,13 +135,11 @@ class TabrixRoomManager::Listener : public platform::RoomListener {
 TabrixRoomManager::TabrixRoomManager() = default;
 TabrixRoomManager::~TabrixRoomManager() = default;
 
-void TabrixRoomManager::awake() {
-    Inst = this;
+void TabrixRoomManager::onAwake() {
     client(); // the event handler is registered for the component's whole life
 }
 
-void TabrixRoomManager::onDestroy() {
-    if (Inst == this) Inst = nullptr;
+void TabrixRoomManager::onDestroyed() {
     if (client_) client_->setListener(nullptr);
     client_.reset();
     listener_.reset();

@@ -1,9 +1,9 @@
 #pragma once
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
-#include "engine/scene/Behaviour.h"
 #include "game/core/Event.h"
 #include "game/core/Json.h"
+#include "game/core/Singleton.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -30,10 +30,8 @@ namespace game {
 /// exchanges the hello and ready signals, raises the numbered match events and acts on the
 /// other client's. Everything runs on the main thread: the room client's callbacks arrive through
 /// the application's main-thread queue, the hello and ready check runs every frame.
-class TabrixRoomManager : public engine::Behaviour {
+class TabrixRoomManager : public Singleton<TabrixRoomManager> {
   public:
-    static inline TabrixRoomManager* Inst = nullptr;
-
     /// One match event this client raised: its one-byte code, the sender's name and the payload
     /// as plain JSON (null when it has none; vectors as [x, y, z], rotations as [x, y, z, w]).
     struct RoomEvent {
@@ -116,9 +114,9 @@ class TabrixRoomManager : public engine::Behaviour {
     TabrixRoomManager();
     ~TabrixRoomManager() override;
 
-    void awake() override;
+    void onAwake() override;
     void update() override;
-    void onDestroy() override;
+    void onDestroyed() override;
     void onApplicationQuit() override;
 
     // --- Connection and room.

@@ -49,14 +49,9 @@ void setActive(GameObject* g, bool on) {
 
 } // namespace
 
-void GamePlayController::awake() {
-    Inst = this;
+void GamePlayController::onAwake() {
     if (GameObject* holder = engine::GameObject::find("AudioController"))
         audioSources = holder->getComponents<engine::AudioSource>();
-}
-
-void GamePlayController::onDestroy() {
-    if (Inst == this) Inst = nullptr;
 }
 
 void GamePlayController::buildBallLists() {
@@ -109,7 +104,7 @@ void GamePlayController::buildBallLists() {
 }
 
 void GamePlayController::writeBallToBallForceFactor() {
-    if (!Constant::Inst) return;
+    if (!Constant::Inst) return; // a controller without a table (backend tests) rests too
     if (IsBallBreaked()) {
         Constant::Inst->ballToBallForceFactor = kBrokenRackFactor;
     } else if (!ballToBallValueDefined) {
@@ -161,10 +156,9 @@ void GamePlayController::OnStickSliderUp(float power) {
     if (!hit || !hit->gameObject) return;
 
     const GameObject& met = *hit->gameObject;
-    const Constant* k = Constant::Inst;
-    const float factor = met.tagContains("border") || met.tagContains("goal")
-                             ? (k ? k->StickForceFactor_Border : 40.0f)
-                             : (k ? k->StickForceFactor_Ball : 40.0f);
+    const Constant& k = Constant::required();
+    const float factor = met.tagContains("border") || met.tagContains("goal") ? k.StickForceFactor_Border
+                                                                              : k.StickForceFactor_Ball;
     const float force = factor * power;
     // A release that cannot strike (no power, table still moving) must leave the balls solid and
     // tell nobody that a shot was taken.

@@ -1,8 +1,8 @@
 #pragma once
 #include "engine/math/Vector3.h"
-#include "engine/scene/Behaviour.h"
 #include "game/core/Event.h"
 #include "game/core/Json.h"
+#include "game/core/Singleton.h"
 
 #include <optional>
 #include <string>
@@ -42,9 +42,8 @@ struct ShotJudgement {
 
 /// The match controller: the ball lists and the table-at-rest test, the strike, the shot
 /// lifecycle, the rules and the turn decision.
-class GamePlayController : public engine::Behaviour {
+class GamePlayController : public Singleton<GamePlayController> {
   public:
-    static inline GamePlayController* Inst = nullptr;
     /// Height of the aim line, set at match start.
     static inline float constantY = 0.0f;
 
@@ -158,10 +157,9 @@ class GamePlayController : public engine::Behaviour {
     /// Raised once when the match result is known.
     static inline Event<MatchResult> OnMatchResult;
 
-    void awake() override;
+    void onAwake() override;
     void start() override;
     void update() override;
-    void onDestroy() override;
 
     // --- Table state.
     /// Every BallList ball and the cue ball at a speed of at most 0.2.

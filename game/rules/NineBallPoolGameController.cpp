@@ -37,8 +37,7 @@ void setHighlight(GameObject* entry, bool on) {
 
 } // namespace
 
-void NineBallPoolGameController::awake() {
-    Inst = this;
+void NineBallPoolGameController::onAwake() {
     // The panel is looked up at creation, so that the match controller's start can highlight.
     NineBallToShow.clear();
     if (GameObject* panel = engine::GameObject::find("NineBallToShow"))
@@ -47,12 +46,8 @@ void NineBallPoolGameController::awake() {
 }
 
 void NineBallPoolGameController::start() {
-    if (shot::isNineBall() && AvailableBalls.empty() && GamePlayController::Inst)
-        AvailableBalls = GamePlayController::Inst->BallList;
-}
-
-void NineBallPoolGameController::onDestroy() {
-    if (Inst == this) Inst = nullptr;
+    if (shot::isNineBall() && AvailableBalls.empty())
+        AvailableBalls = GamePlayController::required().BallList;
 }
 
 void NineBallPoolGameController::SetBallPos(GameObject& ball, int ballNum) {
@@ -102,9 +97,8 @@ void NineBallPoolGameController::ResetBallHighlightOnTable() {
 }
 
 void NineBallPoolGameController::CheckIfUserHitLowestBallOrNot() {
-    auto* gpc = GamePlayController::Inst;
-    const CueBall* cue = CueBall::Inst;
-    if (!gpc || !cue) return;
+    auto* gpc = &GamePlayController::required();
+    const CueBall* cue = &CueBall::required();
     if (!cue->CueBallColliderObjs.empty())
         if (const GameObject* first = cue->CheckFirstBallHitWithCueBall();
             first && ballNumber(first->name()) != CurrentLowestBall) {
@@ -117,8 +111,8 @@ void NineBallPoolGameController::CheckIfUserHitLowestBallOrNot() {
 }
 
 bool NineBallPoolGameController::IsLowestBallPoted(int /*currentTurnIndex*/) const {
-    const auto* gpc = GamePlayController::Inst;
-    if (!gpc || gpc->LastCollectedBall_List.empty()) return false;
+    const auto* gpc = &GamePlayController::required();
+    if (gpc->LastCollectedBall_List.empty()) return false;
     for (const Ball* b : gpc->LastCollectedBall_List) {
         if (!b) continue;
         const int n = b->number();
@@ -141,8 +135,7 @@ void NineBallPoolGameController::UpdateBallListToShow(const std::string& ballNam
 }
 
 void NineBallPoolGameController::CheckUserWinning() {
-    auto* gpc = GamePlayController::Inst;
-    if (!gpc) return;
+    auto* gpc = &GamePlayController::required();
     if (gpc->IsHitedWrongBall) {
         gpc->CanRePos9BallOnTable = true;
         return;
@@ -155,8 +148,8 @@ engine::Sequence NineBallPoolGameController::RePose9BallOnTable() {
     if (!NineBallToShow.empty()) setIconShown(NineBallToShow.back(), true);
     GameObject* g = engine::GameObject::find("9");
     Ball* nine = g ? g->getComponent<Ball>() : nullptr;
-    auto* gpc = GamePlayController::Inst;
-    if (!nine || !gpc) co_return;
+    auto* gpc = &GamePlayController::required();
+    if (!nine) co_return;
     const Vector3 spot = nine->NineballIntialPos;
     putBallAtRest(*g, {spot.x, kLiftHeight, spot.z});
     nine->IsBallPoted = false;
@@ -192,8 +185,8 @@ void NineBallPoolGameController::SetNineOnTable() {
 }
 
 void NineBallPoolGameController::UpdateAvailableBallList(const Json& availbaleBallList) {
-    auto* gpc = GamePlayController::Inst;
-    if (!gpc || !availbaleBallList.is_array() || availbaleBallList.empty()) return;
+    auto* gpc = &GamePlayController::required();
+    if (!availbaleBallList.is_array() || availbaleBallList.empty()) return;
     AvailableBalls.clear();
     for (const Json& entry : availbaleBallList) {
         const std::string name = JsonRead::text(entry);

@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/scene/Behaviour.h"
 #include "game/core/Json.h"
+#include "game/core/Singleton.h"
 
 #include <string>
 #include <vector>
@@ -15,10 +15,8 @@ class Ball;
 
 /// The nine-ball rules: the rack, the balls still in play, the lowest-ball rule with its ring on
 /// the table and its panel highlight, the win on the 9 and the re-spot of the 9.
-class NineBallPoolGameController : public engine::Behaviour {
+class NineBallPoolGameController : public Singleton<NineBallPoolGameController> {
   public:
-    static inline NineBallPoolGameController* Inst = nullptr;
-
     /// Number of the lowest ball still on the table, which the cue ball must contact first.
     int CurrentLowestBall = 1;
     /// Object balls still in play, in child order; a potted ball other than the 9 leaves.
@@ -28,9 +26,8 @@ class NineBallPoolGameController : public engine::Behaviour {
     /// Name of the bundle template of the lowest-ball ring.
     std::string HighLightRing = "Ring_Canvas";
 
-    void awake() override;
+    void onAwake() override;
     void start() override;
-    void onDestroy() override;
 
     /// Places rack ball `ball` by its number 1 to 9; other numbers are ignored.
     void SetBallPos(engine::GameObject& ball, int ballNum);

@@ -308,10 +308,9 @@ std::vector<Vector3> PracticeBot::placesAround(const BotTable& t, Vector3 refuse
 
 BotTable PracticeBot::readTable() {
     BotTable t;
-    auto* gpc = GamePlayController::Inst;
-    auto* cue = CueBall::Inst;
-    if (cue) t.cue = cue->transform().position();
-    if (!gpc) return t;
+    // The bot plays a whole table: each of these is part of it.
+    const GamePlayController* gpc = &GamePlayController::required();
+    t.cue = CueBall::required().transform().position();
     for (const Ball* b : gpc->BallList)
         if (b && !b->IsBallPoted && b->gameObject().activeInHierarchy())
             t.balls.push_back({b->gameObject().name(), b->transform().position()});
@@ -345,11 +344,10 @@ BotTable PracticeBot::readTable() {
             for (std::size_t i = 0; i < scene->rootCount(); ++i)
                 if (engine::GameObject* r = scene->root(i)) collectPockets(*r, t.pockets);
 
-    if (auto* h = CueBallMoveHandler::Inst) {
-        const auto* touch = h->gameObject().getComponent<engine::Collider>();
-        t.mustPlace = h->IsBallDragging;
-        t.ballInHand = t.mustPlace || (touch && touch->enabled());
-    }
+    const CueBallMoveHandler& hand = CueBallMoveHandler::required();
+    const auto* touch = hand.gameObject().getComponent<engine::Collider>();
+    t.mustPlace = hand.IsBallDragging;
+    t.ballInHand = t.mustPlace || (touch && touch->enabled());
     t.breakArea = shot::turnCount() == 1;
     t.rackIntact = !gpc->IsBallBreaked();
     return t;

@@ -19,16 +19,8 @@ constexpr const char* kStartInHand = "StartCueBallInHandIndicator";
 
 } // namespace
 
-void PracticeGameHandler::awake() {
-    Inst = this;
-}
-
 void PracticeGameHandler::start() {
     if (shot::isPractice()) StartStickDragIndicator();
-}
-
-void PracticeGameHandler::onDestroy() {
-    if (Inst == this) Inst = nullptr;
 }
 
 void PracticeGameHandler::showHand(const char* objectName, const char* animatorBool, bool shown) {

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/scene/Behaviour.h"
+#include "game/core/Singleton.h"
 
 #include <string>
 
@@ -11,10 +11,8 @@ namespace game {
 
 /// The practice tutorial: animated hands with footer texts that teach aiming, pulling, the cue
 /// adjuster and the cue ball in hand, each offered once per match.
-class PracticeGameHandler : public engine::Behaviour {
+class PracticeGameHandler : public Singleton<PracticeGameHandler> {
   public:
-    static inline PracticeGameHandler* Inst = nullptr;
-
     bool IsDragIndicatorRunning = false;
     bool IsPullIndicatorRunning = false;
     /// The cue adjuster tap hand is showing.
@@ -37,9 +35,7 @@ class PracticeGameHandler : public engine::Behaviour {
     static constexpr const char* kInHandText =
         "Move The Cue Ball And Place Where Your Target Will Easy To Pot.";
 
-    void awake() override;
     void start() override;
-    void onDestroy() override;
 
     void StartStickDragIndicator();
     void StopStickDragIndicator();

@@ -14,13 +14,6 @@ namespace game {
 
 namespace {
 
-template <class T, class Fn>
-void bind(engine::ComponentRegistry& r, const char* type, const char* op, Fn fn) {
-    r.addOperation(type, op, [fn](engine::Component& c, const std::string& arg) {
-        if (auto* t = dynamic_cast<T*>(&c)) fn(*t, arg);
-    });
-}
-
 // A bound argument that is not a whole number leaves the operation undone.
 bool parseIndex(const std::string& s, int& out) {
     if (s.empty()) return false;
@@ -35,24 +28,28 @@ bool parseIndex(const std::string& s, int& out) {
 
 void registerRulesTypes(engine::ComponentRegistry& r) {
     r.add<GamePlayController>("GamePlayController");
+    r.add<NineBallPoolGameController>("NineBallPoolGameController");
     r.add<User>("User");
     r.add<UserController>("UserController");
-    if (!r.has("NineBallPoolGameController")) r.add<NineBallPoolGameController>("NineBallPoolGameController");
-    if (!r.has("PracticeGameHandler")) r.add<PracticeGameHandler>("PracticeGameHandler");
+    r.add<PracticeGameHandler>("PracticeGameHandler");
 
-    bind<UserController>(r, "UserController", "PassTurn", [](UserController& u, const std::string& a) {
-        if (int i = 0; parseIndex(a, i)) u.PassTurn(i);
-    });
-    bind<UserController>(r, "UserController", "ResetTimer",
-                         [](UserController& u, const std::string&) { u.ResetTimer(); });
-    bind<UserController>(r, "UserController", "OnUserTurnTaken",
-                         [](UserController& u, const std::string&) { u.OnUserTurnTaken(); });
+    r.addOperationOf<UserController>("UserController", "PassTurn",
+                                     [](UserController& u, const std::string& a) {
+                                         if (int i = 0; parseIndex(a, i)) u.PassTurn(i);
+                                     });
+    r.addOperationOf<UserController>("UserController", "ResetTimer",
+                                     [](UserController& u, const std::string&) { u.ResetTimer(); });
+    r.addOperationOf<UserController>("UserController", "OnUserTurnTaken",
+                                     [](UserController& u, const std::string&) { u.OnUserTurnTaken(); });
     // The practice tutorial's cue adjuster button and hands.
-    bind<PracticeGameHandler>(r, "PracticeGameHandler", "StopTapIndicator",
-                              [](PracticeGameHandler& p, const std::string&) { p.StopTapIndicator(); });
-    bind<PracticeGameHandler>(r, "PracticeGameHandler", "CueAdjustIndicate",
-                              [](PracticeGameHandler& p, const std::string&) { p.CueAdjustIndicate(); });
-    bind<User>(r, "User", "StopTurnAnimation", [](User& u, const std::string&) { u.StopTurnAnimation(); });
+    r.addOperationOf<PracticeGameHandler>(
+        "PracticeGameHandler", "StopTapIndicator",
+        [](PracticeGameHandler& p, const std::string&) { p.StopTapIndicator(); });
+    r.addOperationOf<PracticeGameHandler>(
+        "PracticeGameHandler", "CueAdjustIndicate",
+        [](PracticeGameHandler& p, const std::string&) { p.CueAdjustIndicate(); });
+    r.addOperationOf<User>("User", "StopTurnAnimation",
+                           [](User& u, const std::string&) { u.StopTurnAnimation(); });
 }
 
 } // namespace game

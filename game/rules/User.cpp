@@ -18,8 +18,7 @@ template <class T> T* componentOf(engine::GameObject* g) {
 
 } // namespace
 
-void User::awake() {
-    Inst = this;
+void User::onAwake() {
     engine::GameObject* body = gameObject().child(0);
     if (!body) return;
     Timer = componentOf<engine::Image>(body->findChild("UserTimer"));
@@ -31,10 +30,6 @@ void User::awake() {
     }
     if (engine::GameObject* bg = body->findChild("Username_Bg"))
         UserName_Text = componentOf<engine::Text>(bg->child(0));
-}
-
-void User::onDestroy() {
-    if (Inst == this) Inst = nullptr;
 }
 
 void User::deserialize(engine::FieldReader& f) {

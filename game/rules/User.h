@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/scene/Behaviour.h"
 #include "engine/time/Sequence.h"
+#include "game/core/Singleton.h"
 
 namespace engine {
 class Image;
@@ -10,12 +10,10 @@ class Text;
 namespace game {
 
 /// One seat of the match screen: "User" (the local player) or "Opponent". Shows the seat's turn
-/// ring, a radial image that empties over the turn.
-class User : public engine::Behaviour {
+/// ring, a radial image that empties over the turn. Each seat overwrites `Inst` when created;
+/// nothing in the rules relies on it.
+class User : public Singleton<User> {
   public:
-    /// Each seat overwrites it when created; nothing in the rules relies on it.
-    static inline User* Inst = nullptr;
-
     /// The seat's player index: 0 on "User", 1 on "Opponent" (set by the seat controller).
     int userId = 0;
     /// The turn ring: image "UserTimer" under the seat's first child (null when the seat has none).
@@ -29,8 +27,7 @@ class User : public engine::Behaviour {
     /// A ring countdown is in progress.
     bool isTimerRunning = false;
 
-    void awake() override;
-    void onDestroy() override;
+    void onAwake() override;
     void deserialize(engine::FieldReader& f) override;
 
     /// Fills the ring and starts counting down `time` seconds; a countdown already running is

@@ -11,14 +11,9 @@
 
 namespace game {
 
-void UserController::awake() {
-    Inst = this;
+void UserController::onAwake() {
     AddUserToUserList();
     SetUserId(0, 1);
-}
-
-void UserController::onDestroy() {
-    if (Inst == this) Inst = nullptr;
 }
 
 void UserController::AddUserToUserList() {

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/scene/Behaviour.h"
+#include "game/core/Singleton.h"
 
 #include <vector>
 
@@ -9,10 +9,8 @@ class User;
 
 /// The two seats of a match, whose turn it is (0 = the local player, 1 = the opponent, on every
 /// device), how many turns have started, and the 30-second turn ring.
-class UserController : public engine::Behaviour {
+class UserController : public Singleton<UserController> {
   public:
-    static inline UserController* Inst = nullptr;
-
     /// Length of the turn ring in seconds, for both seats, every game and mode.
     static constexpr float kTurnTime = 30.0f;
 
@@ -27,8 +25,7 @@ class UserController : public engine::Behaviour {
     /// [0] the "User" seat, [1] the "Opponent" seat; an entry is null when the screen lacks that seat.
     std::vector<User*> UserList;
 
-    void awake() override;
-    void onDestroy() override;
+    void onAwake() override;
 
     /// Collects the seats "User" and "Opponent", in that order.
     void AddUserToUserList();

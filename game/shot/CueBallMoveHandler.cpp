@@ -48,18 +48,13 @@ bool isBreakTurn() {
 
 } // namespace
 
-void CueBallMoveHandler::awake() {
-    Inst = this;
+void CueBallMoveHandler::onAwake() {
     BallMoveSprite = imageNamed("BallMoveSprite");
     UserHandSprite = imageNamed("UserHandSprite");
     MovementHighlightSprite = imageNamed("MovementHighlightSprite");
     setShown(BallMoveSprite, false);
     setShown(UserHandSprite, false);
     setShown(MovementHighlightSprite, false);
-}
-
-void CueBallMoveHandler::onDestroy() {
-    if (Inst == this) Inst = nullptr;
 }
 
 GameObject* CueBallMoveHandler::imageNamed(const char* name) {
@@ -103,7 +98,7 @@ void CueBallMoveHandler::SetBallForMove(bool isEnable) {
     ShowHandOnCueBall(false);
     if (isBreakTurn()) ShowMoveAria(true);
     setShown(BallMoveSprite, true);
-    if (auto* sc = StickController::Inst) setShown(sc->gameObject().child(0), isEnable);
+    setShown(StickController::required().gameObject().child(0), isEnable);
     setShown(shot::findObject("DummyCueBall"), isEnable);
     setShown(shot::findObject("CueBallTargetObj1"), isEnable);
     setShown(shot::findObject("AfterCueBallHitTarget1DirObj"), isEnable);
@@ -112,7 +107,7 @@ void CueBallMoveHandler::SetBallForMove(bool isEnable) {
 void CueBallMoveHandler::SetBallForMovement() {
     IsBallDragging = true;
     setHeld(cueBall(), true);
-    if (auto* cb = CueBall::Inst) cb->ResetCueBall();
+    CueBall::required().ResetCueBall();
     SetBallForMove(false);
 }
 
@@ -187,8 +182,8 @@ void CueBallMoveHandler::SetCueBallOnTable() {
     setShown(BallMoveSprite, false);
     ShowHandOnCueBall(true);
     ShowMoveAria(false);
-    auto* gpc = GamePlayController::Inst;
-    if (gpc) gpc->EnableObjects(true);
+    GamePlayController& gpc = GamePlayController::required();
+    gpc.EnableObjects(true);
     if (GameObject* cb = cueBall()) {
         setHeld(cb, false);
         Vector3 local = cb->transform().localPosition();
@@ -197,7 +192,7 @@ void CueBallMoveHandler::SetCueBallOnTable() {
             cb->transform().parent() ? cb->transform().parent()->transformPoint(local) : local;
         placeBall(*cb, world);
     }
-    if (gpc) gpc->UpdateStickPos();
+    gpc.UpdateStickPos();
 }
 
 void CueBallMoveHandler::DragBeginForOpponent() {

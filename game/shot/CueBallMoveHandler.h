@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/math/Vector3.h"
-#include "engine/scene/Behaviour.h"
+#include "game/core/Singleton.h"
 
 namespace engine {
 class Collider;
@@ -12,10 +12,8 @@ namespace game {
 /// Ball in hand: a touch target on the cue ball. The player presses it, drags the cue ball within
 /// the allowed area (behind the head string on the break) and lets go; the drop is accepted only
 /// over the cloth. While the ball is held the stick and the aim guide are hidden.
-class CueBallMoveHandler : public engine::Behaviour {
+class CueBallMoveHandler : public Singleton<CueBallMoveHandler> {
   public:
-    static inline CueBallMoveHandler* Inst = nullptr;
-
     /// Where the cue ball's centre may be put (world x and z).
     static constexpr float kMinX = -8.43f;
     static constexpr float kMaxX = 9.1f;
@@ -38,8 +36,7 @@ class CueBallMoveHandler : public engine::Behaviour {
     engine::GameObject* UserHandSprite = nullptr;
     engine::GameObject* MovementHighlightSprite = nullptr;
 
-    void awake() override;
-    void onDestroy() override;
+    void onAwake() override;
     void update() override;
     void onPointerDown() override;
     void onPointerUp() override;

@@ -55,16 +55,8 @@ float constantY() {
 
 } // namespace
 
-void DrawLineHandler::awake() {
-    Inst = this;
-}
-
 void DrawLineHandler::start() {
     lookUp();
-}
-
-void DrawLineHandler::onDestroy() {
-    if (Inst == this) Inst = nullptr;
 }
 
 void DrawLineHandler::lookUp() {
@@ -99,11 +91,10 @@ void DrawLineHandler::setLine(engine::LineRenderer* lr, std::initializer_list<Ve
 
 bool DrawLineHandler::isLegalTarget(int n) {
     if (shot::isNineBall()) {
-        const auto* nine = NineBallPoolGameController::Inst;
-        return nine && n == nine->CurrentLowestBall;
+        return n == NineBallPoolGameController::required().CurrentLowestBall;
     }
-    const auto* gpc = GamePlayController::Inst;
-    if (!gpc || !gpc->IsBallDecided) return n != 8;
+    const auto* gpc = &GamePlayController::required();
+    if (!gpc->IsBallDecided) return n != 8;
     const int turn = shot::currentTurn();
     const bool ownsSolids = gpc->solid == turn;
     const bool ownsStripes = gpc->stripes == turn;
@@ -115,8 +106,8 @@ bool DrawLineHandler::isLegalTarget(int n) {
 
 void DrawLineHandler::DrawLine() {
     lookUp();
-    auto* gpc = GamePlayController::Inst;
-    if (!dummyCueBallObj || !dummyBody_ || !gpc) return;
+    auto* gpc = &GamePlayController::required();
+    if (!dummyCueBallObj || !dummyBody_) return;
 
     const Vector3 aim = dummyCueBallObj->transform().forward();
     dummyCueBallHit = dummyBody_->sweepTest(aim, kSweepDistance);
@@ -196,12 +187,12 @@ void DrawLineHandler::ShowBallIndicatorBasedOnUserBall(int ballNum, const std::s
     }
     if (colliderName != "ball") return;
     if (shot::isNineBall()) {
-        const auto* nine = NineBallPoolGameController::Inst;
-        ring_->setSprite(nine && ballNum == nine->CurrentLowestBall ? "white_ring" : "red_ring");
+        const bool lowest = ballNum == NineBallPoolGameController::required().CurrentLowestBall;
+        ring_->setSprite(lowest ? "white_ring" : "red_ring");
         return;
     }
-    const auto* gpc = GamePlayController::Inst;
-    if (!gpc || !gpc->IsBallDecided) return;
+    const auto* gpc = &GamePlayController::required();
+    if (!gpc->IsBallDecided) return;
     const int turn = shot::currentTurn();
     const bool eightOk = shot::canStrikeEight(turn);
     bool white;
@@ -215,8 +206,7 @@ void DrawLineHandler::ShowBallIndicatorBasedOnUserBall(int ballNum, const std::s
 }
 
 void DrawLineHandler::DetectAfterBorderBallHitDir(const engine::RaycastHit& hit) {
-    auto* gpc = GamePlayController::Inst;
-    if (!gpc) return;
+    auto* gpc = &GamePlayController::required();
     if (!hit.gameObject || !hit.gameObject->tagContains("border")) {
         gpc->afterBorderHitObjName = "";
         return;

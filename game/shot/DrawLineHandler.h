@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/math/Vector3.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/scene/Behaviour.h"
+#include "game/core/Singleton.h"
 
 #include <optional>
 #include <string>
@@ -19,10 +19,8 @@ namespace game {
 /// object ball will run, where the cue ball will glance off, and whether the target is legal
 /// (white or red ring). The predicted direction and the name of the object met are what the
 /// strike and the first contact use, so the object ball leaves along the line shown.
-class DrawLineHandler : public engine::Behaviour {
+class DrawLineHandler : public Singleton<DrawLineHandler> {
   public:
-    static inline DrawLineHandler* Inst = nullptr;
-
     /// Ball number passed for a cushion or pocket.
     static constexpr int kNoBall = 16;
     /// Sweep length of both predictions.
@@ -39,9 +37,7 @@ class DrawLineHandler : public engine::Behaviour {
     /// The predicted object-ball direction.
     engine::Vector3 dummyCueHitNormalPoint{};
 
-    void awake() override;
     void start() override;
-    void onDestroy() override;
 
     /// Recomputes and draws the prediction (called every frame the table is at rest and aimable).
     void DrawLine();

@@ -18,13 +18,13 @@ void MouseController::onPointerDrag() {
 
 void MouseController::onPointerUp() {
     dragging_ = false;
-    if (auto* sc = StickController::Inst) sc->SetStickPositionValue();
+    StickController::required().SetStickPositionValue();
     if (shot::isCash() && shot::holdsTurn()) shot::sendStickPositionOnMouseUp();
     shot::closeSettingsUnlessPointerOnIt();
 }
 
 void MouseController::MouseUpForOpponent() {
-    if (auto* sc = StickController::Inst) sc->SetStickPositionValue();
+    StickController::required().SetStickPositionValue();
 }
 
 } // namespace game

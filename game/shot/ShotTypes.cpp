@@ -12,11 +12,10 @@ namespace game {
 
 namespace {
 
+// The shot controls' operations take no argument.
 template <class T, class Fn>
 void bind(engine::ComponentRegistry& r, const char* type, const char* op, Fn fn) {
-    r.addOperation(type, op, [fn](engine::Component& c, const std::string&) {
-        if (auto* t = dynamic_cast<T*>(&c)) fn(*t);
-    });
+    r.addOperationOf<T>(type, op, [fn](T& t, const std::string&) { fn(t); });
 }
 
 } // namespace

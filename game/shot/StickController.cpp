@@ -20,8 +20,7 @@ void StickController::deserialize(engine::FieldReader& f) {
     f.ref("StickTrans", StickTrans);
 }
 
-void StickController::awake() {
-    Inst = this;
+void StickController::onAwake() {
     if (!StickTrans) StickTrans = shot::findObject("StickTrans");
 }
 
@@ -31,10 +30,6 @@ void StickController::onEnable() {
 }
 void StickController::onDisable() {
     canCheckAnotherCueRotation = true;
-}
-
-void StickController::onDestroy() {
-    if (Inst == this) Inst = nullptr;
 }
 
 engine::GameObject* StickController::dummyCueBall() {
@@ -52,7 +47,7 @@ void StickController::update() {
     if (canCheckAnotherCueRotation) startSequence(RotationStep(), "RotationStep");
 
     if (in.pointerWentDown()) {
-        if (auto* gpc = GamePlayController::Inst) gpc->CheckAndUpdateStickPosOnDragStart();
+        GamePlayController::required().CheckAndUpdateStickPosOnDragStart();
         if (shot::isCash() && shot::holdsTurn()) shot::sendCheckStickPos();
         isFirstTouch = true;
         displayTouched = true;
@@ -60,15 +55,14 @@ void StickController::update() {
         if (shot::isPractice() && PracticeGameHandler::Inst) PracticeGameHandler::Inst->StopDragIndicator();
     }
     if (in.pointerWentUp()) {
-        if (auto* gpc = GamePlayController::Inst) gpc->canRun = true;
+        GamePlayController::required().canRun = true;
         displayTouched = false;
     }
 }
 
 engine::Sequence StickController::RotationStep() {
     canCheckAnotherCueRotation = false;
-    auto* gpc = GamePlayController::Inst;
-    if (!gpc || !gpc->IsAllBallStable()) {
+    if (!GamePlayController::required().IsAllBallStable()) {
         canCheckAnotherCueRotation = true;
         co_return;
     }

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
-#include "engine/scene/Behaviour.h"
+#include "game/core/Singleton.h"
 
 namespace engine {
 class GameObject;
@@ -12,10 +12,8 @@ namespace game {
 /// The cue stick: turns about the cue ball as the finger slides over the table, and draws back
 /// along its own axis as the power widget is pulled. On the watcher's device it follows the
 /// shooter's stick through the "for opponent" operations.
-class StickController : public engine::Behaviour {
+class StickController : public Singleton<StickController> {
   public:
-    static inline StickController* Inst = nullptr;
-
     /// Length of a full pull, in world units along the stick's axis.
     static constexpr float kPullLength = 5.0f;
 
@@ -38,10 +36,9 @@ class StickController : public engine::Behaviour {
     engine::Vector3 touchMousePos{};
 
     void deserialize(engine::FieldReader& f) override;
-    void awake() override;
+    void onAwake() override;
     void onEnable() override;
     void onDisable() override;
-    void onDestroy() override;
     void update() override;
 
     /// Records the pull line from where the stick stands now.

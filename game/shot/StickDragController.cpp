@@ -45,14 +45,6 @@ void StickDragController::deserialize(engine::FieldReader& f) {
     f.ref("stick", stick);
 }
 
-void StickDragController::awake() {
-    Inst = this;
-}
-
-void StickDragController::onDestroy() {
-    if (Inst == this) Inst = nullptr;
-}
-
 float StickDragController::handleY() const {
     return stick ? stick->transform().localPosition().y : kRestY;
 }

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/math/Vector3.h"
-#include "engine/scene/Behaviour.h"
+#include "game/core/Singleton.h"
 
 namespace engine {
 class GameObject;
@@ -10,10 +10,8 @@ namespace game {
 
 /// The power widget: dragging its handle down sets the power in steps of 0.05 and draws the cue
 /// stick back; letting go strikes.
-class StickDragController : public engine::Behaviour {
+class StickDragController : public Singleton<StickDragController> {
   public:
-    static inline StickDragController* Inst = nullptr;
-
     /// The handle's local y at rest, and the range it moves in.
     static constexpr float kRestY = -104.0f;
     static constexpr float kMinY = -313.0f;
@@ -33,8 +31,6 @@ class StickDragController : public engine::Behaviour {
     bool IsTimeOutReceiveAndResetStick = false;
 
     void deserialize(engine::FieldReader& f) override;
-    void awake() override;
-    void onDestroy() override;
     void update() override;
 
     /// Finger down on the widget.

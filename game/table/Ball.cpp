@@ -43,8 +43,7 @@ float frameDt() {
 
 } // namespace
 
-void Ball::awake() {
-    Inst = this;
+void Ball::onAwake() {
     body = gameObject().getComponent<engine::Rigidbody>();
     ballCollider = gameObject().getComponent<engine::Collider>();
     meshRenderer = gameObject().getComponent<engine::MeshRenderer>();
@@ -54,10 +53,6 @@ void Ball::awake() {
 void Ball::start() {
     if (gameObject().name() == "8") EightballInitialPos = kFootSpot;
     if (gameObject().name() == "9") NineballIntialPos = kFootSpot;
-}
-
-void Ball::onDestroy() {
-    if (Inst == this) Inst = nullptr;
 }
 
 int Ball::number() const {

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/math/Vector3.h"
-#include "engine/scene/Behaviour.h"
+#include "game/core/Singleton.h"
 
 #include <string>
 #include <vector>
@@ -16,12 +16,10 @@ class Rigidbody;
 namespace game {
 
 /// An object ball: its corrections on top of the engine's physics while it is on the table, its
-/// scripted path down a pocket, and its pot report.
-class Ball : public engine::Behaviour {
+/// scripted path down a pocket, and its pot report. `Inst` is the object ball created last (not
+/// relied on).
+class Ball : public Singleton<Ball> {
   public:
-    /// The object ball created last (not relied on).
-    static inline Ball* Inst = nullptr;
-
     engine::Rigidbody* body = nullptr;
     engine::Collider* ballCollider = nullptr;
     engine::MeshRenderer* meshRenderer = nullptr;
@@ -55,9 +53,8 @@ class Ball : public engine::Behaviour {
     engine::GameObject* AfterPotTarget1Obj = nullptr;
     engine::GameObject* AfterPotTarget2Obj = nullptr;
 
-    void awake() override;
+    void onAwake() override;
     void start() override;
-    void onDestroy() override;
     void fixedUpdate() override;
     void update() override;
     void onCollisionEnter(const engine::Collision& c) override;

@@ -42,8 +42,7 @@ void setRendererVisible(engine::GameObject* g, bool show) {
 
 } // namespace
 
-void CueBall::awake() {
-    Inst = this;
+void CueBall::onAwake() {
     body = gameObject().getComponent<engine::Rigidbody>();
     ballCollider = gameObject().getComponent<engine::Collider>();
     cueball_child = gameObject().child(0);
@@ -52,10 +51,6 @@ void CueBall::awake() {
 
 void CueBall::start() {
     IntialCueBallPos = transform().position();
-}
-
-void CueBall::onDestroy() {
-    if (Inst == this) Inst = nullptr;
 }
 
 void CueBall::playSound(std::size_t i, float volume) {

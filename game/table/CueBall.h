@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/math/Vector3.h"
-#include "engine/scene/Behaviour.h"
+#include "game/core/Singleton.h"
 
 #include <vector>
 
@@ -16,10 +16,8 @@ namespace game {
 
 /// The cue ball: its corrections, the first-contact response that sends the object ball along
 /// the aimed line, its drop into a pocket and its trip to the return rail.
-class CueBall : public engine::Behaviour {
+class CueBall : public Singleton<CueBall> {
   public:
-    static inline CueBall* Inst = nullptr;
-
     engine::Rigidbody* body = nullptr;
     engine::Collider* ballCollider = nullptr;
     /// The cue ball's first child; drawn with the ball, turned during the first-contact response.
@@ -59,9 +57,8 @@ class CueBall : public engine::Behaviour {
     /// A cue ball entering a pocket at this speed or slower is drawn into it.
     static constexpr float kPullSpeed = 2.5f;
 
-    void awake() override;
+    void onAwake() override;
     void start() override;
-    void onDestroy() override;
     void fixedUpdate() override;
     void onCollisionEnter(const engine::Collision& c) override;
     void onCollisionStay(const engine::Collision& c) override;

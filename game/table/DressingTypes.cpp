@@ -10,16 +10,6 @@
 
 namespace game {
 
-namespace {
-
-template <class Fn> void bindLight(engine::ComponentRegistry& r, const char* op, Fn fn) {
-    r.addOperation("LightHandler", op, [fn](engine::Component& c, const std::string& arg) {
-        if (auto* h = dynamic_cast<LightHandler*>(&c)) fn(*h, arg);
-    });
-}
-
-} // namespace
-
 void registerDressingTypes(engine::ComponentRegistry& r) {
     r.add<TableCustomization>("TableCustomization");
     r.add<FakeShadowController>("FakeShadowController");
@@ -29,13 +19,17 @@ void registerDressingTypes(engine::ComponentRegistry& r) {
     r.add<TestScript>("TestScript");
 
     // The sliders bind with "passValue": the operation gets the slider's value as text.
-    bindLight(r, "OnCenterLightChange",
-              [](LightHandler& h, const std::string& v) { h.OnLightChangeText("center", v); });
-    bindLight(r, "OnLeftLightChange",
-              [](LightHandler& h, const std::string& v) { h.OnLightChangeText("left", v); });
-    bindLight(r, "OnRightLightChange",
-              [](LightHandler& h, const std::string& v) { h.OnLightChangeText("right", v); });
-    bindLight(r, "OnClickClose", [](LightHandler& h, const std::string&) { h.OnClickClose(); });
+    r.addOperationOf<LightHandler>(
+        "LightHandler", "OnCenterLightChange",
+        [](LightHandler& h, const std::string& v) { h.OnLightChangeText("center", v); });
+    r.addOperationOf<LightHandler>(
+        "LightHandler", "OnLeftLightChange",
+        [](LightHandler& h, const std::string& v) { h.OnLightChangeText("left", v); });
+    r.addOperationOf<LightHandler>(
+        "LightHandler", "OnRightLightChange",
+        [](LightHandler& h, const std::string& v) { h.OnLightChangeText("right", v); });
+    r.addOperationOf<LightHandler>("LightHandler", "OnClickClose",
+                                   [](LightHandler& h, const std::string&) { h.OnClickClose(); });
 }
 
 } // namespace game

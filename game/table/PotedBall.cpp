@@ -36,15 +36,10 @@ void placeAtStart(engine::Rigidbody& body, const engine::GameObject* start) {
 
 } // namespace
 
-void PotedBall::awake() {
-    Inst = this;
+void PotedBall::onAwake() {
     GrillStartPoint = findPoint("GrillStartPoint");
     GrillTurnPoint = findPoint("GrillTurnPoint");
     GrillEndPoint = findPoint("GrillEndPoint");
-}
-
-void PotedBall::onDestroy() {
-    if (Inst == this) Inst = nullptr;
 }
 
 Vector3 PotedBall::rollingEuler() const {

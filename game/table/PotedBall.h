@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/math/Vector3.h"
-#include "engine/scene/Behaviour.h"
+#include "game/core/Singleton.h"
 
 #include <functional>
 
@@ -16,10 +16,8 @@ class CueBall;
 
 /// The ball-return rail beside the table: potted balls roll from its start over the bend to the
 /// end stop and queue up there.
-class PotedBall : public engine::Behaviour {
+class PotedBall : public Singleton<PotedBall> {
   public:
-    static inline PotedBall* Inst = nullptr;
-
     engine::GameObject* GrillStartPoint = nullptr;
     engine::GameObject* GrillTurnPoint = nullptr;
     engine::GameObject* GrillEndPoint = nullptr;
@@ -32,8 +30,7 @@ class PotedBall : public engine::Behaviour {
     /// Name of the cue ball's rail sequence.
     static constexpr const char* kCueBallRail = "CueBallOnGrill";
 
-    void awake() override;
-    void onDestroy() override;
+    void onAwake() override;
 
     /// Puts a potted object ball on the rail (staggered behind balls still in transit) and rolls
     /// it to the end of the queue.

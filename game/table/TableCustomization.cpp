@@ -49,8 +49,7 @@ template <class T> std::string tierOf(const T* tc) {
 
 } // namespace
 
-void TableCustomization::awake() {
-    Inst = this;
+void TableCustomization::onAwake() {
     TableBaseBorder = engine::GameObject::find("TableBaseBorder");
     TableBorder = engine::GameObject::find("TableBorder");
     TableHole = engine::GameObject::find("TableHole");
@@ -64,10 +63,6 @@ void TableCustomization::awake() {
 
 void TableCustomization::start() {
     ApplyTableLook(currentMode(), currentTier());
-}
-
-void TableCustomization::onDestroy() {
-    if (Inst == this) Inst = nullptr;
 }
 
 GameMode TableCustomization::currentMode() {

@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/scene/Behaviour.h"
 #include "game/core/GameMode.h"
+#include "game/core/Singleton.h"
 
 #include <string>
 
@@ -13,10 +13,8 @@ namespace game {
 
 /// Dresses the match table for the tier being played: materials of the frame, cushions, pockets,
 /// bed and cue, and the brightness of the main light. Purely cosmetic.
-class TableCustomization : public engine::Behaviour {
+class TableCustomization : public Singleton<TableCustomization> {
   public:
-    static inline TableCustomization* Inst = nullptr;
-
     engine::GameObject* TableBaseBorder = nullptr;
     engine::GameObject* TableBorder = nullptr;
     engine::GameObject* TableHole = nullptr;
@@ -33,10 +31,9 @@ class TableCustomization : public engine::Behaviour {
     static constexpr float kDimIntensity = 1.0f;
 
     /// Finds the dressed objects by name.
-    void awake() override;
+    void onAwake() override;
     /// Dresses the table for the mode and tier of the table controller.
     void start() override;
-    void onDestroy() override;
 
     /// Skin and lighting for `mode` and tier name `tier` (a practice table is always "Golden").
     void ApplyTableLook(GameMode mode, const std::string& tier);

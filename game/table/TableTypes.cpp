@@ -1,7 +1,6 @@
 #include "game/table/TableTypes.h"
 
 #include "engine/assets/ComponentRegistry.h"
-#include "game/core/Constant.h"
 #include "game/table/Ball.h"
 #include "game/table/CueBall.h"
 #include "game/table/PotedBall.h"
@@ -9,7 +8,6 @@
 namespace game {
 
 void registerTableTypes(engine::ComponentRegistry& r) {
-    r.add<Constant>("Constant");
     r.add<Ball>("Ball");
     r.add<CueBall>("CueBall");
     r.add<PotedBall>("PotedBall");

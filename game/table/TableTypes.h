@@ -6,7 +6,7 @@ class ComponentRegistry;
 
 namespace game {
 
-/// Registers the table's component types (constants, balls, cue ball, rail).
+/// Registers the table's component types (balls, cue ball, rail).
 void registerTableTypes(engine::ComponentRegistry& registry);
 
 } // namespace game

@@ -1,18 +1,13 @@
 #pragma once
-#include "engine/scene/Behaviour.h"
 #include "game/core/Json.h"
+#include "game/core/Singleton.h"
 
 namespace game {
 
 /// The feedback screen.
 /// Declared with the operations other subsystems call; its own issue fills them in.
-class FeedBack : public engine::Behaviour {
+class FeedBack : public Singleton<FeedBack> {
   public:
-    static inline FeedBack* Inst = nullptr;
-
-    void awake() override;
-    void onDestroy() override;
-
     /// Feedback list "GAF".
     virtual void OnReceiveFeedbackUsers(const Json& data);
 };

@@ -2,14 +2,6 @@
 
 namespace game {
 
-void FindFriend::awake() {
-    Inst = this;
-}
-
-void FindFriend::onDestroy() {
-    if (Inst == this) Inst = nullptr;
-}
-
 void FindFriend::OnReceveSearchFriendData(const Json& /*data*/) {}
 void FindFriend::OnReceiveRequestedUserList(const Json& /*data*/) {}
 void FindFriend::OnReceivePendingFriendList(const Json& /*data*/) {}

@@ -1,18 +1,13 @@
 #pragma once
-#include "engine/scene/Behaviour.h"
 #include "game/core/Json.h"
+#include "game/core/Singleton.h"
 
 namespace game {
 
 /// The friends screen.
 /// Declared with the operations other subsystems call; its own issue fills them in.
-class FindFriend : public engine::Behaviour {
+class FindFriend : public Singleton<FindFriend> {
   public:
-    static inline FindFriend* Inst = nullptr;
-
-    void awake() override;
-    void onDestroy() override;
-
     /// Search results "IU" (an array).
     virtual void OnReceveSearchFriendData(const Json& data);
     /// Requests and friends "ALLF".

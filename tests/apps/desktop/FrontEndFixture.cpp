@@ -1,14 +1,13 @@
 #ifdef TABRIX_DESKTOP_TESTS
 #include "FrontEndFixture.h"
 
-#include "apps/desktop/SceneStubs.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/EngineTypes.h"
 #include "engine/input/Camera.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
-#include "game/core/GameTypes.h"
+#include "game/GameTypes.h"
 
 #include <cmath>
 
@@ -25,9 +24,8 @@ std::string describe(Rgba p) {
 
 void FrontEndFixture::SetUp() {
     engine::registerEngineTypes();
-    // The game's own components, as in the program; anything still unknown is stood in for.
+    // The game's own components, as in the program.
     game::registerGameTypes(engine::ComponentRegistry::instance());
-    desktop::standInForUnknownComponents(desktop::sceneSourceFolders("Pool"));
     std::string error;
     ASSERT_TRUE(theme_.load(desktop::Theme::defaultPath(), error)) << error;
     app_.input().setScreenSize(kWidth, kHeight);

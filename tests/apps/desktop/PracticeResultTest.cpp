@@ -6,9 +6,11 @@
 
 #include "apps/desktop/PracticeSession.h"
 #include "engine/assets/AssetBundle.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/EngineTypes.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
+#include "game/GameTypes.h"
 
 #include "game/rules/GamePlayController.h"
 #include <filesystem>
@@ -19,8 +21,8 @@ namespace {
 TEST(PracticeResult, ALostGameGetsItsBannerOnScreen) {
     engine::Application app;
     engine::registerEngineTypes();
+    game::registerGameTypes(engine::ComponentRegistry::instance());
     desktop::FrontEndHooks hooks = desktop::practiceHooks();
-    hooks.registerTypes();
     app.input().setScreenSize(kWidth, kHeight);
     engine::SceneLoader loader;
     loader.install(app.scenes());

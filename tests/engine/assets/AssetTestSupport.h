@@ -70,12 +70,12 @@ struct Marker : engine::Component {
 };
 
 inline void registerTestTypes() {
-    auto& reg = engine::ComponentRegistry::instance();
-    if (reg.has("Probe")) return;
-    reg.add<Probe>("Probe");
-    reg.add<Marker>("Marker");
-    reg.addOperation("Probe", "Record", [](engine::Component& c, const std::string& arg) {
-        static_cast<Probe&>(c).received.push_back(arg);
+    engine::ComponentRegistry::instance().addSetOnce("asset test", [](engine::ComponentRegistry& reg) {
+        reg.add<Probe>("Probe");
+        reg.add<Marker>("Marker");
+        reg.addOperation("Probe", "Record", [](engine::Component& c, const std::string& arg) {
+            static_cast<Probe&>(c).received.push_back(arg);
+        });
     });
 }
 

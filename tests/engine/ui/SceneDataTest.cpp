@@ -3,6 +3,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/EngineTypes.h"
 #include "engine/assets/FieldReader.h"
 #include "engine/assets/LoadContext.h"
 #include "engine/audio/AudioSource.h"
@@ -12,7 +13,6 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiTypes.h"
 
 using namespace engine;
 using nlohmann::json;
@@ -27,16 +27,16 @@ struct Screen : Component {
 struct SceneDataTest : UiFixture {
     LoadContext ctx{"test.json", nullptr};
     SceneDataTest() {
-        registerUiTypes(ComponentRegistry::instance());
-        ComponentRegistry::instance().add<Screen>("TestScreen");
-        ComponentRegistry::instance().addOperation(
-            "TestScreen", "OnClickBtn", [](Component& c, const std::string& a) {
+        registerEngineTypes();
+        ComponentRegistry::instance().addSetOnce("scene data test", [](ComponentRegistry& r) {
+            r.add<Screen>("TestScreen");
+            r.addOperation("TestScreen", "OnClickBtn", [](Component& c, const std::string& a) {
                 static_cast<Screen&>(c).calls.push_back("OnClickBtn(" + a + ")");
             });
-        ComponentRegistry::instance().addOperation(
-            "TestScreen", "EndEditName", [](Component& c, const std::string& a) {
+            r.addOperation("TestScreen", "EndEditName", [](Component& c, const std::string& a) {
                 static_cast<Screen&>(c).calls.push_back("EndEditName(" + a + ")");
             });
+        });
         ctx.setScene(&scene);
     }
     template <class T> T* load(GameObject* g, const std::string& type, const json& fields) {

@@ -10,13 +10,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/core/GameTypes.h"
+#include "game/GameTypes.h"
 #include "game/lobby/AudioManager.h"
-#include "game/match_ui/MatchUiTypes.h"
 #include "game/match_ui/PlayingInstructionController.h"
 #include "game/match_ui/PlayingUI.h"
 #include "game/multiplayer/TabrixController.h"
-#include "game/rules/RulesTypes.h"
 #include "game/rules/User.h"
 #include "game/rules/UserController.h"
 
@@ -57,10 +55,7 @@ class HudSceneData : public ::testing::Test {
         ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
 
         engine::registerEngineTypes();
-        auto& registry = engine::ComponentRegistry::instance();
-        game::registerRulesTypes(registry);
-        game::registerMatchUiTypes(registry);
-        game::registerGameTypes(registry);
+        game::registerGameTypes(engine::ComponentRegistry::instance());
         auto result = engine::SceneLoader::buildFile(file, "Pool", nullptr);
         ASSERT_TRUE(result.errors.empty()) << result.errors.front();
         ASSERT_NE(result.scene, nullptr);

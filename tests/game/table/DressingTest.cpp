@@ -16,11 +16,10 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "game/core/GameTypes.h"
+#include "game/GameTypes.h"
 #include "game/rules/GamePlayController.h"
 #include "game/table/Ball.h"
 #include "game/table/CueHideSetColor.h"
-#include "game/table/DressingTypes.h"
 #include "game/table/FakeShadowController.h"
 #include "game/table/LightHandler.h"
 #include "game/table/Rotate.h"
@@ -58,7 +57,6 @@ struct DressingTest : ::testing::Test {
         });
         engine::registerEngineTypes();
         game::registerGameTypes(engine::ComponentRegistry::instance());
-        game::registerDressingTypes(engine::ComponentRegistry::instance());
         loader.install(app.scenes());
         load();
     }

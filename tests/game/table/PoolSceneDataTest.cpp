@@ -11,7 +11,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
-#include "game/core/GameTypes.h"
+#include "game/GameTypes.h"
 
 #include <gtest/gtest.h>
 
