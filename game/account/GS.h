@@ -1,8 +1,8 @@
 #pragma once
 #include "engine/math/Vector3.h"
+#include "engine/scene/Singleton.h"
 #include "game/account/UserData.h"
 #include "game/core/Json.h"
-#include "game/core/Singleton.h"
 
 #include <memory>
 #include <string>
@@ -20,7 +20,7 @@ namespace game {
 
 /// The state every screen shares: the player's and the opponent's records, the device identity
 /// the login requests carry, the running table, and events kept for screens not loaded yet.
-class GS : public Singleton<GS> {
+class GS : public engine::Singleton<GS> {
   public:
     UserData _userData;
     UserData _opponentData;

@@ -1,6 +1,6 @@
 #pragma once
+#include "engine/scene/Singleton.h"
 #include "game/core/Event.h"
-#include "game/core/Singleton.h"
 
 #include <string>
 #include <string_view>
@@ -8,7 +8,7 @@
 namespace game {
 
 /// App-wide names, input validation and the chips and name notifications.
-class GlobalClass : public Singleton<GlobalClass> {
+class GlobalClass : public engine::Singleton<GlobalClass> {
   public:
     // Scene names.
     static constexpr std::string_view Pool = "Pool";

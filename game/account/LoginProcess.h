@@ -1,5 +1,5 @@
 #pragma once
-#include "game/core/Singleton.h"
+#include "engine/scene/Singleton.h"
 
 #include <string>
 
@@ -7,7 +7,7 @@ namespace game {
 
 /// Automatic sign-in by the remembered login type and re-login after a re-opened socket.
 /// Declared with the operations other subsystems call; its own issue fills them in.
-class LoginProcess : public Singleton<LoginProcess> {
+class LoginProcess : public engine::Singleton<LoginProcess> {
   public:
     std::string Ult;
     std::string UserName;

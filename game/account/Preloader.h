@@ -1,5 +1,5 @@
 #pragma once
-#include "game/core/Singleton.h"
+#include "engine/scene/Singleton.h"
 
 #include <string>
 
@@ -7,7 +7,7 @@ namespace game {
 
 /// The spinner shown while something loads.
 /// Declared with the operations other subsystems call; its own issue fills them in.
-class Preloader : public Singleton<Preloader> {
+class Preloader : public engine::Singleton<Preloader> {
   public:
     /// Shows the spinner.
     virtual void StartPreLoader();

@@ -1,6 +1,6 @@
 #pragma once
+#include "engine/scene/Singleton.h"
 #include "game/core/Json.h"
-#include "game/core/Singleton.h"
 
 #include <string>
 
@@ -12,7 +12,7 @@ namespace game {
 
 /// The splash screen's part in the start: the maintenance message or the version decision that
 /// follows the server choice. The progress bar and pop-up looks belong to the splash's own issue.
-class Splash : public Singleton<Splash> {
+class Splash : public engine::Singleton<Splash> {
   public:
     /// Where the splash stands after the server choice.
     enum class State { WaitingForAnswer, Maintenance, UpdateOffered, UpdateForced, Connecting };

@@ -1,9 +1,9 @@
 #pragma once
+#include "engine/scene/Singleton.h"
 #include "game/backend/ConnectionType.h"
 #include "game/backend/ServerConfig.h"
 #include "game/backend/ServerType.h"
 #include "game/core/Json.h"
-#include "game/core/Singleton.h"
 
 #include <array>
 #include <memory>
@@ -18,7 +18,7 @@ namespace game {
 
 /// The build's backend configuration and the server choice: one HTTP request at start that says
 /// which socket server to use, whether the backend is in maintenance and whether to update.
-class GamesConfig : public Singleton<GamesConfig, SecondInstance::RemovesItsObject> {
+class GamesConfig : public engine::Singleton<GamesConfig, engine::SecondInstance::RemovesItsObject> {
   public:
     /// Where the server choice stands.
     enum class ChoiceState {

@@ -1,5 +1,5 @@
 #pragma once
-#include "game/core/Singleton.h"
+#include "engine/scene/Singleton.h"
 
 #include <functional>
 #include <memory>
@@ -11,7 +11,7 @@ class HttpClient;
 namespace game {
 
 /// Whether there is any network, for everything that must decide whether to try.
-class NetworkCheck : public Singleton<NetworkCheck, SecondInstance::RemovesItsObject> {
+class NetworkCheck : public engine::Singleton<NetworkCheck, engine::SecondInstance::RemovesItsObject> {
   public:
     NetworkCheck();
     ~NetworkCheck() override;

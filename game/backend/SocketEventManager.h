@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/math/Vector3.h"
+#include "engine/scene/Singleton.h"
 #include "game/core/Json.h"
-#include "game/core/Singleton.h"
 #include "game/core/TabrixSelectionType.h"
 
 #include <string>
@@ -11,7 +11,7 @@ namespace game {
 /// One builder per backend request. Each returns the envelope {"en": code, "data": {...}} with
 /// its fields in the backend's order and sends nothing; callers hand it to SocketHandler.SendData.
 /// Builders do not validate: a missing source value goes out as "".
-class SocketEventManager : public Singleton<SocketEventManager> {
+class SocketEventManager : public engine::Singleton<SocketEventManager> {
   public:
     [[nodiscard]] Json Registration(const std::string& firstName, const std::string& lastName,
                                     const std::string& emailId, const std::string& mobileNumber,

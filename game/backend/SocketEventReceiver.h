@@ -1,7 +1,7 @@
 #pragma once
+#include "engine/scene/Singleton.h"
 #include "game/core/Event.h"
 #include "game/core/Json.h"
-#include "game/core/Singleton.h"
 
 #include <string>
 
@@ -9,7 +9,7 @@ namespace game {
 
 /// Routes every backend response by its code to the screen or controller that owns it. The login
 /// reply, chips, settings, error messages, heartbeat and turn time-out are handled here.
-class SocketEventReceiver : public Singleton<SocketEventReceiver> {
+class SocketEventReceiver : public engine::Singleton<SocketEventReceiver> {
   public:
     /// What became of one response.
     struct Dispatch {

@@ -1,9 +1,9 @@
 #pragma once
+#include "engine/scene/Singleton.h"
 #include "game/backend/SocketState.h"
 #include "game/backend/SocketTransport.h"
 #include "game/core/Event.h"
 #include "game/core/Json.h"
-#include "game/core/Singleton.h"
 
 #include <functional>
 #include <memory>
@@ -14,7 +14,7 @@ namespace game {
 /// Owns the one Socket.IO connection to the backend: sends every request as "req", hands every
 /// "res" to the dispatcher, runs the application heartbeat "HB" with its own time-out, and
 /// reconnects after a close, announcing each re-opened connection so the player is signed in again.
-class SocketHandler : public Singleton<SocketHandler> {
+class SocketHandler : public engine::Singleton<SocketHandler> {
   public:
     /// Makes the transport; tests put a fake here. Default: the platform's Socket.IO client.
     static inline std::function<std::unique_ptr<SocketTransport>()> TransportFactory;

@@ -1,10 +1,10 @@
 #pragma once
-#include "game/core/Singleton.h"
+#include "engine/scene/Singleton.h"
 
 namespace game {
 
 /// The table's shared tuning values; one per match scene, reachable through `Inst`.
-class Constant : public Singleton<Constant> {
+class Constant : public engine::Singleton<Constant> {
   public:
     /// Ball radius (aim line, cue-ball contact point).
     float _ballRedius = 0.25f;

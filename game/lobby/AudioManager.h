@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/audio/AudioClip.h"
-#include "game/core/Singleton.h"
+#include "engine/scene/Singleton.h"
 
 #include <vector>
 
@@ -13,7 +13,7 @@ namespace game {
 /// The sound switchboard: the sound, music and vibration settings, the music volume, and the
 /// sources that play the background music, the effects and the turn-time warning. Every
 /// component that plays an effect asks `SoundOn` first.
-class AudioManager : public Singleton<AudioManager> {
+class AudioManager : public engine::Singleton<AudioManager> {
   public:
     /// Plays the turn-time warning.
     engine::AudioSource* asTimeOuAudio = nullptr;

@@ -1,5 +1,5 @@
 #pragma once
-#include "game/core/Singleton.h"
+#include "engine/scene/Singleton.h"
 
 #include <string>
 
@@ -12,7 +12,7 @@ namespace game {
 
 /// The one message box of the app: a header, a message and up to two buttons, "ok" and
 /// "cancel". What "ok" does depends on `PopUpType`, set by the caller.
-class ErrorPopUp : public Singleton<ErrorPopUp> {
+class ErrorPopUp : public engine::Singleton<ErrorPopUp> {
   public:
     /// Objects holding the header and the message text.
     engine::GameObject* Header = nullptr;

@@ -1,12 +1,12 @@
 #pragma once
+#include "engine/scene/Singleton.h"
 #include "game/core/Json.h"
-#include "game/core/Singleton.h"
 
 namespace game {
 
 /// The profile screen.
 /// Declared with the operations other subsystems call; its own issue fills them in.
-class UserProfile : public Singleton<UserProfile> {
+class UserProfile : public engine::Singleton<UserProfile> {
   public:
     /// Profile reply "MP".
     virtual void OnReceiveMPData(const Json& data);

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/math/Vector3.h"
+#include "engine/scene/Singleton.h"
 #include "game/core/Json.h"
-#include "game/core/Singleton.h"
 
 #include <string>
 #include <vector>
@@ -15,7 +15,7 @@ namespace game {
 
 /// In-match chat: the panel of quick messages and emoji (this component's own object, open at
 /// scale one) and the bubbles beside the two seats. Messages and emoji go through the backend.
-class PlayingChat : public Singleton<PlayingChat> {
+class PlayingChat : public engine::Singleton<PlayingChat> {
   public:
     /// Emoji numbers run from 0 to kEmojiCount - 1; sprite "Emoji<n>".
     static constexpr int kEmojiCount = 6;

@@ -1,5 +1,5 @@
 #pragma once
-#include "game/core/Singleton.h"
+#include "engine/scene/Singleton.h"
 
 #include <string>
 
@@ -12,7 +12,7 @@ namespace game {
 /// What the players are told during a match: the one-line footer message under the table, the
 /// connection line, the time-up panel and the group-decision panel. Every element is shown by
 /// scale one and hidden by scale zero. "You"/"Opponent" in a message follows whose turn it is.
-class PlayingInstructionController : public Singleton<PlayingInstructionController> {
+class PlayingInstructionController : public engine::Singleton<PlayingInstructionController> {
   public:
     /// How long a rule message and a practice text stay up.
     static constexpr float kFooterTime = 2.0f;

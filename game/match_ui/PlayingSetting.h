@@ -1,5 +1,5 @@
 #pragma once
-#include "game/core/Singleton.h"
+#include "engine/scene/Singleton.h"
 
 #include <string>
 
@@ -12,7 +12,7 @@ namespace game {
 /// The in-match menu: music and sound switches and the leave-game action. Each switch button's
 /// sprite is the state the menu reads back ("on_selected"/"off_unselected" while the setting is
 /// on, "on_unselected"/"off_selected" while it is off).
-class PlayingSetting : public Singleton<PlayingSetting> {
+class PlayingSetting : public engine::Singleton<PlayingSetting> {
   public:
     /// The menu is shown.
     bool IsOpen = false;

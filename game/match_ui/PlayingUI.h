@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/math/Vector3.h"
-#include "game/core/Singleton.h"
+#include "engine/scene/Singleton.h"
 
 #include <cstdint>
 #include <string>
@@ -14,7 +14,7 @@ namespace game {
 
 /// The match screen's head-up display: the header with both seats, the chips badge, the group
 /// panels or the nine-ball panel, the power slider, the spin panel button and the menu button.
-class PlayingUI : public Singleton<PlayingUI> {
+class PlayingUI : public engine::Singleton<PlayingUI> {
   public:
     /// The power slider, scene object "StickSlider".
     engine::Slider* stickSlider = nullptr;

@@ -1,6 +1,6 @@
 #pragma once
+#include "engine/scene/Singleton.h"
 #include "game/core/Json.h"
-#include "game/core/Singleton.h"
 
 #include <vector>
 
@@ -9,7 +9,7 @@ namespace game {
 /// The result screens and the result report.
 /// The screens themselves come with their own issue; until then the presentation only records
 /// which screen was asked for, while the report "WD" goes to the backend as it will.
-class Winning : public Singleton<Winning> {
+class Winning : public engine::Singleton<Winning> {
   public:
     /// One result screen asked for: whose side (0 the local player, 1 the opponent) and the delay.
     struct ScreenRequest {

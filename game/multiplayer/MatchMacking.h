@@ -1,6 +1,6 @@
 #pragma once
+#include "engine/scene/Singleton.h"
 #include "game/core/Json.h"
-#include "game/core/Singleton.h"
 #include "game/multiplayer/PoolUsersData.h"
 
 #include <vector>
@@ -9,7 +9,7 @@ namespace game {
 
 /// The matchmaking screen.
 /// Declared with the operations other subsystems call; its own issue fills them in.
-class MatchMacking : public Singleton<MatchMacking> {
+class MatchMacking : public engine::Singleton<MatchMacking> {
   public:
     /// Seat records handed over by the table controller, oldest first. The screen itself does not
     /// show them yet.

@@ -1,6 +1,6 @@
 #pragma once
+#include "engine/scene/Singleton.h"
 #include "game/core/Json.h"
-#include "game/core/Singleton.h"
 
 #include <string>
 
@@ -8,7 +8,7 @@ namespace game {
 
 /// Rebuilds a rejoined match.
 /// Declared with the operations other subsystems call; its own issue fills them in.
-class ReConnectionHandler : public Singleton<ReConnectionHandler> {
+class ReConnectionHandler : public engine::Singleton<ReConnectionHandler> {
   public:
     /// The whole rejoin reply last taken in (null before any).
     Json ReconnectionData;

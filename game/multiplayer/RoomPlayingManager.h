@@ -1,13 +1,13 @@
 #pragma once
+#include "engine/scene/Singleton.h"
 #include "game/core/Json.h"
-#include "game/core/Singleton.h"
 
 namespace game {
 
 /// Ball-state replication between the two clients and the match start of the shot cycle.
 /// The streaming and the playback come with the room connection; what runs without one is the
 /// first turn of a practice table and the shot flags the rules read.
-class RoomPlayingManager : public Singleton<RoomPlayingManager> {
+class RoomPlayingManager : public engine::Singleton<RoomPlayingManager> {
   public:
     /// The other device reported that its replay of the shot came to rest.
     bool opponentBallsStoped = false;

@@ -1,8 +1,8 @@
 #pragma once
+#include "engine/scene/Singleton.h"
 #include "engine/time/Sequence.h"
 #include "game/core/GameMode.h"
 #include "game/core/Json.h"
-#include "game/core/Singleton.h"
 #include "game/core/TabrixSelectionType.h"
 #include "game/multiplayer/ChessUsersData.h"
 #include "game/multiplayer/PoolUsersData.h"
@@ -15,7 +15,7 @@ namespace game {
 
 /// The table controller: game type, tier, boot value, seats, rejoin.
 /// Lives from login to the end of the app; reached through `Inst`.
-class TabrixController : public Singleton<TabrixController> {
+class TabrixController : public engine::Singleton<TabrixController> {
   public:
     /// Tier name of the chosen table; room property "leveltype".
     std::string PoolTableType;

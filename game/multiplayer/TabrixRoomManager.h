@@ -1,9 +1,9 @@
 #pragma once
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
+#include "engine/scene/Singleton.h"
 #include "game/core/Event.h"
 #include "game/core/Json.h"
-#include "game/core/Singleton.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -30,7 +30,7 @@ namespace game {
 /// exchanges the hello and ready signals, raises the numbered match events and acts on the
 /// other client's. Everything runs on the main thread: the room client's callbacks arrive through
 /// the application's main-thread queue, the hello and ready check runs every frame.
-class TabrixRoomManager : public Singleton<TabrixRoomManager> {
+class TabrixRoomManager : public engine::Singleton<TabrixRoomManager> {
   public:
     /// One match event this client raised: its one-byte code, the sender's name and the payload
     /// as plain JSON (null when it has none; vectors as [x, y, z], rotations as [x, y, z, w]).

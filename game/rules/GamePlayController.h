@@ -1,8 +1,8 @@
 #pragma once
 #include "engine/math/Vector3.h"
+#include "engine/scene/Singleton.h"
 #include "game/core/Event.h"
 #include "game/core/Json.h"
-#include "game/core/Singleton.h"
 
 #include <optional>
 #include <string>
@@ -42,7 +42,7 @@ struct ShotJudgement {
 
 /// The match controller: the ball lists and the table-at-rest test, the strike, the shot
 /// lifecycle, the rules and the turn decision.
-class GamePlayController : public Singleton<GamePlayController> {
+class GamePlayController : public engine::Singleton<GamePlayController> {
   public:
     /// Height of the aim line, set at match start.
     static inline float constantY = 0.0f;

@@ -1,6 +1,6 @@
 #pragma once
+#include "engine/scene/Singleton.h"
 #include "game/core/Json.h"
-#include "game/core/Singleton.h"
 
 #include <string>
 #include <vector>
@@ -15,7 +15,7 @@ class Ball;
 
 /// The nine-ball rules: the rack, the balls still in play, the lowest-ball rule with its ring on
 /// the table and its panel highlight, the win on the 9 and the re-spot of the 9.
-class NineBallPoolGameController : public Singleton<NineBallPoolGameController> {
+class NineBallPoolGameController : public engine::Singleton<NineBallPoolGameController> {
   public:
     /// Number of the lowest ball still on the table, which the cue ball must contact first.
     int CurrentLowestBall = 1;

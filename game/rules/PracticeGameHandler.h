@@ -1,5 +1,5 @@
 #pragma once
-#include "game/core/Singleton.h"
+#include "engine/scene/Singleton.h"
 
 #include <string>
 
@@ -11,7 +11,7 @@ namespace game {
 
 /// The practice tutorial: animated hands with footer texts that teach aiming, pulling, the cue
 /// adjuster and the cue ball in hand, each offered once per match.
-class PracticeGameHandler : public Singleton<PracticeGameHandler> {
+class PracticeGameHandler : public engine::Singleton<PracticeGameHandler> {
   public:
     bool IsDragIndicatorRunning = false;
     bool IsPullIndicatorRunning = false;

@@ -1,6 +1,6 @@
 #pragma once
+#include "engine/scene/Singleton.h"
 #include "engine/time/Sequence.h"
-#include "game/core/Singleton.h"
 
 namespace engine {
 class Image;
@@ -12,7 +12,7 @@ namespace game {
 /// One seat of the match screen: "User" (the local player) or "Opponent". Shows the seat's turn
 /// ring, a radial image that empties over the turn. Each seat overwrites `Inst` when created;
 /// nothing in the rules relies on it.
-class User : public Singleton<User> {
+class User : public engine::Singleton<User> {
   public:
     /// The seat's player index: 0 on "User", 1 on "Opponent" (set by the seat controller).
     int userId = 0;

@@ -1,5 +1,5 @@
 #pragma once
-#include "game/core/Singleton.h"
+#include "engine/scene/Singleton.h"
 
 #include <vector>
 
@@ -9,7 +9,7 @@ class User;
 
 /// The two seats of a match, whose turn it is (0 = the local player, 1 = the opponent, on every
 /// device), how many turns have started, and the 30-second turn ring.
-class UserController : public Singleton<UserController> {
+class UserController : public engine::Singleton<UserController> {
   public:
     /// Length of the turn ring in seconds, for both seats, every game and mode.
     static constexpr float kTurnTime = 30.0f;

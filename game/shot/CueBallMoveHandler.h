@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/math/Vector3.h"
-#include "game/core/Singleton.h"
+#include "engine/scene/Singleton.h"
 
 namespace engine {
 class Collider;
@@ -12,7 +12,7 @@ namespace game {
 /// Ball in hand: a touch target on the cue ball. The player presses it, drags the cue ball within
 /// the allowed area (behind the head string on the break) and lets go; the drop is accepted only
 /// over the cloth. While the ball is held the stick and the aim guide are hidden.
-class CueBallMoveHandler : public Singleton<CueBallMoveHandler> {
+class CueBallMoveHandler : public engine::Singleton<CueBallMoveHandler> {
   public:
     /// Where the cue ball's centre may be put (world x and z).
     static constexpr float kMinX = -8.43f;

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/math/Vector3.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "game/core/Singleton.h"
+#include "engine/scene/Singleton.h"
 
 #include <optional>
 #include <string>
@@ -19,7 +19,7 @@ namespace game {
 /// object ball will run, where the cue ball will glance off, and whether the target is legal
 /// (white or red ring). The predicted direction and the name of the object met are what the
 /// strike and the first contact use, so the object ball leaves along the line shown.
-class DrawLineHandler : public Singleton<DrawLineHandler> {
+class DrawLineHandler : public engine::Singleton<DrawLineHandler> {
   public:
     /// Ball number passed for a cushion or pocket.
     static constexpr int kNoBall = 16;

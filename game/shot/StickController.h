@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
-#include "game/core/Singleton.h"
+#include "engine/scene/Singleton.h"
 
 namespace engine {
 class GameObject;
@@ -12,7 +12,7 @@ namespace game {
 /// The cue stick: turns about the cue ball as the finger slides over the table, and draws back
 /// along its own axis as the power widget is pulled. On the watcher's device it follows the
 /// shooter's stick through the "for opponent" operations.
-class StickController : public Singleton<StickController> {
+class StickController : public engine::Singleton<StickController> {
   public:
     /// Length of a full pull, in world units along the stick's axis.
     static constexpr float kPullLength = 5.0f;

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/math/Vector3.h"
-#include "game/core/Singleton.h"
+#include "engine/scene/Singleton.h"
 
 namespace engine {
 class GameObject;
@@ -10,7 +10,7 @@ namespace game {
 
 /// The power widget: dragging its handle down sets the power in steps of 0.05 and draws the cue
 /// stick back; letting go strikes.
-class StickDragController : public Singleton<StickDragController> {
+class StickDragController : public engine::Singleton<StickDragController> {
   public:
     /// The handle's local y at rest, and the range it moves in.
     static constexpr float kRestY = -104.0f;

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/math/Vector3.h"
-#include "game/core/Singleton.h"
+#include "engine/scene/Singleton.h"
 
 #include <string>
 #include <vector>
@@ -18,7 +18,7 @@ namespace game {
 /// An object ball: its corrections on top of the engine's physics while it is on the table, its
 /// scripted path down a pocket, and its pot report. `Inst` is the object ball created last (not
 /// relied on).
-class Ball : public Singleton<Ball> {
+class Ball : public engine::Singleton<Ball> {
   public:
     engine::Rigidbody* body = nullptr;
     engine::Collider* ballCollider = nullptr;

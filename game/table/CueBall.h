@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/math/Vector3.h"
-#include "game/core/Singleton.h"
+#include "engine/scene/Singleton.h"
 
 #include <vector>
 
@@ -16,7 +16,7 @@ namespace game {
 
 /// The cue ball: its corrections, the first-contact response that sends the object ball along
 /// the aimed line, its drop into a pocket and its trip to the return rail.
-class CueBall : public Singleton<CueBall> {
+class CueBall : public engine::Singleton<CueBall> {
   public:
     engine::Rigidbody* body = nullptr;
     engine::Collider* ballCollider = nullptr;

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/math/Vector3.h"
-#include "game/core/Singleton.h"
+#include "engine/scene/Singleton.h"
 
 #include <functional>
 
@@ -16,7 +16,7 @@ class CueBall;
 
 /// The ball-return rail beside the table: potted balls roll from its start over the bend to the
 /// end stop and queue up there.
-class PotedBall : public Singleton<PotedBall> {
+class PotedBall : public engine::Singleton<PotedBall> {
   public:
     engine::GameObject* GrillStartPoint = nullptr;
     engine::GameObject* GrillTurnPoint = nullptr;

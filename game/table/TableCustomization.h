@@ -1,6 +1,6 @@
 #pragma once
+#include "engine/scene/Singleton.h"
 #include "game/core/GameMode.h"
-#include "game/core/Singleton.h"
 
 #include <string>
 
@@ -13,7 +13,7 @@ namespace game {
 
 /// Dresses the match table for the tier being played: materials of the frame, cushions, pockets,
 /// bed and cue, and the brightness of the main light. Purely cosmetic.
-class TableCustomization : public Singleton<TableCustomization> {
+class TableCustomization : public engine::Singleton<TableCustomization> {
   public:
     engine::GameObject* TableBaseBorder = nullptr;
     engine::GameObject* TableBorder = nullptr;

@@ -1,12 +1,12 @@
 #pragma once
+#include "engine/scene/Singleton.h"
 #include "game/core/Json.h"
-#include "game/core/Singleton.h"
 
 namespace game {
 
 /// The friends screen.
 /// Declared with the operations other subsystems call; its own issue fills them in.
-class FindFriend : public Singleton<FindFriend> {
+class FindFriend : public engine::Singleton<FindFriend> {
   public:
     /// Search results "IU" (an array).
     virtual void OnReceveSearchFriendData(const Json& data);

@@ -5,7 +5,7 @@
 #include <source_location>
 #include <typeinfo>
 
-namespace game {
+namespace engine {
 
 /// What a second live instance of a singleton component does when it is created.
 enum class SecondInstance {
@@ -21,8 +21,7 @@ enum class SecondInstance {
 /// Base of a component reached through its static `Inst`: published when the component is created,
 /// before its own creation work (`onAwake`), and cleared when it is destroyed, before its own
 /// clean-up (`onDestroyed`), unless another instance has taken over since.
-template <class T, SecondInstance Second = SecondInstance::TakesOver>
-class Singleton : public engine::Behaviour {
+template <class T, SecondInstance Second = SecondInstance::TakesOver> class Singleton : public Behaviour {
   public:
     /// The published instance, or nullptr.
     static inline T* Inst = nullptr;
@@ -38,7 +37,7 @@ class Singleton : public engine::Behaviour {
         if constexpr (Second == SecondInstance::RemovesItsObject) {
             if (Inst && Inst != this) {
                 removed_ = true;
-                engine::GameObject::destroy(&gameObject());
+                GameObject::destroy(&gameObject());
                 return;
             }
         }
@@ -63,4 +62,4 @@ class Singleton : public engine::Behaviour {
     bool removed_ = false;
 };
 
-} // namespace game
+} // namespace engine

@@ -1,4 +1,4 @@
-#include "game/core/Singleton.h"
+#include "engine/scene/Singleton.h"
 
 #include "engine/app/Application.h"
 #include "engine/scene/GameObject.h"
@@ -10,8 +10,8 @@
 
 namespace {
 
-using game::SecondInstance;
-using game::Singleton;
+using engine::SecondInstance;
+using engine::Singleton;
 
 std::vector<std::string> g_log;
 

@@ -1,4 +1,4 @@
-#include "game/core/Singleton.h"
+#include "engine/scene/Singleton.h"
 
 #include <cxxabi.h>
 
@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-namespace game {
+namespace engine {
 
 void missingInstance(const std::type_info& type, const std::source_location& caller) {
     int status = 0;
@@ -20,4 +20,4 @@ void missingInstance(const std::type_info& type, const std::source_location& cal
     std::abort();
 }
 
-} // namespace game
+} // namespace engine
