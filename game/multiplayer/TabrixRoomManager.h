@@ -30,6 +30,14 @@ namespace game {
 /// exchanges the hello and ready signals, raises the numbered match events and acts on the
 /// other client's. Everything runs on the main thread: the room client's callbacks arrive through
 /// the application's main-thread queue, the hello and ready check runs every frame.
+///
+/// Where it lives:
+/// - TabrixRoomManager.cpp: creation and destruction; the room client and its callbacks.
+/// - TabrixRoomManagerConnection.cpp: connection, finding or creating the room, hello and ready,
+///   the start sequence, the opponent leaving, disconnection and the clean-ups.
+/// - TabrixRoomManagerTurn.cpp: the turn hand-over and the cue ball in hand.
+/// - TabrixRoomManagerEvents.cpp: the event senders, the record of raised events, and the
+///   checks and dispatch of received events.
 class TabrixRoomManager : public engine::Behaviour {
   public:
     static inline TabrixRoomManager* Inst = nullptr;
