@@ -78,6 +78,16 @@ void PlayingInstructionController::awake() {
     DisconnectionInstructionX = engine::GameObject::find("DisconnectionInstructionX");
 }
 
+void PlayingInstructionController::onEnable() {
+    roomEvents_.push_back(
+        RoomEvents::subscribe<RoomCode::Resumed, &PlayingInstructionController::DisableDisconnectionMsg>(
+            this));
+}
+
+void PlayingInstructionController::onDisable() {
+    roomEvents_.clear();
+}
+
 void PlayingInstructionController::onDestroy() {
     if (Inst == this) Inst = nullptr;
 }

@@ -1,7 +1,9 @@
 #pragma once
 #include "engine/scene/Behaviour.h"
+#include "game/multiplayer/RoomEvents.h"
 
 #include <string>
+#include <vector>
 
 namespace engine {
 class GameObject;
@@ -36,6 +38,8 @@ class PlayingInstructionController : public engine::Behaviour {
     engine::GameObject* DisconnectionInstructionX = nullptr;
 
     void awake() override;
+    void onEnable() override;
+    void onDisable() override;
     void onDestroy() override;
 
     // --- Rule messages (footer; none in practice).
@@ -76,6 +80,9 @@ class PlayingInstructionController : public engine::Behaviour {
 
   private:
     void showOnFooter(const std::string& msg, float hideAfter);
+
+    /// The opponent's room events this component acts on, while enabled.
+    std::vector<RoomSubscription> roomEvents_;
 };
 
 } // namespace game

@@ -56,7 +56,7 @@ enum class RoomPayloadKind : std::uint8_t {
 inline constexpr std::size_t kRoomPayloadKinds = 10;
 
 /// One row of the protocol.
-struct RoomEventSpec {
+struct RoomEventDef {
     RoomCode code;
     /// The sender, as the record of raised events names it ("" for a code no operation raises).
     const char* name;
@@ -65,7 +65,7 @@ struct RoomEventSpec {
 };
 
 // clang-format off
-inline constexpr RoomEventSpec kRoomEvents[] = {
+inline constexpr RoomEventDef kRoomEvents[] = {
     {RoomCode::Hello,            "SendUserIdToOpponent",                           RoomRole::Both,    RoomPayloadKind::UserIdAndName},
     {RoomCode::Ready,            "StartGame",                                      RoomRole::Both,    RoomPayloadKind::None},
     {RoomCode::KeepTurn,         "TellOponentSetMyTurn",                           RoomRole::Both,    RoomPayloadKind::Bool},
@@ -94,13 +94,13 @@ inline constexpr RoomEventSpec kRoomEvents[] = {
 // clang-format on
 
 /// The row of `code`, or null for a code outside the protocol.
-[[nodiscard]] constexpr const RoomEventSpec* findRoomEvent(std::uint8_t code) noexcept {
+[[nodiscard]] constexpr const RoomEventDef* findRoomEvent(std::uint8_t code) noexcept {
     return code < std::size(kRoomEvents) ? &kRoomEvents[code] : nullptr;
 }
 
 /// The row of `C`, at compile time.
 template <RoomCode C>
-inline constexpr const RoomEventSpec& kRoomEvent = kRoomEvents[static_cast<std::size_t>(C)];
+inline constexpr const RoomEventDef& kRoomEvent = kRoomEvents[static_cast<std::size_t>(C)];
 
 namespace detail {
 constexpr bool roomRowsInCodeOrder() {

@@ -35,6 +35,14 @@ void TabrixRoomManager::awake() {
     client(); // the event handler is registered for the component's whole life
 }
 
+void TabrixRoomManager::onEnable() {
+    subscribeOwnEvents();
+}
+
+void TabrixRoomManager::onDisable() {
+    ownEvents_.clear();
+}
+
 void TabrixRoomManager::onDestroy() {
     if (Inst == this) Inst = nullptr;
     if (client_) client_->setListener(nullptr);

@@ -290,14 +290,13 @@ void TabrixRoomManager::startGameScene() {
 void TabrixRoomManager::StartGame() {
     if (TabrixController::currentMode() == GameMode::Practice) return;
     imReady = true;
-    raise(1, "StartGame", RoomValue());
+    raise<RoomCode::Ready>();
 }
 
 void TabrixRoomManager::helloAndReady() {
     const int players = client_ ? client_->playerCount() : 0;
     if (players == 2 && inMaster && !isMyIdSharedWithOtherUser) {
-        raise(0, "SendUserIdToOpponent",
-              RoomValue::makeArray({RoomValue::makeString(ownId()), RoomValue::makeString(ownName())}));
+        raise<RoomCode::Hello>(ownId(), ownName());
         IsfoundPlayer = true;
         isMyIdSharedWithOtherUser = true;
     }

@@ -3,6 +3,7 @@
 #include "engine/scene/Behaviour.h"
 #include "game/core/Event.h"
 #include "game/core/Json.h"
+#include "game/multiplayer/RoomEvents.h"
 
 #include <optional>
 #include <string>
@@ -159,6 +160,8 @@ class GamePlayController : public engine::Behaviour {
     static inline Event<MatchResult> OnMatchResult;
 
     void awake() override;
+    void onEnable() override;
+    void onDisable() override;
     void start() override;
     void update() override;
     void onDestroy() override;
@@ -286,6 +289,9 @@ class GamePlayController : public engine::Behaviour {
     void decideFor(int n);
     void passOrKeep(bool pass, bool clearBallInHand);
     void setResult(MatchResult r);
+
+    /// The opponent's room events this controller acts on, while enabled.
+    std::vector<RoomSubscription> roomEvents_;
 };
 
 } // namespace game

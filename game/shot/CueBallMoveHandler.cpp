@@ -58,6 +58,19 @@ void CueBallMoveHandler::awake() {
     setShown(MovementHighlightSprite, false);
 }
 
+void CueBallMoveHandler::onEnable() {
+    roomEvents_.push_back(
+        RoomEvents::subscribe<RoomCode::BallDrag, &CueBallMoveHandler::BallDragForOpponent>(this));
+    roomEvents_.push_back(
+        RoomEvents::subscribe<RoomCode::BallDragEnd, &CueBallMoveHandler::DragEndForOpponent>(this));
+    roomEvents_.push_back(
+        RoomEvents::subscribe<RoomCode::BallDragBegin, &CueBallMoveHandler::DragBeginForOpponent>(this));
+}
+
+void CueBallMoveHandler::onDisable() {
+    roomEvents_.clear();
+}
+
 void CueBallMoveHandler::onDestroy() {
     if (Inst == this) Inst = nullptr;
 }

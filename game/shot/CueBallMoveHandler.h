@@ -1,6 +1,9 @@
 #pragma once
 #include "engine/math/Vector3.h"
 #include "engine/scene/Behaviour.h"
+#include "game/multiplayer/RoomEvents.h"
+
+#include <vector>
 
 namespace engine {
 class Collider;
@@ -39,6 +42,8 @@ class CueBallMoveHandler : public engine::Behaviour {
     engine::GameObject* MovementHighlightSprite = nullptr;
 
     void awake() override;
+    void onEnable() override;
+    void onDisable() override;
     void onDestroy() override;
     void update() override;
     void onPointerDown() override;
@@ -76,6 +81,9 @@ class CueBallMoveHandler : public engine::Behaviour {
     void release();
 
     engine::GameObject* imageNamed(const char* name);
+
+    /// The opponent's room events this component acts on, while enabled.
+    std::vector<RoomSubscription> roomEvents_;
 };
 
 } // namespace game

@@ -2,6 +2,9 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/scene/Behaviour.h"
+#include "game/multiplayer/RoomEvents.h"
+
+#include <vector>
 
 namespace engine {
 class GameObject;
@@ -61,6 +64,8 @@ class StickController : public engine::Behaviour {
     void faceDummy();
 
     engine::GameObject* dummy_ = nullptr;
+    /// The opponent's room events this component acts on, while enabled.
+    std::vector<RoomSubscription> roomEvents_;
 };
 
 } // namespace game

@@ -49,6 +49,18 @@ void StickDragController::awake() {
     Inst = this;
 }
 
+void StickDragController::onEnable() {
+    roomEvents_.push_back(
+        RoomEvents::subscribe<RoomCode::PullStick, &StickDragController::StickPullForOpponent>(this));
+    roomEvents_.push_back(
+        RoomEvents::subscribe<RoomCode::MouseDownOnStick, &StickDragController::OnMouseDownOnStickForOponent>(
+            this));
+}
+
+void StickDragController::onDisable() {
+    roomEvents_.clear();
+}
+
 void StickDragController::onDestroy() {
     if (Inst == this) Inst = nullptr;
 }

@@ -1,6 +1,9 @@
 #pragma once
 #include "engine/math/Vector3.h"
 #include "engine/scene/Behaviour.h"
+#include "game/multiplayer/RoomEvents.h"
+
+#include <vector>
 
 namespace engine {
 class GameObject;
@@ -34,6 +37,8 @@ class StickDragController : public engine::Behaviour {
 
     void deserialize(engine::FieldReader& f) override;
     void awake() override;
+    void onEnable() override;
+    void onDisable() override;
     void onDestroy() override;
     void update() override;
 
@@ -60,6 +65,9 @@ class StickDragController : public engine::Behaviour {
   private:
     [[nodiscard]] float handleY() const;
     void setHandleY(float y);
+
+    /// The opponent's room events this component acts on, while enabled.
+    std::vector<RoomSubscription> roomEvents_;
 };
 
 } // namespace game
