@@ -77,6 +77,16 @@ void PlayingInstructionController::onAwake() {
     DisconnectionInstructionX = engine::GameObject::find("DisconnectionInstructionX");
 }
 
+void PlayingInstructionController::onEnable() {
+    roomEvents_.push_back(
+        RoomEvents::subscribe<RoomCode::Resumed, &PlayingInstructionController::DisableDisconnectionMsg>(
+            this));
+}
+
+void PlayingInstructionController::onDisable() {
+    roomEvents_.clear();
+}
+
 void PlayingInstructionController::ShowUserBreakingInstruction() {
     ShowInstructionOnFooter(who() == "You" ? "You are Breaking!" : "Opponent is Breaking!");
 }

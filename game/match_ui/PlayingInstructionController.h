@@ -1,7 +1,9 @@
 #pragma once
 #include "engine/scene/Singleton.h"
+#include "game/multiplayer/RoomEvents.h"
 
 #include <string>
+#include <vector>
 
 namespace engine {
 class GameObject;
@@ -34,6 +36,8 @@ class PlayingInstructionController : public engine::Singleton<PlayingInstruction
     engine::GameObject* DisconnectionInstructionX = nullptr;
 
     void onAwake() override;
+    void onEnable() override;
+    void onDisable() override;
 
     // --- Rule messages (footer; none in practice).
     /// "You are Breaking!" / "Opponent is Breaking!"
@@ -73,6 +77,9 @@ class PlayingInstructionController : public engine::Singleton<PlayingInstruction
 
   private:
     void showOnFooter(const std::string& msg, float hideAfter);
+
+    /// The opponent's room events this component acts on, while enabled.
+    std::vector<RoomSubscription> roomEvents_;
 };
 
 } // namespace game

@@ -40,6 +40,14 @@ class TabrixController : public engine::Singleton<TabrixController> {
     /// of an online match refuse input otherwise.
     bool IsMyTurnSet = false;
 
+    /// The kind of match now: the controller's, or practice without one (tools, tests: the table
+    /// runs on its own).
+    [[nodiscard]] static GameMode currentMode() { return Inst ? Inst->_gameMode : GameMode::Practice; }
+    /// Nine-ball is chosen (otherwise eight-ball).
+    [[nodiscard]] static bool playsNineBall() {
+        return Inst && Inst->_tabrixSelectionType == TabrixSelectionType::NineBallPool;
+    }
+
     /// Name of the rejoin sequence, and its wait before the reply is taken in.
     static constexpr const char* kRejoinSequence = "OnRecievdRJT";
     static constexpr float kRejoinDelay = 2.0f;

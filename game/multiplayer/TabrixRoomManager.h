@@ -4,6 +4,7 @@
 #include "engine/scene/Singleton.h"
 #include "game/core/Event.h"
 #include "game/core/Json.h"
+#include "game/multiplayer/RoomEvents.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -27,9 +28,18 @@ namespace game {
 /// The room-service connection, the match events and the turn hand-over.
 ///
 /// Connects with the player's identity, finds or creates the two-player room of the chosen table,
-/// exchanges the hello and ready signals, raises the numbered match events and acts on the
-/// other client's. Everything runs on the main thread: the room client's callbacks arrive through
-/// the application's main-thread queue, the hello and ready check runs every frame.
+/// exchanges the hello and ready signals, raises the numbered match events and routes the other
+/// client's to their subscribers (RoomEvents). Everything runs on the main thread: the room
+/// client's callbacks arrive through the application's main-thread queue, the hello and ready
+/// check runs every frame.
+///
+/// Where it lives:
+/// - TabrixRoomManager.cpp: creation, enabling and destruction; the room client and its callbacks.
+/// - TabrixRoomManagerConnection.cpp: connection, finding or creating the room, hello and ready,
+///   the start sequence, the opponent leaving, disconnection and the clean-ups.
+/// - TabrixRoomManagerTurn.cpp: the turn hand-over and the cue ball in hand.
+/// - TabrixRoomManagerEvents.cpp: the event senders, the record of raised events, and the
+///   checks and routing of received events (what this component itself does on them included).
 class TabrixRoomManager : public engine::Singleton<TabrixRoomManager> {
   public:
     /// One match event this client raised: its one-byte code, the sender's name and the payload
@@ -46,7 +56,7 @@ class TabrixRoomManager : public engine::Singleton<TabrixRoomManager> {
         NotInMaster,  ///< dropped: not connected to the master server
         WrongRole,    ///< for the other role (watcher only / shooter only)
         WrongPayload, ///< the payload is not of the code's kind
-        NoReceiver,   ///< the component that acts on it does not exist here
+        NoReceiver,   ///< no component acts on it here (none exists, or it is disabled)
         NotHandled,   ///< a code nobody acts on (11, 23) or an unknown one
     };
     /// One received event and what became of it.
@@ -115,6 +125,8 @@ class TabrixRoomManager : public engine::Singleton<TabrixRoomManager> {
     ~TabrixRoomManager() override;
 
     void onAwake() override;
+    void onEnable() override;
+    void onDisable() override;
     void update() override;
     void onDestroyed() override;
     void onApplicationQuit() override;
@@ -218,7 +230,13 @@ class TabrixRoomManager : public engine::Singleton<TabrixRoomManager> {
     friend class Listener;
 
     platform::RoomClient& client();
-    void raise(std::uint8_t code, const char* name, const platform::RoomValue& payload);
+    /// Raises `C` with its arguments (of the code's payload kind) to the other player.
+    template <RoomCode C, class... A> void raise(A&&... args) {
+        static_assert(kRoomEvent<C>.name[0] != '\0', "no operation of this client raises this code");
+        send(C, RoomPayload::Args{std::in_place_index<RoomPayload::indexOf<kRoomEvent<C>.payload>>,
+                                  std::forward<A>(args)...});
+    }
+    void send(RoomCode code, const RoomPayload::Args& args);
     void grantTurn(bool mine, bool isCueBallMovable);
     void helloAndReady();
     void createGameRoom();
@@ -235,8 +253,11 @@ class TabrixRoomManager : public engine::Singleton<TabrixRoomManager> {
     void OnDisconnected(platform::RoomDisconnectCause cause);
     void OnEvent(std::uint8_t code, const platform::RoomValue& value);
     EventOutcome dispatch(std::uint8_t code, const platform::RoomValue& value);
+    /// What this component does on received events, as the subscriber of those codes.
+    void subscribeOwnEvents();
 
     std::unique_ptr<Listener> listener_;
+    std::vector<RoomSubscription> ownEvents_;
     std::unique_ptr<platform::RoomClient> client_;
 };
 

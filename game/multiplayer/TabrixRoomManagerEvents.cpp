@@ -1,21 +1,12 @@
-// The match events: the senders of every code and the dispatch of the other client's events to
-// the components that act on them.
+// The match events: the senders of every code, the record of raised events, and the checks and
+// routing of the other client's events to the components subscribed to them.
 #include "game/multiplayer/TabrixRoomManager.h"
 
-#include "engine/app/Application.h"
-#include "engine/scene/GameObject.h"
-#include "engine/scene/Scene.h"
-#include "game/match_ui/PlayingInstructionController.h"
-#include "game/rules/GamePlayController.h"
-#include "game/shot/CueBallMoveHandler.h"
-#include "game/shot/MouseController.h"
-#include "game/shot/ShotContext.h"
-#include "game/shot/StickController.h"
-#include "game/shot/StickDragController.h"
+#include "game/multiplayer/TabrixController.h"
 #include "platform/log/Log.h"
 #include "platform/net/RoomClient.h"
 
-#include <iterator>
+#include <string>
 
 namespace game {
 
@@ -23,13 +14,6 @@ namespace {
 
 using platform::Log;
 using platform::RoomValue;
-
-RoomValue vec(engine::Vector3 v) {
-    return RoomValue::makeVec3({v.x, v.y, v.z});
-}
-engine::Vector3 toVector(const platform::RoomVec3& v) {
-    return {v.x, v.y, v.z};
-}
 
 // The record of raised events keeps plain JSON: vectors and rotations as arrays of numbers.
 Json plainJson(const RoomValue& v) {
@@ -67,36 +51,8 @@ Json plainJson(const RoomValue& v) {
     return nullptr;
 }
 
-MouseController* findMouseController() {
-    auto* app = engine::Application::currentOrNull();
-    engine::Scene* scene = app ? app->scenes().activeScene() : nullptr;
-    if (!scene) return nullptr;
-    for (std::size_t i = 0; i < scene->rootCount(); ++i)
-        if (auto* m = scene->root(i)->getComponentInChildren<MouseController>(true)) return m;
-    return nullptr;
-}
-
-// Who acts on a received code.
-enum class Role { Both, Watcher, Shooter, Nobody, Unknown };
-
-// Who acts on each code of the protocol, indexed by code.
-// clang-format off
-constexpr Role kRoles[] = {
-    Role::Both, Role::Both, Role::Both, Role::Both,                                              // 0-3
-    Role::Watcher, Role::Watcher, Role::Watcher, Role::Watcher, Role::Watcher, Role::Watcher,    // 4-9
-    Role::Shooter, Role::Nobody,                                                                 // 10, 11
-    Role::Watcher, Role::Watcher, Role::Watcher, Role::Watcher, Role::Watcher, Role::Watcher,    // 12-17
-    Role::Watcher, Role::Both, Role::Watcher, Role::Both, Role::Watcher, Role::Nobody,           // 18-23
-};
-// clang-format on
-
-Role roleOf(std::uint8_t code) {
-    return code < std::size(kRoles) ? kRoles[code] : Role::Unknown;
-}
-
-const RoomValue::Array* arrayOf(const RoomValue& v, std::size_t size) {
-    const auto* a = v.as<RoomValue::Array>();
-    return a && a->size() == size ? a : nullptr;
+bool cash() {
+    return TabrixController::currentMode() == GameMode::Cash;
 }
 
 } // namespace
@@ -114,175 +70,61 @@ TabrixRoomManager::EventOutcome TabrixRoomManager::dispatch(std::uint8_t code, c
         Log::info(name + " dropped: not connected to the master server");
         return EventOutcome::NotInMaster;
     }
-    const Role role = roleOf(code);
-    if (role == Role::Unknown) {
+    const RoomEventDef* def = findRoomEvent(code);
+    if (!def) {
         Log::error(name + " ignored: unknown code");
         return EventOutcome::NotHandled;
     }
-    if (role == Role::Nobody) return EventOutcome::NotHandled;
-    if ((role == Role::Watcher && isServer) || (role == Role::Shooter && !isServer))
+    if (def->role == RoomRole::Nobody) return EventOutcome::NotHandled;
+    if ((def->role == RoomRole::Watcher && isServer) || (def->role == RoomRole::Shooter && !isServer))
         return EventOutcome::WrongRole;
-
-    auto wrong = [&](const char* expected) {
+    const std::optional<RoomPayload::Args> args = RoomPayload::decode(def->payload, value);
+    if (!args) {
         Log::error(name + " ignored: the payload is " + platform::roomValueTypeName(value.type()) + ", not " +
-                   expected);
+                   RoomPayload::describe(def->payload));
         return EventOutcome::WrongPayload;
-    };
-    auto none = [&]() { return value.isNull(); };
-    auto* gpc = GamePlayController::Inst;
-    auto* stick = StickController::Inst;
-    auto* power = StickDragController::Inst;
-    auto* hand = CueBallMoveHandler::Inst;
+    }
+    // No subscriber: the component that acts on it does not exist here (or is disabled).
+    if (!RoomEvents::hasSubscriber(def->code)) return EventOutcome::NoReceiver;
+    RoomEvents::deliver(def->code, *args);
+    return EventOutcome::Acted;
+}
 
-    switch (code) {
-    case 0: {
-        const auto* a = arrayOf(value, 2);
-        const std::string* id = a ? (*a)[0].as<std::string>() : nullptr;
-        const std::string* userName = a ? (*a)[1].as<std::string>() : nullptr;
-        if (!id || !userName) return wrong("an array of 2 strings");
-        receivedUserId = *id;
-        receivedUserName = *userName;
-        return EventOutcome::Acted;
-    }
-    case 1:
-        if (!none()) return wrong("none");
-        isOpponentReady = true;
-        return EventOutcome::Acted;
-    case 2:
-    case 3: {
-        const bool* movable = value.as<bool>();
-        if (!movable) return wrong("bool");
-        if (code == 2)
-            SetOpponentTurn(*movable);
-        else
-            SetMyTurn(*movable);
-        return EventOutcome::Acted;
-    }
-    case 4: {
-        const auto* q = value.as<platform::RoomQuat>();
-        if (!q) return wrong("quat");
-        if (!stick) return EventOutcome::NoReceiver;
-        stick->RotateOponentStick(engine::Quaternion{q->x, q->y, q->z, q->w});
-        return EventOutcome::Acted;
-    }
-    case 5: {
-        const auto* a = value.as<RoomValue::Array>();
-        std::vector<engine::Vector3> snapshot;
-        if (a && !a->empty() && a->size() % 3 == 0) {
-            for (const auto& e : *a) {
-                const auto* v = e.as<platform::RoomVec3>();
-                if (!v) break;
-                snapshot.push_back(toVector(*v));
-            }
-        }
-        if (!a || snapshot.empty() || snapshot.size() != a->size()) return wrong("an array of 3 x N vec3");
-        if (!gpc) return EventOutcome::NoReceiver;
-        gpc->BallSyncronizationForOpponent(std::move(snapshot));
-        return EventOutcome::Acted;
-    }
-    case 6:
-        if (!none()) return wrong("none");
-        Log::info(name + " received (no action)");
-        return EventOutcome::Acted;
-    case 7: {
-        const auto* v = value.as<platform::RoomVec3>();
-        if (!v) return wrong("vec3");
-        if (!hand) return EventOutcome::NoReceiver;
-        hand->BallDragForOpponent(toVector(*v));
-        return EventOutcome::Acted;
-    }
-    case 8: {
-        const auto* a = arrayOf(value, 2);
-        const auto* pos = a ? (*a)[0].as<platform::RoomVec3>() : nullptr;
-        const float* pull = a ? (*a)[1].as<float>() : nullptr;
-        if (!pos || !pull) return wrong("an array of vec3 and float");
-        if (!power) return EventOutcome::NoReceiver;
-        power->StickPullForOpponent(toVector(*pos), *pull);
-        return EventOutcome::Acted;
-    }
-    case 9: {
-        const auto* a = arrayOf(value, 3);
-        const auto* start = a ? (*a)[0].as<platform::RoomVec3>() : nullptr;
-        const auto* end = a ? (*a)[1].as<platform::RoomVec3>() : nullptr;
-        const float* pull = a ? (*a)[2].as<float>() : nullptr;
-        if (!start || !end || !pull) return wrong("an array of vec3, vec3 and float");
-        if (!stick) return EventOutcome::NoReceiver;
-        stick->TableStickPullForOpponent(toVector(*start), toVector(*end), *pull);
-        return EventOutcome::Acted;
-    }
-    case 10:
-        if (!none()) return wrong("none");
-        OnOpponentBallStoped();
-        return EventOutcome::Acted;
-    case 12:
-    case 13:
-        if (!none()) return wrong("none");
-        if (!hand) return EventOutcome::NoReceiver;
-        if (code == 12)
-            hand->DragEndForOpponent();
-        else
-            hand->DragBeginForOpponent();
-        return EventOutcome::Acted;
-    case 14:
-        if (!none()) return wrong("none");
-        if (!power) return EventOutcome::NoReceiver;
-        power->OnMouseDownOnStickForOponent();
-        return EventOutcome::Acted;
-    case 15: {
-        const auto* ball = value.as<std::int32_t>();
-        if (!ball) return wrong("int");
-        if (!gpc) return EventOutcome::NoReceiver;
-        gpc->DecideBallForOpponent(*ball);
-        return EventOutcome::Acted;
-    }
-    case 16: {
-        if (!none()) return wrong("none");
-        MouseController* mouse = findMouseController();
-        if (!mouse) return EventOutcome::NoReceiver;
-        mouse->MouseUpForOpponent();
-        return EventOutcome::Acted;
-    }
-    case 17:
-    case 18:
-        if (!none()) return wrong("none");
-        if (!gpc) return EventOutcome::NoReceiver;
-        if (code == 17)
-            gpc->SetBallOnHandForOpponent();
-        else
-            gpc->SetCueBallMovableForOpponent();
-        return EventOutcome::Acted;
-    case 19:
-        if (!none()) return wrong("none");
+void TabrixRoomManager::subscribeOwnEvents() {
+    using E = RoomEvents;
+    ownEvents_.clear();
+    ownEvents_.push_back(
+        E::subscribe<RoomCode::Hello>([this](const std::string& id, const std::string& userName) {
+            receivedUserId = id;
+            receivedUserName = userName;
+        }));
+    ownEvents_.push_back(E::subscribe<RoomCode::Ready>([this] { isOpponentReady = true; }));
+    ownEvents_.push_back(E::subscribe<RoomCode::KeepTurn, &TabrixRoomManager::SetOpponentTurn>(this));
+    ownEvents_.push_back(E::subscribe<RoomCode::PassTurn, &TabrixRoomManager::SetMyTurn>(this));
+    ownEvents_.push_back(
+        E::subscribe<RoomCode::Notice>([] { Log::info("room: event 6 received (no action)"); }));
+    ownEvents_.push_back(
+        E::subscribe<RoomCode::BallsStopped, &TabrixRoomManager::OnOpponentBallStoped>(this));
+    ownEvents_.push_back(E::subscribe<RoomCode::InPlaying>([this] {
         OpponentInPlaying = true;
         UserLeftSend = false;
-        return EventOutcome::Acted;
-    case 20:
-        // The peer's ring time: accepted, and each client runs its own ring.
-        if (!value.as<float>()) return wrong("float");
-        return EventOutcome::Acted;
-    case 21:
-        if (!none()) return wrong("none");
-        WhenOpponentLeft = false;
-        if (PlayingInstructionController::Inst) PlayingInstructionController::Inst->DisableDisconnectionMsg();
-        return EventOutcome::Acted;
-    case 22:
-        if (!none()) return wrong("none");
-        if (!gpc) return EventOutcome::NoReceiver;
-        gpc->CheckAndUpdateStickPosOnDragStart();
-        return EventOutcome::Acted;
-    default:
-        return EventOutcome::NotHandled;
-    }
+    }));
+    // The peer's ring time: accepted, and each client runs its own ring.
+    ownEvents_.push_back(E::subscribe<RoomCode::TimerAnim>([](float) {}));
+    // The footer takes down its disconnection notice on its own subscription.
+    ownEvents_.push_back(E::subscribe<RoomCode::Resumed>([this] { WhenOpponentLeft = false; }));
 }
 
 // --- Match events -----------------------------------------------------------------------------
 
-void TabrixRoomManager::raise(std::uint8_t code, const char* name, const RoomValue& payload) {
-    SentEvents.push_back({code, name, plainJson(payload)});
+void TabrixRoomManager::send(RoomCode code, const RoomPayload::Args& args) {
+    const RoomValue payload = RoomPayload::encode(args);
+    SentEvents.push_back({static_cast<std::uint8_t>(code), kRoomEvents[static_cast<std::size_t>(code)].name,
+                          plainJson(payload)});
     while (SentEvents.size() > kSentEventsKept)
         SentEvents.pop_front();
     // Outside a room the event goes nowhere (practice, or the room is being left).
-    if (client_ && client_->isInRoom()) client_->raiseEvent(code, payload);
+    if (client_ && client_->isInRoom()) client_->raiseEvent(static_cast<std::uint8_t>(code), payload);
 }
 
 const TabrixRoomManager::RoomEvent* TabrixRoomManager::lastEvent(std::uint8_t code) const {
@@ -292,95 +134,88 @@ const TabrixRoomManager::RoomEvent* TabrixRoomManager::lastEvent(std::uint8_t co
 }
 
 void TabrixRoomManager::TellOponentSetMyTurn(bool isCueBallMovable) {
-    if (shot::isCash()) raise(2, "TellOponentSetMyTurn", RoomValue::makeBool(isCueBallMovable));
+    if (cash()) raise<RoomCode::KeepTurn>(isCueBallMovable);
 }
 
 void TabrixRoomManager::TellOponentSetYourTurn(bool isCueBallMovable) {
-    if (shot::isCash()) raise(3, "TellOponentSetYourTurn", RoomValue::makeBool(isCueBallMovable));
+    if (cash()) raise<RoomCode::PassTurn>(isCueBallMovable);
 }
 
 void TabrixRoomManager::TellOpponentForStickRotation(engine::Quaternion r) {
-    raise(4, "TellOpponentForStickRotation", RoomValue::makeQuat({r.x, r.y, r.z, r.w}));
+    raise<RoomCode::StickRotation>(r);
 }
 
 void TabrixRoomManager::TellOpponentUpdatedBallValues(const std::vector<engine::Vector3>& snapshot) {
-    if (!shot::isCash()) return;
-    RoomValue::Array values;
-    values.reserve(snapshot.size());
-    for (const auto& v : snapshot)
-        values.push_back(vec(v));
-    raise(5, "TellOpponentUpdatedBallValues", RoomValue::makeArray(std::move(values)));
+    if (cash()) raise<RoomCode::BallSnapshot>(snapshot);
 }
 
 void TabrixRoomManager::TellOpponentForBallDrag(engine::Vector3 position) {
-    raise(7, "TellOpponentForBallDrag", vec(position));
+    raise<RoomCode::BallDrag>(position);
 }
 
 void TabrixRoomManager::TellOpponentForPullStick(engine::Vector3 stickLocalPos, float value) {
-    raise(8, "TellOpponentForPullStick",
-          RoomValue::makeArray({vec(stickLocalPos), RoomValue::makeFloat(value)}));
+    raise<RoomCode::PullStick>(stickLocalPos, value);
 }
 
 void TabrixRoomManager::TellOpponentForPullTableStick(engine::Vector3 start, engine::Vector3 end,
                                                       float value) {
-    raise(9, "TellOpponentForPullTableStick",
-          RoomValue::makeArray({vec(start), vec(end), RoomValue::makeFloat(value)}));
+    raise<RoomCode::PullTableStick>(start, end, value);
 }
 
 void TabrixRoomManager::TellOpponentBallStoped() {
-    if (shot::isCash()) raise(10, "TellOpponentBallStoped", RoomValue());
+    if (cash()) raise<RoomCode::BallsStopped>();
 }
 
 void TabrixRoomManager::TellOpponentShotTaken() {
-    if (shot::isCash()) raise(11, "ShotMyTurn", RoomValue());
+    if (cash()) raise<RoomCode::ShotTaken>();
 }
 
 void TabrixRoomManager::TellOpponentForBallDragEnd() {
-    raise(12, "TellOpponentForBallDragEnd", RoomValue());
+    raise<RoomCode::BallDragEnd>();
 }
 
 void TabrixRoomManager::TellOpponentForBallDragBegin() {
-    raise(13, "TellOpponentForBallDragBegin", RoomValue());
+    raise<RoomCode::BallDragBegin>();
 }
 
 void TabrixRoomManager::TellOpponentForMouseDownOnStick() {
-    raise(14, "TellOpponentForMouseDownOnStick", RoomValue());
+    raise<RoomCode::MouseDownOnStick>();
 }
 
 void TabrixRoomManager::TellOpponentForDecideBall(int ballNum) {
-    raise(15, "TellOpponentForDecideBall", RoomValue::makeInt(ballNum));
+    raise<RoomCode::DecideBall>(ballNum);
 }
 
 void TabrixRoomManager::TellOpponentForUpdatedStickPositionOnMouseUp() {
-    raise(16, "TellOpponentForUpdatedStickPositionOnMouseUp", RoomValue());
+    raise<RoomCode::MouseUp>();
 }
 
 void TabrixRoomManager::TellOpponentToSetBallOnHand() {
-    raise(17, "TellOpponentToSetBallOnHand", RoomValue());
+    raise<RoomCode::SetBallOnHand>();
 }
 
 void TabrixRoomManager::TellOpponentForCueBallMoveble() {
-    raise(18, "TellOpponentForCueBallMoveble", RoomValue());
+    raise<RoomCode::CueBallMovable>();
 }
 
 void TabrixRoomManager::TellOpponentThatIamInPlaying() {
-    raise(19, "TellOpponentThatIamInPlaying", RoomValue());
+    raise<RoomCode::InPlaying>();
 }
 
 void TabrixRoomManager::TellOpponentForTimerAnim(float timer) {
-    raise(20, "TellOpponentForTimerAnim", RoomValue::makeFloat(timer));
+    raise<RoomCode::TimerAnim>(timer);
 }
 
 void TabrixRoomManager::TellOpponentThatResumePlayingAfterReconnecting() {
-    raise(21, "TellOpponentThatResumePlayingAfterReconnecting", RoomValue());
+    raise<RoomCode::Resumed>();
 }
 
 void TabrixRoomManager::CheckOpponetStickPosAndUpdate() {
-    raise(22, "CheckOpponetStickPosAndUpdate", RoomValue());
+    raise<RoomCode::CheckStickPos>();
 }
 
 void TabrixRoomManager::TellOpponentToSetBallOnBase() {
-    raise(23, "TellOpponentToSetBallOnBase", RoomValue());
+    raise<RoomCode::BallOnBase>();
 }
 
 } // namespace game

@@ -54,6 +54,24 @@ void GamePlayController::onAwake() {
         audioSources = holder->getComponents<engine::AudioSource>();
 }
 
+void GamePlayController::onEnable() {
+    using E = RoomEvents;
+    roomEvents_.push_back(
+        E::subscribe<RoomCode::BallSnapshot, &GamePlayController::BallSyncronizationForOpponent>(this));
+    roomEvents_.push_back(
+        E::subscribe<RoomCode::DecideBall, &GamePlayController::DecideBallForOpponent>(this));
+    roomEvents_.push_back(
+        E::subscribe<RoomCode::SetBallOnHand, &GamePlayController::SetBallOnHandForOpponent>(this));
+    roomEvents_.push_back(
+        E::subscribe<RoomCode::CueBallMovable, &GamePlayController::SetCueBallMovableForOpponent>(this));
+    roomEvents_.push_back(
+        E::subscribe<RoomCode::CheckStickPos, &GamePlayController::CheckAndUpdateStickPosOnDragStart>(this));
+}
+
+void GamePlayController::onDisable() {
+    roomEvents_.clear();
+}
+
 void GamePlayController::buildBallLists() {
     BallList.clear();
     AllBallList.clear();

@@ -3,6 +3,7 @@
 #include "engine/scene/Singleton.h"
 #include "game/core/Event.h"
 #include "game/core/Json.h"
+#include "game/multiplayer/RoomEvents.h"
 
 #include <optional>
 #include <string>
@@ -158,6 +159,8 @@ class GamePlayController : public engine::Singleton<GamePlayController> {
     static inline Event<MatchResult> OnMatchResult;
 
     void onAwake() override;
+    void onEnable() override;
+    void onDisable() override;
     void start() override;
     void update() override;
 
@@ -284,6 +287,9 @@ class GamePlayController : public engine::Singleton<GamePlayController> {
     void decideFor(int n);
     void passOrKeep(bool pass, bool clearBallInHand);
     void setResult(MatchResult r);
+
+    /// The opponent's room events this controller acts on, while enabled.
+    std::vector<RoomSubscription> roomEvents_;
 };
 
 } // namespace game

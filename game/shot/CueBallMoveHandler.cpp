@@ -57,6 +57,19 @@ void CueBallMoveHandler::onAwake() {
     setShown(MovementHighlightSprite, false);
 }
 
+void CueBallMoveHandler::onEnable() {
+    roomEvents_.push_back(
+        RoomEvents::subscribe<RoomCode::BallDrag, &CueBallMoveHandler::BallDragForOpponent>(this));
+    roomEvents_.push_back(
+        RoomEvents::subscribe<RoomCode::BallDragEnd, &CueBallMoveHandler::DragEndForOpponent>(this));
+    roomEvents_.push_back(
+        RoomEvents::subscribe<RoomCode::BallDragBegin, &CueBallMoveHandler::DragBeginForOpponent>(this));
+}
+
+void CueBallMoveHandler::onDisable() {
+    roomEvents_.clear();
+}
+
 GameObject* CueBallMoveHandler::imageNamed(const char* name) {
     if (auto* g = gameObject().findDescendant(name)) return g;
     return shot::findObject(name);

@@ -1,6 +1,9 @@
 #pragma once
 #include "engine/math/Vector3.h"
 #include "engine/scene/Singleton.h"
+#include "game/multiplayer/RoomEvents.h"
+
+#include <vector>
 
 namespace engine {
 class Collider;
@@ -37,6 +40,8 @@ class CueBallMoveHandler : public engine::Singleton<CueBallMoveHandler> {
     engine::GameObject* MovementHighlightSprite = nullptr;
 
     void onAwake() override;
+    void onEnable() override;
+    void onDisable() override;
     void update() override;
     void onPointerDown() override;
     void onPointerUp() override;
@@ -73,6 +78,9 @@ class CueBallMoveHandler : public engine::Singleton<CueBallMoveHandler> {
     void release();
 
     engine::GameObject* imageNamed(const char* name);
+
+    /// The opponent's room events this component acts on, while enabled.
+    std::vector<RoomSubscription> roomEvents_;
 };
 
 } // namespace game

@@ -5,6 +5,15 @@
 
 namespace game {
 
+void MouseController::onEnable() {
+    roomEvents_.push_back(
+        RoomEvents::subscribe<RoomCode::MouseUp, &MouseController::MouseUpForOpponent>(this));
+}
+
+void MouseController::onDisable() {
+    roomEvents_.clear();
+}
+
 void MouseController::onPointerDown() {
     dragging_ = false;
     shot::closeSettingsUnlessPointerOnIt();

@@ -1,5 +1,8 @@
 #pragma once
 #include "engine/scene/Behaviour.h"
+#include "game/multiplayer/RoomEvents.h"
+
+#include <vector>
 
 namespace game {
 
@@ -7,6 +10,8 @@ namespace game {
 /// line is recorded (and mirrored to the opponent); any touch closes the settings menu.
 class MouseController : public engine::Behaviour {
   public:
+    void onEnable() override;
+    void onDisable() override;
     void onPointerDown() override;
     void onPointerDrag() override;
     void onPointerUp() override;
@@ -16,6 +21,8 @@ class MouseController : public engine::Behaviour {
 
   private:
     bool dragging_ = false;
+    /// The opponent's room events this component acts on, while enabled.
+    std::vector<RoomSubscription> roomEvents_;
 };
 
 } // namespace game

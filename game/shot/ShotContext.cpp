@@ -19,11 +19,6 @@ namespace game::shot {
 
 namespace {
 
-// Without a table controller the table runs on its own (tools, tests): a local game.
-GameMode modeOf(const TabrixController* tc) {
-    return tc ? tc->_gameMode : GameMode::Practice;
-}
-
 bool scaledOpen(const engine::GameObject& g) {
     return !(g.transform().localScale() == engine::Vector3::zero());
 }
@@ -31,15 +26,14 @@ bool scaledOpen(const engine::GameObject& g) {
 } // namespace
 
 bool isPractice() {
-    return modeOf(TabrixController::Inst) == GameMode::Practice;
+    return TabrixController::currentMode() == GameMode::Practice;
 }
 bool isCash() {
-    return modeOf(TabrixController::Inst) == GameMode::Cash;
+    return TabrixController::currentMode() == GameMode::Cash;
 }
 
 bool isNineBall() {
-    return TabrixController::Inst &&
-           TabrixController::Inst->_tabrixSelectionType == TabrixSelectionType::NineBallPool;
+    return TabrixController::playsNineBall();
 }
 
 bool holdsTurn() {

@@ -24,12 +24,17 @@ void StickController::onAwake() {
     if (!StickTrans) StickTrans = shot::findObject("StickTrans");
 }
 
-// A rotation step stopped half-way by a disable would otherwise block every later step.
 void StickController::onEnable() {
+    // A rotation step stopped half-way by a disable would otherwise block every later step.
     canCheckAnotherCueRotation = true;
+    roomEvents_.push_back(
+        RoomEvents::subscribe<RoomCode::StickRotation, &StickController::RotateOponentStick>(this));
+    roomEvents_.push_back(
+        RoomEvents::subscribe<RoomCode::PullTableStick, &StickController::TableStickPullForOpponent>(this));
 }
 void StickController::onDisable() {
     canCheckAnotherCueRotation = true;
+    roomEvents_.clear();
 }
 
 engine::GameObject* StickController::dummyCueBall() {

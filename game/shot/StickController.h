@@ -2,6 +2,9 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/scene/Singleton.h"
+#include "game/multiplayer/RoomEvents.h"
+
+#include <vector>
 
 namespace engine {
 class GameObject;
@@ -58,6 +61,8 @@ class StickController : public engine::Singleton<StickController> {
     void faceDummy();
 
     engine::GameObject* dummy_ = nullptr;
+    /// The opponent's room events this component acts on, while enabled.
+    std::vector<RoomSubscription> roomEvents_;
 };
 
 } // namespace game

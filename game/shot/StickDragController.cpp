@@ -45,6 +45,18 @@ void StickDragController::deserialize(engine::FieldReader& f) {
     f.ref("stick", stick);
 }
 
+void StickDragController::onEnable() {
+    roomEvents_.push_back(
+        RoomEvents::subscribe<RoomCode::PullStick, &StickDragController::StickPullForOpponent>(this));
+    roomEvents_.push_back(
+        RoomEvents::subscribe<RoomCode::MouseDownOnStick, &StickDragController::OnMouseDownOnStickForOponent>(
+            this));
+}
+
+void StickDragController::onDisable() {
+    roomEvents_.clear();
+}
+
 float StickDragController::handleY() const {
     return stick ? stick->transform().localPosition().y : kRestY;
 }

@@ -1,6 +1,9 @@
 #pragma once
 #include "engine/math/Vector3.h"
 #include "engine/scene/Singleton.h"
+#include "game/multiplayer/RoomEvents.h"
+
+#include <vector>
 
 namespace engine {
 class GameObject;
@@ -31,6 +34,8 @@ class StickDragController : public engine::Singleton<StickDragController> {
     bool IsTimeOutReceiveAndResetStick = false;
 
     void deserialize(engine::FieldReader& f) override;
+    void onEnable() override;
+    void onDisable() override;
     void update() override;
 
     /// Finger down on the widget.
@@ -56,6 +61,9 @@ class StickDragController : public engine::Singleton<StickDragController> {
   private:
     [[nodiscard]] float handleY() const;
     void setHandleY(float y);
+
+    /// The opponent's room events this component acts on, while enabled.
+    std::vector<RoomSubscription> roomEvents_;
 };
 
 } // namespace game

@@ -13,6 +13,7 @@
 #include "game/rules/GamePlayController.h"
 #include "game/rules/UserController.h"
 #include "game/shot/CueBallMoveHandler.h"
+#include "game/shot/MouseController.h"
 #include "game/shot/StickController.h"
 #include "game/shot/StickDragController.h"
 #include "game/table/CueBall.h"
@@ -251,6 +252,64 @@ TEST_F(MatchEvents, EachCodeActsOnlyInItsRoleWithItsPayloadKindAndWhileConnected
     EXPECT_EQ(deliver(20, RoomValue::makeString("12.5")), Outcome::WrongPayload);
     EXPECT_EQ(deliver(99, RoomValue::makeInt(1)), Outcome::NotHandled);
     EXPECT_EQ(rig.log.errors(), errors + 2);
+}
+
+TEST_F(MatchEvents, AReceiverActsOnlyWhileItIsEnabled) {
+    auto& gpc = *game::GamePlayController::Inst;
+    auto* footer = game::PlayingInstructionController::Inst;
+    ASSERT_NE(footer, nullptr);
+    engine::GameObject* surface = engine::GameObject::find("TableTouchSurface");
+    auto* mouse = surface ? surface->getComponent<game::MouseController>() : nullptr;
+    ASSERT_NE(mouse, nullptr);
+    auto* dummy = stick->dummyCueBall();
+    ASSERT_NE(dummy, nullptr);
+    const engine::Quaternion quarterTurn{0.0f, 0.70710677f, 0.0f, 0.70710677f};
+    room->isServer = false;
+
+    struct Case {
+        std::uint8_t code;
+        engine::Behaviour* receiver;
+        RoomValue payload;
+        std::function<void()> prepare;
+        std::function<bool()> acted;
+    };
+    const Case cases[] = {
+        {4, stick, RoomValue::makeQuat({quarterTurn.x, quarterTurn.y, quarterTurn.z, quarterTurn.w}),
+         [&] { dummy->transform().setRotation(engine::Quaternion::identity()); },
+         [&] {
+             return std::fabs(engine::Quaternion::dot(dummy->transform().rotation(), quarterTurn)) > 0.999f;
+         }},
+        {8, power, RoomValue::makeArray({v3(0, -200, 0), RoomValue::makeFloat(-200)}),
+         [&] {
+             power->stick->transform().setLocalPosition({0, game::StickDragController::kRestY, 0});
+         },
+         [&] { return std::fabs(power->stick->transform().localPosition().y + 200) < 1e-3f; }},
+        {13, inHand, RoomValue(), [&] { inHand->dragging = false; }, [&] { return inHand->dragging; }},
+        {16, mouse, RoomValue(),
+         [&] {
+             stick->stickStartPos = {99, 99, 99};
+         },
+         [&] { return near(stick->stickStartPos, stick->transform().position()); }},
+        {18, &gpc, RoomValue(), [&] { gpc.IsCueBallMovable = false; }, [&] { return gpc.IsCueBallMovable; }},
+        {21, footer, RoomValue(),
+         [&] { footer->ShowDisconectionInstructionOnFooter("Opponent is Reconnecting.."); },
+         [&] { return footer->FooterDisconnectInstruction->transform().localScale() == Vector3::zero(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("event " + std::to_string(c.code));
+        c.prepare();
+        room->WhenOpponentLeft = true;
+        c.receiver->setEnabled(false);
+        const Outcome disabled = deliver(c.code, c.payload);
+        EXPECT_FALSE(c.acted());
+        // Code 21 is the room manager's too: its part runs without the footer.
+        EXPECT_EQ(disabled, c.code == 21 ? Outcome::Acted : Outcome::NoReceiver);
+        EXPECT_EQ(room->WhenOpponentLeft, c.code != 21);
+
+        c.receiver->setEnabled(true);
+        EXPECT_EQ(deliver(c.code, c.payload), Outcome::Acted);
+        EXPECT_TRUE(c.acted());
+    }
 }
 
 TEST_F(MatchEvents, AnOpponentWhoLeavesIsReportedOnceUntilItsMatchRunsAgain) {
