@@ -7,8 +7,7 @@
 #include "engine/ui/Text.h"
 #include "game/account/LoadAssetBundle.h"
 #include "game/account/LoginProcess.h"
-#include "game/backend/SocketEventManager.h"
-#include "game/backend/SocketHandler.h"
+#include "game/backend/SendRequest.h"
 #include "game/core/GameMode.h"
 #include "game/multiplayer/TabrixController.h"
 #include "game/shot/ShotContext.h"
@@ -104,8 +103,7 @@ void ErrorPopUp::runOk() {
     } else if (PopUpType == "Exit") {
         if (shot::isCash()) {
             // The backend answers with its own "POOLL" notice, which takes the player off the table.
-            if (SocketHandler::Inst && SocketEventManager::Inst)
-                SocketHandler::Inst->SendData(SocketEventManager::Inst->POOLL());
+            SendRequest(&SocketEventManager::POOLL);
         } else {
             if (LoadAssetBundle::Inst)
                 LoadAssetBundle::Inst->assetsLoadAfterBundle("gameselection", "GameSelection");

@@ -1,8 +1,7 @@
 #include "game/match_ui/Winning.h"
 
 #include "game/account/GS.h"
-#include "game/backend/SocketEventManager.h"
-#include "game/backend/SocketHandler.h"
+#include "game/backend/SendRequest.h"
 #include "game/rules/GamePlayController.h"
 #include "platform/log/Log.h"
 
@@ -20,11 +19,8 @@ void Winning::ShareWinningData(int UserIndex) {
     if (GamePlayController::Inst) GamePlayController::Inst->IsWinnerDecided = true;
     const GS* gs = GS::Inst;
     const std::string winner = !gs ? std::string{} : UserIndex == 0 ? gs->_userData.Id : gs->_opponentData.Id;
-    if (!SocketHandler::Inst || !SocketEventManager::Inst) {
+    if (!SendRequest(&SocketEventManager::WD, winner))
         platform::Log::error("Winning: no backend connection to report the result on");
-        return;
-    }
-    SocketHandler::Inst->SendData(SocketEventManager::Inst->WD(winner));
 }
 
 void Winning::SetAndOpenWinningScreen(int UserIndex, float startWaiting, const Json& /*winningUsersData*/) {

@@ -3,8 +3,7 @@
 #include "engine/app/Application.h"
 #include "game/account/GlobalClass.h"
 #include "game/account/LoadAssetBundle.h"
-#include "game/backend/SocketEventManager.h"
-#include "game/backend/SocketHandler.h"
+#include "game/backend/SendRequest.h"
 #include "game/core/JsonRead.h"
 #include "game/multiplayer/MatchMacking.h"
 #include "game/multiplayer/ReConnectionHandler.h"
@@ -124,11 +123,8 @@ void TabrixController::onDestroy() {
 }
 
 void TabrixController::RequestBootValueForEightBallPool() {
-    if (!SocketEventManager::Inst || !SocketHandler::Inst) {
+    if (!SendRequest(&SocketEventManager::BVL))
         platform::Log::error("TabrixController: no backend connection for the tier list request");
-        return;
-    }
-    SocketHandler::Inst->SendData(SocketEventManager::Inst->BVL());
 }
 
 void TabrixController::OnReceiveBootValueForEightBallPool(const Json& envelope) {

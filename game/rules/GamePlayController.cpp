@@ -4,8 +4,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
-#include "game/backend/SocketEventManager.h"
-#include "game/backend/SocketHandler.h"
+#include "game/backend/SendRequest.h"
 #include "game/core/BallInfo.h"
 #include "game/core/Constant.h"
 #include "game/lobby/AudioManager.h"
@@ -187,8 +186,7 @@ void GamePlayController::HitCueBallInDirection(float force) {
     const Vector3 dir = aimDirection();
     cue.body->addVelocityChange(dir * force);
 
-    if (shot::isCash() && shot::holdsTurn() && SocketHandler::Inst && SocketEventManager::Inst)
-        SocketHandler::Inst->SendData(SocketEventManager::Inst->TAKESHORT(dir, force));
+    if (shot::isCash() && shot::holdsTurn()) SendRequest(&SocketEventManager::TAKESHORT, dir, force);
 }
 
 void GamePlayController::SetBallsToIsTrigger(bool val) {
