@@ -1,5 +1,8 @@
 #pragma once
 #include "engine/scene/Behaviour.h"
+#include "game/core/BackendReplies.h"
+
+#include <vector>
 
 namespace game {
 
@@ -10,10 +13,16 @@ class Login : public engine::Behaviour {
     static inline Login* Inst = nullptr;
 
     void awake() override;
+    /// Takes the one-time-password reply "MLGN".
+    void onEnable() override;
+    void onDisable() override;
     void onDestroy() override;
 
     /// The backend sent the one-time password: switch to its view.
-    virtual void OnReceiveLogin();
+    void OnReceiveLogin();
+
+  private:
+    std::vector<BackendReplies::Subscription> replies_;
 };
 
 } // namespace game

@@ -28,6 +28,15 @@ void SocketHandler::awake() {
     }
 }
 
+void SocketHandler::onEnable() {
+    heartbeatReply_ = BackendReplies::subscribe("HB", "SocketHandler.OnReceivePong",
+                                                [this](const BackendReplies::Reply&) { OnReceivePong(); });
+}
+
+void SocketHandler::onDisable() {
+    heartbeatReply_.reset();
+}
+
 void SocketHandler::onDestroy() {
     if (Inst == this) Inst = nullptr;
     socket.reset();

@@ -2,6 +2,7 @@
 #include "engine/scene/Behaviour.h"
 #include "game/backend/SocketState.h"
 #include "game/backend/SocketTransport.h"
+#include "game/core/BackendReplies.h"
 #include "game/core/Event.h"
 #include "game/core/Json.h"
 
@@ -43,6 +44,9 @@ class SocketHandler : public engine::Behaviour {
     ~SocketHandler() override;
 
     void awake() override;
+    /// Takes the heartbeat answer "HB".
+    void onEnable() override;
+    void onDisable() override;
     void update() override;
     void onDestroy() override;
 
@@ -75,6 +79,7 @@ class SocketHandler : public engine::Behaviour {
     void showConnectionPopup();
 
     bool initialised_ = false;
+    BackendReplies::Subscription heartbeatReply_;
 };
 
 } // namespace game

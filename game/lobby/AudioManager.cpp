@@ -49,6 +49,16 @@ void AudioManager::awake() {
     if (LessTime.empty()) LessTime = engine::AudioClipLibrary::instance().get("LessTime");
 }
 
+void AudioManager::onEnable() {
+    using Reply = BackendReplies::Reply;
+    replies_.push_back(
+        BackendReplies::subscribe("UGS", "AudioManager.SetSound", [this](const Reply&) { SetSound(); }));
+}
+
+void AudioManager::onDisable() {
+    replies_.clear();
+}
+
 void AudioManager::onDestroy() {
     if (Inst == this) Inst = nullptr;
 }

@@ -9,6 +9,7 @@
 #include "game/account/LoginProcess.h"
 #include "game/backend/SendRequest.h"
 #include "game/core/GameMode.h"
+#include "game/core/JsonRead.h"
 #include "game/multiplayer/TabrixController.h"
 #include "game/shot/ShotContext.h"
 #include "platform/log/Log.h"
@@ -56,6 +57,31 @@ void ErrorPopUp::awake() {
     find(Btn_Cancel, "Btn_Cancel");
     if (engine::GameObject* g = gameObject().findDescendant("Txt_ErrorPanelMsg"))
         Txt_ErrorPanelMsg = g->getComponent<engine::Text>();
+}
+
+void ErrorPopUp::onEnable() {
+    using Reply = BackendReplies::Reply;
+    replies_.push_back(BackendReplies::subscribe("NR", "ErrorPopUp.ShowErrorMsg", [this](const Reply&) {
+        showReply("Registration", "User Not Registered.", "NR");
+    }));
+    replies_.push_back(BackendReplies::subscribe("WP", "ErrorPopUp.ShowErrorMsg", [this](const Reply&) {
+        showReply("Wrong Password", "Wrong Password Entered !!", "");
+    }));
+    // The alert's text stands at the top level of the message, not in "data".
+    replies_.push_back(BackendReplies::subscribe("POP", "ErrorPopUp.ShowErrorMsg", [this](const Reply& r) {
+        const Json* msg = JsonRead::field(r.envelope, "msg");
+        showReply("Alert", msg ? JsonRead::text(*msg) : std::string{}, "");
+    }));
+}
+
+void ErrorPopUp::onDisable() {
+    replies_.clear();
+}
+
+void ErrorPopUp::showReply(const std::string& title, const std::string& msg, const std::string& type) {
+    ShowErrorMsg(title, msg);
+    SetBtnPosition(1);
+    PopUpType = type;
 }
 
 void ErrorPopUp::onDestroy() {

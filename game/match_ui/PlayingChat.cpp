@@ -78,6 +78,21 @@ void PlayingChat::start() {
     loadTemplates();
 }
 
+void PlayingChat::onEnable() {
+    using Reply = BackendReplies::Reply;
+    replies_.push_back(BackendReplies::subscribe("GQCM", "PlayingChat.SetSeverPredefineMsg",
+                                                 [this](const Reply& r) { SetSeverPredefineMsg(r.data); }));
+    replies_.push_back(BackendReplies::subscribe("SMIT", "PlayingChat.DisplyMsgOnUserProfile",
+                                                 [this](const Reply& r) { DisplyMsgOnUserProfile(r.data); }));
+    replies_.push_back(
+        BackendReplies::subscribe("SEMOJI", "PlayingChat.DisplayImojiOnUserProfile",
+                                  [this](const Reply& r) { DisplayImojiOnUserProfile(r.data); }));
+}
+
+void PlayingChat::onDisable() {
+    replies_.clear();
+}
+
 void PlayingChat::onDestroy() {
     if (Inst == this) Inst = nullptr;
 }

@@ -11,6 +11,19 @@ void Winning::awake() {
     Inst = this;
 }
 
+void Winning::onEnable() {
+    using Reply = BackendReplies::Reply;
+    replies_.push_back(BackendReplies::subscribe("WD", "Winning.OnReceiveWinningData",
+                                                 [this](const Reply& r) { OnReceiveWinningData(r.data); }));
+    replies_.push_back(
+        BackendReplies::subscribe("WUL", "Winning.CheckOpponentAndDecideWinner",
+                                  [this](const Reply& r) { CheckOpponentAndDecideWinner(r.data); }));
+}
+
+void Winning::onDisable() {
+    replies_.clear();
+}
+
 void Winning::onDestroy() {
     if (Inst == this) Inst = nullptr;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/scene/Behaviour.h"
+#include "game/core/BackendReplies.h"
 #include "game/core/Json.h"
 
 #include <vector>
@@ -21,6 +22,9 @@ class Winning : public engine::Behaviour {
     std::vector<ScreenRequest> OpenedScreens;
 
     void awake() override;
+    /// Takes the result "WD" and the opponent's absence "WUL".
+    void onEnable() override;
+    void onDisable() override;
     void onDestroy() override;
 
     /// Marks the result decided and reports the winner's account id ("WD"): the local player's
@@ -29,9 +33,12 @@ class Winning : public engine::Behaviour {
     /// Opens the result screen of `UserIndex` after `startWaiting` seconds.
     virtual void SetAndOpenWinningScreen(int UserIndex, float startWaiting, const Json& winningUsersData);
     /// Result "WD".
-    virtual void OnReceiveWinningData(const Json& data);
+    void OnReceiveWinningData(const Json& data);
     /// The backend confirms the opponent is gone ("WUL").
-    virtual void CheckOpponentAndDecideWinner(const Json& data);
+    void CheckOpponentAndDecideWinner(const Json& data);
+
+  private:
+    std::vector<BackendReplies::Subscription> replies_;
 };
 
 } // namespace game

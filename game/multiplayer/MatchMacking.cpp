@@ -6,6 +6,16 @@ void MatchMacking::awake() {
     Inst = this;
 }
 
+void MatchMacking::onEnable() {
+    using Reply = BackendReplies::Reply;
+    replies_.push_back(BackendReplies::subscribe("SET", "MatchMacking.OnMatchPlayerFind",
+                                                 [this](const Reply& r) { OnMatchPlayerFind(r.data); }));
+}
+
+void MatchMacking::onDisable() {
+    replies_.clear();
+}
+
 void MatchMacking::onDestroy() {
     if (Inst == this) Inst = nullptr;
 }

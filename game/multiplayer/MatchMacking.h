@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/scene/Behaviour.h"
+#include "game/core/BackendReplies.h"
 #include "game/core/Json.h"
 #include "game/multiplayer/PoolUsersData.h"
 
@@ -14,6 +15,9 @@ class MatchMacking : public engine::Behaviour {
     static inline MatchMacking* Inst = nullptr;
 
     void awake() override;
+    /// Takes the complete table "SET".
+    void onEnable() override;
+    void onDisable() override;
     void onDestroy() override;
 
     /// Seat records handed over by the table controller, oldest first. The screen itself does not
@@ -23,7 +27,10 @@ class MatchMacking : public engine::Behaviour {
     /// A seat entry arrived for the screen.
     virtual void ShowPlayerOnMatchMackingScreen(const PoolUsersData& data);
     /// Table complete "SET".
-    virtual void OnMatchPlayerFind(const Json& data);
+    void OnMatchPlayerFind(const Json& data);
+
+  private:
+    std::vector<BackendReplies::Subscription> replies_;
 };
 
 } // namespace game

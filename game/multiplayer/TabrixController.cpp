@@ -118,6 +118,32 @@ void TabrixController::awake() {
     Inst = this;
 }
 
+void TabrixController::onEnable() {
+    using Reply = BackendReplies::Reply;
+    replies_.push_back(BackendReplies::subscribe(
+        "BVL", "TabrixController.OnReceiveBootValueForEightBallPool",
+        [this](const Reply& r) { OnReceiveBootValueForEightBallPool(r.envelope); }));
+    replies_.push_back(
+        BackendReplies::subscribe("PGTI", "TabrixController.SetGameTableInformation",
+                                  [this](const Reply& r) { SetGameTableInformation(r.envelope); }));
+    // The dispatcher checked that "uinfo" starts with a seat.
+    replies_.push_back(
+        BackendReplies::subscribe("PJT", "TabrixController.SetAndSitPlayerOnTable", [this](const Reply& r) {
+            SetAndSitPlayerOnTable(r.data.at("uinfo").at(0));
+        }));
+    replies_.push_back(BackendReplies::subscribe("RPOOL", "TabrixController.OnRecievdRJT",
+                                                 [this](const Reply& r) { OnRecievdRJT(r.data); }));
+    // A rejoin may bring reports before the match scene and its replication manager are there.
+    replies_.push_back(BackendReplies::subscribeFallback("TURNPASS", [this](const Reply& r) {
+        if (!IsFromRJT) return BackendReplies::Result::dropped("RoomPlayingManager");
+        return ReConnectionHandler::TakeTurnPassWhileRejoining(r);
+    }));
+}
+
+void TabrixController::onDisable() {
+    replies_.clear();
+}
+
 void TabrixController::onDestroy() {
     if (Inst == this) Inst = nullptr;
 }

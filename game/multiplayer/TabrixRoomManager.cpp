@@ -140,6 +140,16 @@ void TabrixRoomManager::awake() {
     client(); // the event handler is registered for the component's whole life
 }
 
+void TabrixRoomManager::onEnable() {
+    ballStableReply_ = BackendReplies::subscribe(
+        "BALLSTABLE", "TabrixRoomManager.OnOpponentBallStopedEventRecieved",
+        [this](const BackendReplies::Reply& r) { OnOpponentBallStopedEventRecieved(r.data); });
+}
+
+void TabrixRoomManager::onDisable() {
+    ballStableReply_.reset();
+}
+
 void TabrixRoomManager::onDestroy() {
     if (Inst == this) Inst = nullptr;
     if (client_) client_->setListener(nullptr);

@@ -2,6 +2,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/scene/Behaviour.h"
+#include "game/core/BackendReplies.h"
 #include "game/core/Event.h"
 #include "game/core/Json.h"
 
@@ -117,6 +118,9 @@ class TabrixRoomManager : public engine::Behaviour {
     ~TabrixRoomManager() override;
 
     void awake() override;
+    /// Takes the watcher's rest report "BALLSTABLE".
+    void onEnable() override;
+    void onDisable() override;
     void update() override;
     void onDestroy() override;
     void onApplicationQuit() override;
@@ -158,7 +162,7 @@ class TabrixRoomManager : public engine::Behaviour {
 
     // --- Turn hand-over.
     /// The watcher's replay came to rest ("BALLSTABLE"): acted on by the shooter only.
-    virtual void OnOpponentBallStopedEventRecieved(const Json& data);
+    void OnOpponentBallStopedEventRecieved(const Json& data);
     /// The watcher's table is at rest: decide the turn.
     virtual void OnOpponentBallStoped();
     /// This client takes the turn; `isCueBallMovable` gives it the cue ball in hand.
@@ -240,6 +244,7 @@ class TabrixRoomManager : public engine::Behaviour {
 
     std::unique_ptr<Listener> listener_;
     std::unique_ptr<platform::RoomClient> client_;
+    BackendReplies::Subscription ballStableReply_;
 };
 
 } // namespace game

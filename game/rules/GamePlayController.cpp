@@ -54,6 +54,19 @@ void GamePlayController::awake() {
         audioSources = holder->getComponents<engine::AudioSource>();
 }
 
+void GamePlayController::onEnable() {
+    using Reply = BackendReplies::Reply;
+    replies_.push_back(
+        BackendReplies::subscribe("TIMEOUT", [this](const Reply& r) { return takeTimeOut(r.data); }));
+    for (const char* code : {"BL", "POOLL"})
+        replies_.push_back(BackendReplies::subscribe(code, "GamePlayController.OnUserExitGame",
+                                                     [this](const Reply& r) { OnUserExitGame(r.data); }));
+}
+
+void GamePlayController::onDisable() {
+    replies_.clear();
+}
+
 void GamePlayController::onDestroy() {
     if (Inst == this) Inst = nullptr;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/math/Vector3.h"
 #include "engine/scene/Behaviour.h"
+#include "game/core/BackendReplies.h"
 #include "game/core/Event.h"
 #include "game/core/Json.h"
 
@@ -159,6 +160,9 @@ class GamePlayController : public engine::Behaviour {
     static inline Event<MatchResult> OnMatchResult;
 
     void awake() override;
+    /// Takes the turn time-out "TIMEOUT" and the removals "BL" and "POOLL".
+    void onEnable() override;
+    void onDisable() override;
     void start() override;
     void update() override;
     void onDestroy() override;
@@ -258,7 +262,7 @@ class GamePlayController : public engine::Behaviour {
     /// Player `p` (0 local, 1 opponent) wins: reported online, presented otherwise.
     void DeclareWinner(int p);
     /// The backend removed a player from the table ("BL", "POOLL").
-    virtual void OnUserExitGame(const Json& data);
+    void OnUserExitGame(const Json& data);
     /// A turn ring ran out: the stick goes back to rest.
     void OnUserTimerAnimationDone();
 
@@ -271,6 +275,11 @@ class GamePlayController : public engine::Behaviour {
     void SetCueBallMovableForOpponent();
 
   private:
+    /// The backend's turn clock ran out ("TIMEOUT"): the turn is passed or taken by whose time it
+    /// was, who shoots and whether the opponent is away.
+    BackendReplies::Result takeTimeOut(const Json& data);
+
+    std::vector<BackendReplies::Subscription> replies_;
     void buildBallLists();
     void writeBallToBallForceFactor();
     [[nodiscard]] bool strikeAllowed(float force) const;

@@ -17,6 +17,16 @@ void UserController::awake() {
     SetUserId(0, 1);
 }
 
+void UserController::onEnable() {
+    using Reply = BackendReplies::Reply;
+    replies_.push_back(BackendReplies::subscribe("TAKESHORT", "UserController.OnUserTurnTaken",
+                                                 [this](const Reply&) { OnUserTurnTaken(); }));
+}
+
+void UserController::onDisable() {
+    replies_.clear();
+}
+
 void UserController::onDestroy() {
     if (Inst == this) Inst = nullptr;
 }

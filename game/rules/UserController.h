@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/scene/Behaviour.h"
+#include "game/core/BackendReplies.h"
 
 #include <vector>
 
@@ -28,6 +29,9 @@ class UserController : public engine::Behaviour {
     std::vector<User*> UserList;
 
     void awake() override;
+    /// Takes the backend's "TAKESHORT".
+    void onEnable() override;
+    void onDisable() override;
     void onDestroy() override;
 
     /// Collects the seats "User" and "Opponent", in that order.
@@ -46,10 +50,11 @@ class UserController : public engine::Behaviour {
     /// Stops both rings.
     void ResetTimer();
     /// The shot of the current turn was taken (first moving frame, or the backend's "TAKESHORT").
-    virtual void OnUserTurnTaken();
+    void OnUserTurnTaken();
 
   private:
     void playTurnSound();
+    std::vector<BackendReplies::Subscription> replies_;
 };
 
 } // namespace game

@@ -6,6 +6,16 @@ void FeedBack::awake() {
     Inst = this;
 }
 
+void FeedBack::onEnable() {
+    using Reply = BackendReplies::Reply;
+    replies_.push_back(BackendReplies::subscribe("GAF", "FeedBack.OnReceiveFeedbackUsers",
+                                                 [this](const Reply& r) { OnReceiveFeedbackUsers(r.data); }));
+}
+
+void FeedBack::onDisable() {
+    replies_.clear();
+}
+
 void FeedBack::onDestroy() {
     if (Inst == this) Inst = nullptr;
 }

@@ -1,6 +1,9 @@
 #pragma once
 #include "engine/scene/Behaviour.h"
+#include "game/core/BackendReplies.h"
 #include "game/core/Json.h"
+
+#include <vector>
 
 namespace game {
 
@@ -11,10 +14,16 @@ class FeedBack : public engine::Behaviour {
     static inline FeedBack* Inst = nullptr;
 
     void awake() override;
+    /// Takes the feedback list "GAF".
+    void onEnable() override;
+    void onDisable() override;
     void onDestroy() override;
 
     /// Feedback list "GAF".
-    virtual void OnReceiveFeedbackUsers(const Json& data);
+    void OnReceiveFeedbackUsers(const Json& data);
+
+  private:
+    std::vector<BackendReplies::Subscription> replies_;
 };
 
 } // namespace game

@@ -6,6 +6,23 @@ void FindFriend::awake() {
     Inst = this;
 }
 
+void FindFriend::onEnable() {
+    using Reply = BackendReplies::Reply;
+    replies_.push_back(
+        BackendReplies::subscribe("IU", "FindFriend.OnReceveSearchFriendData",
+                                  [this](const Reply& r) { OnReceveSearchFriendData(r.data); }));
+    replies_.push_back(
+        BackendReplies::subscribe("ALLF", "FindFriend.OnReceiveRequestedUserList",
+                                  [this](const Reply& r) { OnReceiveRequestedUserList(r.data); }));
+    replies_.push_back(
+        BackendReplies::subscribe("LPR", "FindFriend.OnReceivePendingFriendList",
+                                  [this](const Reply& r) { OnReceivePendingFriendList(r.data); }));
+}
+
+void FindFriend::onDisable() {
+    replies_.clear();
+}
+
 void FindFriend::onDestroy() {
     if (Inst == this) Inst = nullptr;
 }
