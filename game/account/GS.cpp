@@ -4,9 +4,14 @@
 #include "engine/scene/GameObject.h"
 #include "game/account/GlobalClass.h"
 #include "game/account/LoadAssetBundle.h"
+#include "game/account/LoginProcess.h"
 #include "game/account/Preloader.h"
+#include "game/backend/SendRequest.h"
 #include "game/backend/SocketEventReceiver.h"
 #include "game/core/JsonRead.h"
+#include "game/lobby/UserProfile.h"
+#include "game/multiplayer/TabrixController.h"
+#include "game/multiplayer/TabrixRoomManager.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/log/Log.h"
 #include "platform/log/Redact.h"
@@ -22,6 +27,14 @@
 
 namespace game {
 
+using Result = BackendReplies::Result;
+
+namespace {
+void loadGameSelection() {
+    if (LoadAssetBundle::Inst) LoadAssetBundle::Inst->assetsLoadAfterBundle("gameselection", "GameSelection");
+}
+} // namespace
+
 GS::GS() = default;
 GS::~GS() = default;
 
@@ -36,6 +49,104 @@ void GS::onAwake() {
     OS_Info = device.model() + " " + device.deviceClass();
     DEVICE_Info = device.osDescription();
     SetDeviceType();
+}
+
+void GS::onEnable() {
+    using Reply = BackendReplies::Reply;
+    replies_.push_back(BackendReplies::subscribe("SP", [this](const Reply& r) { return takeLoginReply(r); }));
+    replies_.push_back(BackendReplies::subscribe("UC", "GlobalClass.UpdateChips", [this](const Reply& r) {
+        // The dispatcher checked that "chips" reads as a number.
+        if (auto chips = JsonRead::toDouble(r.data.at("chips"))) _userData.Chips = *chips;
+        GlobalClass::UpdateChips(_userData.Chips);
+    }));
+    replies_.push_back(BackendReplies::subscribe("UPAV", [this](const Reply& r) { return takePicture(r); }));
+    // A result that comes before its screen waits for the match scene (ReplayRemainingEvents).
+    replies_.push_back(BackendReplies::subscribeFallback("WD", [this](const Reply& r) {
+        AddRemainingEvent(r.envelope);
+        return Result::queued("GS.RemainingEventList");
+    }));
+}
+
+void GS::onDisable() {
+    replies_.clear();
+}
+
+Result GS::takeLoginReply(const BackendReplies::Reply& reply) {
+    std::string why;
+    auto read = SocketEventReceiver::ReadLoginReply(reply.data, why);
+    if (!read) {
+        // The dispatcher refuses such a reply before it gets here.
+        platform::Log::error("res SP: " + why + "; ignored");
+        return {{}, Result::Outcome::Rejected, {}};
+    }
+    const SocketEventReceiver::LoginReply& in = *read;
+    UserData& user = _userData;
+    user.Id = in.id;
+    user.Name = in.name;
+    user.Chips = in.chips;
+    user.ProfilePicture = in.image;
+    user.BonusChips = in.bonusChips;
+    user.isBonusShow = in.showBonus;
+    user.RoomToken = in.roomToken;
+
+    auto& settings = platform::SettingsStore::instance();
+    if (in.loginType) {
+        platform::Log::info("login type " + *in.loginType);
+        if (LoginProcess::Inst) LoginProcess::Inst->Ult = *in.loginType;
+        user.Ult = *in.loginType;
+        settings.setString("ult", *in.loginType);
+        settings.setString("number", in.contact.value_or(""));
+    }
+    if (!settings.hasKey("ULT")) settings.setString("ULT", user.Ult);
+    if (in.gt) user.GameType = *in.gt;
+    settings.setString("USERNAME", user.Name);
+    settings.setString("EMAILID", user.EmailId);
+    platform::CredentialStore::instance().set("PASSWORD", user.PassWord);
+    if (TabrixController::Inst) {
+        TabrixController::Inst->isOpponentFind = false;
+        TabrixController::Inst->isUserAlowed = false;
+        TabrixController::Inst->isOpponentAlowed = false;
+    }
+    if (TabrixRoomManager::Inst) TabrixRoomManager::Inst->IsRoomOwner = false;
+
+    const std::string table = in.tbid.value_or("");
+    const bool hasTable = !table.empty() && table != "null";
+    if (in.game.value_or("") == "8ballPool") {
+        bool rejoin = false;
+        if (hasTable) {
+            isCanRejoin = true;
+            user.CurrentTableId = table;
+            user.Id = in.id;
+            if (settings.getString("APP_PAUSE") == "F") {
+                rejoin = true;
+            } else {
+                isCanRejoin = false;
+            }
+        }
+        if (rejoin) {
+            loadGameSelection();
+            SendRequest(&SocketEventManager::RPOOL, user.CurrentTableId, user.GameType);
+            return Result::handled("SocketEventManager.RPOOL");
+        }
+        if (TabrixRoomManager::Inst)
+            TabrixRoomManager::Inst->ConectRoomServerUsingUserData(user.Id, user.Name);
+        loadGameSelection();
+        return Result::handled("TabrixRoomManager.ConectRoomServerUsingUserData");
+    }
+    if (hasTable) {
+        SendRequest(&SocketEventManager::SendEmptyData, "RJG");
+        return Result::handled("SocketEventManager.RJG");
+    }
+    loadGameSelection();
+    return Result::handled("LoadAssetBundle.assetsLoadAfterBundle");
+}
+
+Result GS::takePicture(const BackendReplies::Reply& reply) {
+    _userData.ProfilePicture =
+        SocketEventReceiver::ScalarText(JsonRead::field(reply.data, "image")).value_or("");
+    if (!UserProfile::Inst) return Result::handled("GS._userData.ProfilePicture");
+    UserProfile::Inst->updateProfilePicture();
+    return Result::handled("UserProfile.updateProfilePicture");
 }
 
 void GS::SetDeviceType() {

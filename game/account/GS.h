@@ -2,11 +2,13 @@
 #include "engine/math/Vector3.h"
 #include "engine/scene/Singleton.h"
 #include "game/account/UserData.h"
+#include "game/core/BackendReplies.h"
 #include "game/core/Json.h"
 
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 class GameObject;
@@ -47,6 +49,10 @@ class GS : public engine::Singleton<GS> {
     ~GS() override;
 
     void onAwake() override;
+    /// Takes the login reply "SP", the chips "UC" and the picture "UPAV", and keeps a result "WD"
+    /// that arrives before the result screen.
+    void onEnable() override;
+    void onDisable() override;
 
     /// "ios" on an iPhone, "android" everywhere else.
     void SetDeviceType();
@@ -76,11 +82,15 @@ class GS : public engine::Singleton<GS> {
     void ClearRemainingEvents() { RemainingEventList = Json::array(); }
 
   private:
+    BackendReplies::Result takeLoginReply(const BackendReplies::Reply& reply);
+    BackendReplies::Result takePicture(const BackendReplies::Reply& reply);
+
     engine::Sequence pictureLoad(std::string url, std::string source, std::string iconName);
     engine::Sequence scaleIn(engine::Scene* scene, std::string path);
     void applyPicture(const std::string& url, const std::string& iconName);
 
     std::unique_ptr<platform::HttpClient> http_;
+    std::vector<BackendReplies::Subscription> replies_;
 };
 
 } // namespace game

@@ -2,6 +2,16 @@
 
 namespace game {
 
+void Login::onEnable() {
+    using Reply = BackendReplies::Reply;
+    replies_.push_back(BackendReplies::subscribe("MLGN", "Login.OnReceiveLogin",
+                                                 [this](const Reply&) { OnReceiveLogin(); }));
+}
+
+void Login::onDisable() {
+    replies_.clear();
+}
+
 void Login::OnReceiveLogin() {}
 
 } // namespace game

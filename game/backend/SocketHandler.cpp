@@ -27,6 +27,15 @@ void SocketHandler::onAwake() {
     }
 }
 
+void SocketHandler::onEnable() {
+    heartbeatReply_ = BackendReplies::subscribe("HB", "SocketHandler.OnReceivePong",
+                                                [this](const BackendReplies::Reply&) { OnReceivePong(); });
+}
+
+void SocketHandler::onDisable() {
+    heartbeatReply_.reset();
+}
+
 void SocketHandler::onDestroyed() {
     socket.reset();
 }

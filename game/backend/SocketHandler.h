@@ -2,6 +2,7 @@
 #include "engine/scene/Singleton.h"
 #include "game/backend/SocketState.h"
 #include "game/backend/SocketTransport.h"
+#include "game/core/BackendReplies.h"
 #include "game/core/Event.h"
 #include "game/core/Json.h"
 
@@ -41,6 +42,9 @@ class SocketHandler : public engine::Singleton<SocketHandler> {
     ~SocketHandler() override;
 
     void onAwake() override;
+    /// Takes the heartbeat answer "HB".
+    void onEnable() override;
+    void onDisable() override;
     void update() override;
     void onDestroyed() override;
 
@@ -73,6 +77,7 @@ class SocketHandler : public engine::Singleton<SocketHandler> {
     void showConnectionPopup();
 
     bool initialised_ = false;
+    BackendReplies::Subscription heartbeatReply_;
 };
 
 } // namespace game

@@ -48,6 +48,16 @@ void AudioManager::onAwake() {
     if (LessTime.empty()) LessTime = engine::AudioClipLibrary::instance().get("LessTime");
 }
 
+void AudioManager::onEnable() {
+    using Reply = BackendReplies::Reply;
+    replies_.push_back(
+        BackendReplies::subscribe("UGS", "AudioManager.SetSound", [this](const Reply&) { SetSound(); }));
+}
+
+void AudioManager::onDisable() {
+    replies_.clear();
+}
+
 void AudioManager::SetSound() {
     auto& store = platform::SettingsStore::instance();
     const std::array<std::pair<const char*, bool*>, 3> keys{

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/audio/AudioClip.h"
 #include "engine/scene/Singleton.h"
+#include "game/core/BackendReplies.h"
 
 #include <vector>
 
@@ -36,11 +37,14 @@ class AudioManager : public engine::Singleton<AudioManager> {
     /// Publishes `Inst`; makes its own sources for any the scene did not assign, and takes the
     /// default clips when the scene names none.
     void onAwake() override;
+    /// Applies the sound settings the backend sends ("UGS", and those of the login reply).
+    void onEnable() override;
+    void onDisable() override;
 
     /// Applies the stored settings: a missing key is stored as "true" first; music starts or
     /// stops to match. A value that is no boolean stops here, leaving that flag and the later
     /// ones as they were and the music untouched.
-    virtual void SetSound();
+    void SetSound();
     /// Plays `clip` on the effects source when sound is on.
     void PlaySFXSound(const engine::AudioClip& clip);
     /// The button click: the first effect clip.
@@ -56,6 +60,9 @@ class AudioManager : public engine::Singleton<AudioManager> {
 
     /// Music clip `index`, or an empty clip when the list is shorter.
     [[nodiscard]] engine::AudioClip bgClip(std::size_t index) const;
+
+  private:
+    std::vector<BackendReplies::Subscription> replies_;
 };
 
 } // namespace game

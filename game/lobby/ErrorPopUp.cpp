@@ -7,9 +7,9 @@
 #include "engine/ui/Text.h"
 #include "game/account/LoadAssetBundle.h"
 #include "game/account/LoginProcess.h"
-#include "game/backend/SocketEventManager.h"
-#include "game/backend/SocketHandler.h"
+#include "game/backend/SendRequest.h"
 #include "game/core/GameMode.h"
+#include "game/core/JsonRead.h"
 #include "game/multiplayer/TabrixController.h"
 #include "game/shot/ShotContext.h"
 #include "platform/log/Log.h"
@@ -58,6 +58,31 @@ void ErrorPopUp::onAwake() {
         Txt_ErrorPanelMsg = g->getComponent<engine::Text>();
 }
 
+void ErrorPopUp::onEnable() {
+    using Reply = BackendReplies::Reply;
+    replies_.push_back(BackendReplies::subscribe("NR", "ErrorPopUp.ShowErrorMsg", [this](const Reply&) {
+        showReply("Registration", "User Not Registered.", "NR");
+    }));
+    replies_.push_back(BackendReplies::subscribe("WP", "ErrorPopUp.ShowErrorMsg", [this](const Reply&) {
+        showReply("Wrong Password", "Wrong Password Entered !!", "");
+    }));
+    // The alert's text stands at the top level of the message, not in "data".
+    replies_.push_back(BackendReplies::subscribe("POP", "ErrorPopUp.ShowErrorMsg", [this](const Reply& r) {
+        const Json* msg = JsonRead::field(r.envelope, "msg");
+        showReply("Alert", msg ? JsonRead::text(*msg) : std::string{}, "");
+    }));
+}
+
+void ErrorPopUp::onDisable() {
+    replies_.clear();
+}
+
+void ErrorPopUp::showReply(const std::string& title, const std::string& msg, const std::string& type) {
+    ShowErrorMsg(title, msg);
+    SetBtnPosition(1);
+    PopUpType = type;
+}
+
 void ErrorPopUp::ShowErrorMsg(const std::string& headerTxt, const std::string& errorMsg) {
     setText(Header, headerTxt);
     setText(ErrorMsg, errorMsg);
@@ -99,8 +124,7 @@ void ErrorPopUp::runOk() {
     } else if (PopUpType == "Exit") {
         if (shot::isCash()) {
             // The backend answers with its own "POOLL" notice, which takes the player off the table.
-            if (SocketHandler::Inst && SocketEventManager::Inst)
-                SocketHandler::Inst->SendData(SocketEventManager::Inst->POOLL());
+            SendRequest(&SocketEventManager::POOLL);
         } else {
             if (LoadAssetBundle::Inst)
                 LoadAssetBundle::Inst->assetsLoadAfterBundle("gameselection", "GameSelection");

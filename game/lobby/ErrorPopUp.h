@@ -1,7 +1,9 @@
 #pragma once
 #include "engine/scene/Singleton.h"
+#include "game/core/BackendReplies.h"
 
 #include <string>
+#include <vector>
 
 namespace engine {
 class GameObject;
@@ -27,16 +29,19 @@ class ErrorPopUp : public engine::Singleton<ErrorPopUp> {
     void deserialize(engine::FieldReader& f) override;
     /// Publishes `Inst`; finds the parts the scene did not assign by their names.
     void onAwake() override;
+    /// Shows the backend's messages "NR", "WP" and "POP".
+    void onEnable() override;
+    void onDisable() override;
 
     /// Header and message texts set, the box and its parent shown. Buttons and type stay as
     /// they were until the caller sets them.
-    virtual void ShowErrorMsg(const std::string& headerTxt, const std::string& errorMsg);
+    void ShowErrorMsg(const std::string& headerTxt, const std::string& errorMsg);
     /// 0: no buttons, 1: "ok" alone, 2: "ok" and "cancel" side by side; other values change nothing.
-    virtual void SetBtnPosition(int numOfBtn);
+    void SetBtnPosition(int numOfBtn);
     /// "ok" runs the type's effect and closes, "cancel" closes, other names do nothing.
     virtual void OnClickBtn(const std::string& btnName);
     /// Hides the box and its parent.
-    virtual void CloseErrorPopUp();
+    void CloseErrorPopUp();
     void hideBothButtons();
 
     /// The box is showing.
@@ -44,6 +49,10 @@ class ErrorPopUp : public engine::Singleton<ErrorPopUp> {
 
   private:
     void runOk();
+    /// A backend message with one "ok" button; `type` decides what "ok" does.
+    void showReply(const std::string& title, const std::string& msg, const std::string& type);
+
+    std::vector<BackendReplies::Subscription> replies_;
 };
 
 } // namespace game

@@ -1,6 +1,9 @@
 #pragma once
 #include "engine/scene/Singleton.h"
+#include "game/core/BackendReplies.h"
 #include "game/core/Json.h"
+
+#include <vector>
 
 namespace game {
 
@@ -8,12 +11,19 @@ namespace game {
 /// Declared with the operations other subsystems call; its own issue fills them in.
 class UserProfile : public engine::Singleton<UserProfile> {
   public:
+    /// Takes the profile "MP" and the avatar list "GAL".
+    void onEnable() override;
+    void onDisable() override;
+
     /// Profile reply "MP".
-    virtual void OnReceiveMPData(const Json& data);
+    void OnReceiveMPData(const Json& data);
     /// Avatar list reply "GAL" (starts the screen's fill sequence).
-    virtual void OnReceiveGALEvent(const Json& data);
+    void OnReceiveGALEvent(const Json& data);
     /// Reloads the pictures after an avatar change.
-    virtual void updateProfilePicture();
+    void updateProfilePicture();
+
+  private:
+    std::vector<BackendReplies::Subscription> replies_;
 };
 
 } // namespace game

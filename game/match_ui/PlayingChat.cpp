@@ -6,8 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/account/GS.h"
-#include "game/backend/SocketEventManager.h"
-#include "game/backend/SocketHandler.h"
+#include "game/backend/SendRequest.h"
 #include "game/core/JsonRead.h"
 #include "game/match_ui/PlayingChatObj.h"
 #include "platform/log/Log.h"
@@ -32,14 +31,6 @@ void show(GameObject* g, bool on) {
 GameObject* named(GameObject& under, const char* name) {
     if (GameObject* g = under.findDescendant(name)) return g;
     return GameObject::find(name);
-}
-
-void send(const char* what, Json (SocketEventManager::*build)() const) {
-    if (!SocketHandler::Inst || !SocketEventManager::Inst) {
-        platform::Log::error(std::string("chat: no backend connection for ") + what);
-        return;
-    }
-    SocketHandler::Inst->SendData((SocketEventManager::Inst->*build)());
 }
 
 void reject(const char* code, const std::string& why) {
@@ -86,6 +77,21 @@ void PlayingChat::start() {
     loadTemplates();
 }
 
+void PlayingChat::onEnable() {
+    using Reply = BackendReplies::Reply;
+    replies_.push_back(BackendReplies::subscribe("GQCM", "PlayingChat.SetSeverPredefineMsg",
+                                                 [this](const Reply& r) { SetSeverPredefineMsg(r.data); }));
+    replies_.push_back(BackendReplies::subscribe("SMIT", "PlayingChat.DisplyMsgOnUserProfile",
+                                                 [this](const Reply& r) { DisplyMsgOnUserProfile(r.data); }));
+    replies_.push_back(
+        BackendReplies::subscribe("SEMOJI", "PlayingChat.DisplayImojiOnUserProfile",
+                                  [this](const Reply& r) { DisplayImojiOnUserProfile(r.data); }));
+}
+
+void PlayingChat::onDisable() {
+    replies_.clear();
+}
+
 void PlayingChat::loadTemplates() {
     const engine::AssetBundle* bundle = engine::AssetBundle::current();
     if (!bundle) return;
@@ -103,7 +109,7 @@ void PlayingChat::OnClickMsgBtn() {
         OpenPlayingChat(Vector3::zero());
         return;
     }
-    send("GQCM", &SocketEventManager::GACM);
+    if (!SendRequest(&SocketEventManager::GACM)) platform::Log::error("chat: no backend connection for GQCM");
 }
 
 void PlayingChat::SetSeverPredefineMsg(const Json& data) {
@@ -165,11 +171,8 @@ void PlayingChat::OnClickPreMsg(int Index) {
         platform::Log::error("chat: no message " + std::to_string(Index) + " in the list");
         return;
     }
-    if (!SocketHandler::Inst || !SocketEventManager::Inst) {
+    if (!SendRequest(&SocketEventManager::SMT, ServerMsg[static_cast<std::size_t>(Index)]))
         platform::Log::error("chat: no backend connection for SMT");
-        return;
-    }
-    SocketHandler::Inst->SendData(SocketEventManager::Inst->SMT(ServerMsg[static_cast<std::size_t>(Index)]));
 }
 
 void PlayingChat::OnClickEmoji(int Index) {
@@ -177,11 +180,8 @@ void PlayingChat::OnClickEmoji(int Index) {
         platform::Log::error("chat: no emoji " + std::to_string(Index));
         return;
     }
-    if (!SocketHandler::Inst || !SocketEventManager::Inst) {
+    if (!SendRequest(&SocketEventManager::SEMOJI, Index))
         platform::Log::error("chat: no backend connection for SEMOJI");
-        return;
-    }
-    SocketHandler::Inst->SendData(SocketEventManager::Inst->SEMOJI(Index));
 }
 
 bool PlayingChat::isLocal(const std::string& sender) {

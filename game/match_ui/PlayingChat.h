@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/math/Vector3.h"
 #include "engine/scene/Singleton.h"
+#include "game/core/BackendReplies.h"
 #include "game/core/Json.h"
 
 #include <string>
@@ -31,6 +32,9 @@ class PlayingChat : public engine::Singleton<PlayingChat> {
 
     /// Publishes `Inst` and finds the button containers and the bubbles.
     void onAwake() override;
+    /// Takes the message list "GQCM", messages "SMIT" and emoji "SEMOJI".
+    void onEnable() override;
+    void onDisable() override;
     /// Loads the two templates.
     void start() override;
 
@@ -38,7 +42,7 @@ class PlayingChat : public engine::Singleton<PlayingChat> {
     /// asks the backend for the message list ("GQCM").
     void OnClickMsgBtn();
     /// The message list "GQCM": rebuilds the panel's buttons and opens it.
-    virtual void SetSeverPredefineMsg(const Json& data);
+    void SetSeverPredefineMsg(const Json& data);
     /// One button per text of `ServerMsg`, then the six emoji buttons; earlier buttons go first.
     void SetChatUsigServerData();
     /// Sends message `Index` of `ServerMsg` ("SMT").
@@ -46,9 +50,9 @@ class PlayingChat : public engine::Singleton<PlayingChat> {
     /// Sends emoji `Index` ("SEMOJI").
     void OnClickEmoji(int Index);
     /// A message "SMIT": shown for two seconds in the sender's bubble; closes the panel.
-    virtual void DisplyMsgOnUserProfile(const Json& data);
+    void DisplyMsgOnUserProfile(const Json& data);
     /// An emoji "SEMOJI": shown for two seconds in the sender's emoji bubble; closes the panel.
-    virtual void DisplayImojiOnUserProfile(const Json& data);
+    void DisplayImojiOnUserProfile(const Json& data);
     /// Opens (scale one) or closes (scale zero) the panel.
     void OpenPlayingChat(engine::Vector3 scale);
     /// Hide the local message bubble, the opponent's, the local emoji bubble, the opponent's.
@@ -72,6 +76,7 @@ class PlayingChat : public engine::Singleton<PlayingChat> {
     engine::GameObject* user2Msg_ = nullptr;
     engine::GameObject* user1Emoji_ = nullptr;
     engine::GameObject* user2Emoji_ = nullptr;
+    std::vector<BackendReplies::Subscription> replies_;
 };
 
 } // namespace game

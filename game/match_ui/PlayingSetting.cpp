@@ -2,8 +2,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
-#include "game/backend/SocketEventManager.h"
-#include "game/backend/SocketHandler.h"
+#include "game/backend/SendRequest.h"
 #include "game/lobby/AudioManager.h"
 #include "game/lobby/ErrorPopUp.h"
 #include "platform/prefs/SettingsStore.h"
@@ -164,8 +163,7 @@ void PlayingSetting::showPair(engine::Image* on, engine::Image* off, bool state)
 }
 
 void PlayingSetting::sendSettings() {
-    if (SocketHandler::Inst && SocketEventManager::Inst)
-        SocketHandler::Inst->SendData(SocketEventManager::Inst->SEND_UGS());
+    SendRequest(&SocketEventManager::SEND_UGS);
 }
 
 } // namespace game

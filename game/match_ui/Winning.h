@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/scene/Singleton.h"
+#include "game/core/BackendReplies.h"
 #include "game/core/Json.h"
 
 #include <vector>
@@ -18,15 +19,22 @@ class Winning : public engine::Singleton<Winning> {
     };
     std::vector<ScreenRequest> OpenedScreens;
 
+    /// Takes the result "WD" and the opponent's absence "WUL".
+    void onEnable() override;
+    void onDisable() override;
+
     /// Marks the result decided and reports the winner's account id ("WD"): the local player's
     /// for 0, the opponent's otherwise.
     virtual void ShareWinningData(int UserIndex);
     /// Opens the result screen of `UserIndex` after `startWaiting` seconds.
     virtual void SetAndOpenWinningScreen(int UserIndex, float startWaiting, const Json& winningUsersData);
     /// Result "WD".
-    virtual void OnReceiveWinningData(const Json& data);
+    void OnReceiveWinningData(const Json& data);
     /// The backend confirms the opponent is gone ("WUL").
-    virtual void CheckOpponentAndDecideWinner(const Json& data);
+    void CheckOpponentAndDecideWinner(const Json& data);
+
+  private:
+    std::vector<BackendReplies::Subscription> replies_;
 };
 
 } // namespace game

@@ -1,8 +1,10 @@
 #pragma once
 #include "engine/scene/Singleton.h"
+#include "game/core/BackendReplies.h"
 #include "game/core/Json.h"
 
 #include <string>
+#include <vector>
 
 namespace game {
 
@@ -28,13 +30,25 @@ class ReConnectionHandler : public engine::Singleton<ReConnectionHandler> {
     /// The rejoin has reached the room; cleared when a rejoin reply is taken in.
     bool IsRJTManged = true;
 
+    /// Takes "TURNSTART" while a match is being rejoined.
+    void onEnable() override;
+    void onDisable() override;
+
     /// The room was rejoined: the preloader says "Reconnecting...", match events are taken again
     /// and the match scene is loaded.
     virtual void ManageReconnection();
     /// "TURNPASS" while rejoining.
-    virtual void PassTurnSetDataOnTableAndResumePlaying(const Json& data);
+    void PassTurnSetDataOnTableAndResumePlaying(const Json& data);
     /// "TURNSTART" while rejoining.
-    virtual void SetBallPositionOnTurnStartAndResumePlaying(const Json& data);
+    void SetBallPositionOnTurnStartAndResumePlaying(const Json& data);
+
+    /// A table report "TURNPASS" while the match is being rejoined: it rebuilds the table here,
+    /// or is dropped naming this handler when its scene is not loaded.
+    [[nodiscard]] static BackendReplies::Result
+    TakeTurnPassWhileRejoining(const BackendReplies::Reply& reply);
+
+  private:
+    std::vector<BackendReplies::Subscription> replies_;
 };
 
 } // namespace game

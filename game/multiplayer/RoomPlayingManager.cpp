@@ -3,6 +3,7 @@
 #include "engine/app/Application.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "game/multiplayer/ReConnectionHandler.h"
 #include "game/multiplayer/TabrixController.h"
 #include "game/multiplayer/TabrixRoomManager.h"
 #include "game/rules/GamePlayController.h"
@@ -25,6 +26,19 @@ TabrixRoomManager* roomManager() {
 }
 
 } // namespace
+
+void RoomPlayingManager::onEnable() {
+    replies_.push_back(BackendReplies::subscribe("TURNPASS", [this](const BackendReplies::Reply& r) {
+        if (TabrixController::Inst && TabrixController::Inst->IsFromRJT)
+            return ReConnectionHandler::TakeTurnPassWhileRejoining(r);
+        CheckAndMatchBallPositions(r.data);
+        return BackendReplies::Result::handled("RoomPlayingManager.CheckAndMatchBallPositions");
+    }));
+}
+
+void RoomPlayingManager::onDisable() {
+    replies_.clear();
+}
 
 void RoomPlayingManager::start() {
     // Without a table controller no match was set up: a bare table takes no turns.

@@ -1,6 +1,9 @@
 #pragma once
 #include "engine/scene/Singleton.h"
+#include "game/core/BackendReplies.h"
 #include "game/core/Json.h"
+
+#include <vector>
 
 namespace game {
 
@@ -15,13 +18,19 @@ class RoomPlayingManager : public engine::Singleton<RoomPlayingManager> {
     int updatesCount = 0;
 
     void start() override;
+    /// Takes the shooter's table report "TURNPASS" (the reconnection handler does while rejoining).
+    void onEnable() override;
+    void onDisable() override;
 
     /// Forgets the shot's rest reports.
     void ResetVariables();
     /// The shooter's table report "TURNPASS".
-    virtual void CheckAndMatchBallPositions(const Json& data);
+    void CheckAndMatchBallPositions(const Json& data);
     /// The shooter struck the cue ball.
     virtual void ShotMyTurn();
+
+  private:
+    std::vector<BackendReplies::Subscription> replies_;
 };
 
 } // namespace game

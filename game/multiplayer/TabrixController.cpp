@@ -3,8 +3,7 @@
 #include "engine/app/Application.h"
 #include "game/account/GlobalClass.h"
 #include "game/account/LoadAssetBundle.h"
-#include "game/backend/SocketEventManager.h"
-#include "game/backend/SocketHandler.h"
+#include "game/backend/SendRequest.h"
 #include "game/core/JsonRead.h"
 #include "game/multiplayer/MatchMacking.h"
 #include "game/multiplayer/ReConnectionHandler.h"
@@ -115,12 +114,35 @@ std::optional<RejoinReply> readRejoin(const Json& data, std::string& why) {
 
 } // namespace
 
+void TabrixController::onEnable() {
+    using Reply = BackendReplies::Reply;
+    replies_.push_back(BackendReplies::subscribe(
+        "BVL", "TabrixController.OnReceiveBootValueForEightBallPool",
+        [this](const Reply& r) { OnReceiveBootValueForEightBallPool(r.envelope); }));
+    replies_.push_back(
+        BackendReplies::subscribe("PGTI", "TabrixController.SetGameTableInformation",
+                                  [this](const Reply& r) { SetGameTableInformation(r.envelope); }));
+    // The dispatcher checked that "uinfo" starts with a seat.
+    replies_.push_back(
+        BackendReplies::subscribe("PJT", "TabrixController.SetAndSitPlayerOnTable", [this](const Reply& r) {
+            SetAndSitPlayerOnTable(r.data.at("uinfo").at(0));
+        }));
+    replies_.push_back(BackendReplies::subscribe("RPOOL", "TabrixController.OnRecievdRJT",
+                                                 [this](const Reply& r) { OnRecievdRJT(r.data); }));
+    // A rejoin may bring reports before the match scene and its replication manager are there.
+    replies_.push_back(BackendReplies::subscribeFallback("TURNPASS", [this](const Reply& r) {
+        if (!IsFromRJT) return BackendReplies::Result::dropped("RoomPlayingManager");
+        return ReConnectionHandler::TakeTurnPassWhileRejoining(r);
+    }));
+}
+
+void TabrixController::onDisable() {
+    replies_.clear();
+}
+
 void TabrixController::RequestBootValueForEightBallPool() {
-    if (!SocketEventManager::Inst || !SocketHandler::Inst) {
+    if (!SendRequest(&SocketEventManager::BVL))
         platform::Log::error("TabrixController: no backend connection for the tier list request");
-        return;
-    }
-    SocketHandler::Inst->SendData(SocketEventManager::Inst->BVL());
 }
 
 void TabrixController::OnReceiveBootValueForEightBallPool(const Json& envelope) {

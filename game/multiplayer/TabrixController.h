@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/scene/Singleton.h"
 #include "engine/time/Sequence.h"
+#include "game/core/BackendReplies.h"
 #include "game/core/GameMode.h"
 #include "game/core/Json.h"
 #include "game/core/TabrixSelectionType.h"
@@ -40,6 +41,11 @@ class TabrixController : public engine::Singleton<TabrixController> {
     /// of an online match refuse input otherwise.
     bool IsMyTurnSet = false;
 
+    /// Takes the tier list "BVL", the seats "PGTI" and "PJT", the rejoin reply "RPOOL", and the table
+    /// reports "TURNPASS" of a rejoined match while no replication manager is loaded.
+    void onEnable() override;
+    void onDisable() override;
+
     /// The kind of match now: the controller's, or practice without one (tools, tests: the table
     /// runs on its own).
     [[nodiscard]] static GameMode currentMode() { return Inst ? Inst->_gameMode : GameMode::Practice; }
@@ -56,17 +62,17 @@ class TabrixController : public engine::Singleton<TabrixController> {
     void RequestBootValueForEightBallPool();
     /// Tier list "BVL" (whole envelope): keeps "data"."category", opens the game options and
     /// brings up the game selection scene.
-    virtual void OnReceiveBootValueForEightBallPool(const Json& envelope);
+    void OnReceiveBootValueForEightBallPool(const Json& envelope);
     /// Seats "PGTI" (whole envelope): seats every non-empty entry of "data"."pi" in order.
-    virtual void SetGameTableInformation(const Json& envelope);
+    void SetGameTableInformation(const Json& envelope);
     /// One seat entry of "PJT": shown to matchmaking, not kept in `_PoolUsersData`.
-    virtual void SetAndSitPlayerOnTable(const Json& seat);
+    void SetAndSitPlayerOnTable(const Json& seat);
     /// Appends every seat of data."pi" to `_PoolUsersData`, in order. A reply with any seat that
     /// does not read appends nothing; returns whether it was taken.
     bool SetPlayingUserData(const Json& data);
     /// Rejoin reply "RPOOL" ("data" object): after `kRejoinDelay` takes the reply into the
     /// reconnection state and heads back to the room.
-    virtual void OnRecievdRJT(const Json& data);
+    void OnRecievdRJT(const Json& data);
     /// Clears the three seat flags.
     void ResetVariable();
     /// Loads the match scene "Pool" from the bundle "pool".
@@ -81,6 +87,7 @@ class TabrixController : public engine::Singleton<TabrixController> {
   private:
     engine::Sequence rejoinAfterDelay(Json data);
     void takeRejoinReply(const Json& data);
+    std::vector<BackendReplies::Subscription> replies_;
 };
 
 } // namespace game

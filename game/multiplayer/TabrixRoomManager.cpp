@@ -36,10 +36,14 @@ void TabrixRoomManager::onAwake() {
 
 void TabrixRoomManager::onEnable() {
     subscribeOwnEvents();
+    ballStableReply_ = BackendReplies::subscribe(
+        "BALLSTABLE", "TabrixRoomManager.OnOpponentBallStopedEventRecieved",
+        [this](const BackendReplies::Reply& r) { OnOpponentBallStopedEventRecieved(r.data); });
 }
 
 void TabrixRoomManager::onDisable() {
     ownEvents_.clear();
+    ballStableReply_.reset();
 }
 
 void TabrixRoomManager::onDestroyed() {

@@ -2,6 +2,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/scene/Singleton.h"
+#include "game/core/BackendReplies.h"
 #include "game/core/Event.h"
 #include "game/core/Json.h"
 #include "game/multiplayer/RoomEvents.h"
@@ -125,6 +126,7 @@ class TabrixRoomManager : public engine::Singleton<TabrixRoomManager> {
     ~TabrixRoomManager() override;
 
     void onAwake() override;
+    /// Subscribes to its own room events and to the watcher's rest report "BALLSTABLE".
     void onEnable() override;
     void onDisable() override;
     void update() override;
@@ -168,7 +170,7 @@ class TabrixRoomManager : public engine::Singleton<TabrixRoomManager> {
 
     // --- Turn hand-over.
     /// The watcher's replay came to rest ("BALLSTABLE"): acted on by the shooter only.
-    virtual void OnOpponentBallStopedEventRecieved(const Json& data);
+    void OnOpponentBallStopedEventRecieved(const Json& data);
     /// The watcher's table is at rest: decide the turn.
     virtual void OnOpponentBallStoped();
     /// This client takes the turn; `isCueBallMovable` gives it the cue ball in hand.
@@ -259,6 +261,7 @@ class TabrixRoomManager : public engine::Singleton<TabrixRoomManager> {
     std::unique_ptr<Listener> listener_;
     std::vector<RoomSubscription> ownEvents_;
     std::unique_ptr<platform::RoomClient> client_;
+    BackendReplies::Subscription ballStableReply_;
 };
 
 } // namespace game

@@ -9,8 +9,8 @@
 #include "game/account/LoadAssetBundle.h"
 #include "game/account/Preloader.h"
 #include "game/backend/NetworkCheck.h"
+#include "game/backend/SendRequest.h"
 #include "game/backend/ServerSettings.h"
-#include "game/backend/SocketEventManager.h"
 #include "game/backend/SocketHandler.h"
 #include "game/core/FloatText.h"
 #include "game/core/JsonRead.h"
@@ -353,14 +353,10 @@ void TabrixRoomManager::OnJoinedRoom(const platform::RoomInfo& room) {
             LeaveCurrentRoom();
             return;
         }
-        if (SocketHandler::Inst && SocketEventManager::Inst) {
-            const TabrixSelectionType selection =
-                tc ? tc->_tabrixSelectionType : static_cast<TabrixSelectionType>(0);
-            SocketHandler::Inst->SendData(
-                SocketEventManager::Inst->PLAYPOOL(*fee, *tableId, selection, *levelType));
-        } else {
+        const TabrixSelectionType selection =
+            tc ? tc->_tabrixSelectionType : static_cast<TabrixSelectionType>(0);
+        if (!SendRequest(&SocketEventManager::PLAYPOOL, *fee, *tableId, selection, *levelType))
             Log::error("room: joined a room but the backend connection is missing; no play request sent");
-        }
         if (GS::Inst) GS::Inst->ClearRemainingEvents();
     }
     if (!IsRoomOwner) IsfoundPlayer = true;
@@ -373,9 +369,7 @@ void TabrixRoomManager::OnPlayerLeftRoom(const platform::RoomActor& /*actor*/, b
     auto* gpc = GamePlayController::Inst;
     if (gpc && !gpc->IsWinnerDecided && !UserLeftSend) {
         UserLeftSend = true;
-        if (SocketHandler::Inst && SocketEventManager::Inst)
-            SocketHandler::Inst->SendData(SocketEventManager::Inst->WUL());
-        else
+        if (!SendRequest(&SocketEventManager::WUL))
             Log::error("room: the opponent left but the backend connection is missing; \"WUL\" not sent");
     }
     if (PlayingInstructionController::Inst)

@@ -4,8 +4,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
-#include "game/backend/SocketEventManager.h"
-#include "game/backend/SocketHandler.h"
+#include "game/backend/SendRequest.h"
 #include "game/core/BallInfo.h"
 #include "game/core/Constant.h"
 #include "game/lobby/AudioManager.h"
@@ -66,10 +65,18 @@ void GamePlayController::onEnable() {
         E::subscribe<RoomCode::CueBallMovable, &GamePlayController::SetCueBallMovableForOpponent>(this));
     roomEvents_.push_back(
         E::subscribe<RoomCode::CheckStickPos, &GamePlayController::CheckAndUpdateStickPosOnDragStart>(this));
+
+    using Reply = BackendReplies::Reply;
+    replies_.push_back(
+        BackendReplies::subscribe("TIMEOUT", [this](const Reply& r) { return takeTimeOut(r.data); }));
+    for (const char* code : {"BL", "POOLL"})
+        replies_.push_back(BackendReplies::subscribe(code, "GamePlayController.OnUserExitGame",
+                                                     [this](const Reply& r) { OnUserExitGame(r.data); }));
 }
 
 void GamePlayController::onDisable() {
     roomEvents_.clear();
+    replies_.clear();
 }
 
 void GamePlayController::buildBallLists() {
@@ -199,8 +206,7 @@ void GamePlayController::HitCueBallInDirection(float force) {
     const Vector3 dir = aimDirection();
     cue.body->addVelocityChange(dir * force);
 
-    if (shot::isCash() && shot::holdsTurn() && SocketHandler::Inst && SocketEventManager::Inst)
-        SocketHandler::Inst->SendData(SocketEventManager::Inst->TAKESHORT(dir, force));
+    if (shot::isCash() && shot::holdsTurn()) SendRequest(&SocketEventManager::TAKESHORT, dir, force);
 }
 
 void GamePlayController::SetBallsToIsTrigger(bool val) {

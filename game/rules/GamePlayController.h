@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/math/Vector3.h"
 #include "engine/scene/Singleton.h"
+#include "game/core/BackendReplies.h"
 #include "game/core/Event.h"
 #include "game/core/Json.h"
 #include "game/multiplayer/RoomEvents.h"
@@ -159,6 +160,8 @@ class GamePlayController : public engine::Singleton<GamePlayController> {
     static inline Event<MatchResult> OnMatchResult;
 
     void onAwake() override;
+    /// Subscribes to its room events and to the turn time-out "TIMEOUT" and the removals "BL" and
+    /// "POOLL".
     void onEnable() override;
     void onDisable() override;
     void start() override;
@@ -259,7 +262,7 @@ class GamePlayController : public engine::Singleton<GamePlayController> {
     /// Player `p` (0 local, 1 opponent) wins: reported online, presented otherwise.
     void DeclareWinner(int p);
     /// The backend removed a player from the table ("BL", "POOLL").
-    virtual void OnUserExitGame(const Json& data);
+    void OnUserExitGame(const Json& data);
     /// A turn ring ran out: the stick goes back to rest.
     void OnUserTimerAnimationDone();
 
@@ -272,6 +275,11 @@ class GamePlayController : public engine::Singleton<GamePlayController> {
     void SetCueBallMovableForOpponent();
 
   private:
+    /// The backend's turn clock ran out ("TIMEOUT"): the turn is passed or taken by whose time it
+    /// was, who shoots and whether the opponent is away.
+    BackendReplies::Result takeTimeOut(const Json& data);
+
+    std::vector<BackendReplies::Subscription> replies_;
     void buildBallLists();
     void writeBallToBallForceFactor();
     [[nodiscard]] bool strikeAllowed(float force) const;

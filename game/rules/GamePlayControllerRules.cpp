@@ -1,5 +1,5 @@
 // The eight-ball rules of the match controller: groups and their panels, the fouls, the turn
-// decision with its table report, and the winner.
+// decision with its table report, the backend's turn time-out, and the winner.
 #include "game/rules/GamePlayController.h"
 
 #include "engine/app/Application.h"
@@ -17,11 +17,13 @@
 #include "game/match_ui/Winning.h"
 #include "game/multiplayer/ReConnectionHandler.h"
 #include "game/multiplayer/RoomPlayingManager.h"
+#include "game/multiplayer/TabrixController.h"
 #include "game/multiplayer/TabrixRoomManager.h"
 #include "game/rules/NineBallPoolGameController.h"
 #include "game/rules/User.h"
 #include "game/rules/UserController.h"
 #include "game/shot/ShotContext.h"
+#include "game/shot/StickDragController.h"
 #include "game/table/Ball.h"
 #include "game/table/CueBall.h"
 #include "platform/log/Log.h"
@@ -336,6 +338,40 @@ Json GamePlayController::BuildTableReport(const std::string& turnId) const {
     if (!SocketEventManager::Inst) return Json();
     return SocketEventManager::Inst->TURNPASS(turnId, balls, names(AllPotedBall_List), names(SolidBall_List),
                                               names(StripesBall_List), IsBallDecided, available);
+}
+
+BackendReplies::Result GamePlayController::takeTimeOut(const Json& data) {
+    // The dispatcher checked that "timeout" reads as text.
+    const Json* timeoutV = JsonRead::field(data, "timeout");
+    const std::string timeout = timeoutV ? JsonRead::text(*timeoutV) : std::string{};
+
+    UserController* users = UserController::Inst;
+    TabrixRoomManager* room = TabrixRoomManager::Inst;
+    if (users) users->IsTimeOut = true;
+    if (PlayingInstructionController::Inst) PlayingInstructionController::Inst->ShowTimeUpInstruction();
+    if (StickDragController::Inst) StickDragController::Inst->ResetStick();
+
+    const std::string ownId = GS::Inst ? GS::Inst->_userData.Id : std::string{};
+    // An empty id would match every notice; before login nothing is "mine".
+    const bool mine = !ownId.empty() && timeout.size() >= ownId.size() &&
+                      timeout.compare(timeout.size() - ownId.size(), ownId.size(), ownId) == 0;
+    const bool shooter = room && room->isServer;
+    const bool opponentAway = room && room->WhenOpponentLeft;
+    if (mine) {
+        if (!(shooter || opponentAway)) return BackendReplies::Result::handled("UserController.IsTimeOut");
+        TurnManagement("TIMEOUT");
+        return BackendReplies::Result::handled("GamePlayController.TurnManagement");
+    }
+    if (!shooter && !opponentAway) return BackendReplies::Result::handled("UserController.IsTimeOut");
+    // Taking the turn: only a room manager makes this client the shooter or the opponent away.
+    if (users) users->IsTimeOut = false;
+    room->TellOponentSetMyTurn(IsCueBallMovable);
+    room->SetMyTurn(IsCueBallMovable);
+    if (users) users->IsHitCue = false;
+    const bool rejoining = TabrixController::Inst && TabrixController::Inst->IsFromRJT;
+    if (rejoining || !shooter) IsTurnTaken = false;
+    ShareTableDataToOurServer(ownId, "TIMEOUT");
+    return BackendReplies::Result::handled("GamePlayController.ShareTableDataToOurServer");
 }
 
 void GamePlayController::ShareTableDataToOurServer(const std::string& turnId, const std::string& fromWhere) {

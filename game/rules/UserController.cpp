@@ -16,6 +16,16 @@ void UserController::onAwake() {
     SetUserId(0, 1);
 }
 
+void UserController::onEnable() {
+    using Reply = BackendReplies::Reply;
+    replies_.push_back(BackendReplies::subscribe("TAKESHORT", "UserController.OnUserTurnTaken",
+                                                 [this](const Reply&) { OnUserTurnTaken(); }));
+}
+
+void UserController::onDisable() {
+    replies_.clear();
+}
+
 void UserController::AddUserToUserList() {
     for (const char* name : {"User", "Opponent"}) {
         engine::GameObject* seat = engine::GameObject::find(name);

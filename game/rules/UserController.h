@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/scene/Singleton.h"
+#include "game/core/BackendReplies.h"
 
 #include <vector>
 
@@ -26,6 +27,9 @@ class UserController : public engine::Singleton<UserController> {
     std::vector<User*> UserList;
 
     void onAwake() override;
+    /// Takes the backend's "TAKESHORT".
+    void onEnable() override;
+    void onDisable() override;
 
     /// Collects the seats "User" and "Opponent", in that order.
     void AddUserToUserList();
@@ -43,10 +47,11 @@ class UserController : public engine::Singleton<UserController> {
     /// Stops both rings.
     void ResetTimer();
     /// The shot of the current turn was taken (first moving frame, or the backend's "TAKESHORT").
-    virtual void OnUserTurnTaken();
+    void OnUserTurnTaken();
 
   private:
     void playTurnSound();
+    std::vector<BackendReplies::Subscription> replies_;
 };
 
 } // namespace game

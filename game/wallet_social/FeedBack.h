@@ -1,6 +1,9 @@
 #pragma once
 #include "engine/scene/Singleton.h"
+#include "game/core/BackendReplies.h"
 #include "game/core/Json.h"
+
+#include <vector>
 
 namespace game {
 
@@ -8,8 +11,15 @@ namespace game {
 /// Declared with the operations other subsystems call; its own issue fills them in.
 class FeedBack : public engine::Singleton<FeedBack> {
   public:
+    /// Takes the feedback list "GAF".
+    void onEnable() override;
+    void onDisable() override;
+
     /// Feedback list "GAF".
-    virtual void OnReceiveFeedbackUsers(const Json& data);
+    void OnReceiveFeedbackUsers(const Json& data);
+
+  private:
+    std::vector<BackendReplies::Subscription> replies_;
 };
 
 } // namespace game

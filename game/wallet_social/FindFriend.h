@@ -1,6 +1,9 @@
 #pragma once
 #include "engine/scene/Singleton.h"
+#include "game/core/BackendReplies.h"
 #include "game/core/Json.h"
+
+#include <vector>
 
 namespace game {
 
@@ -8,12 +11,19 @@ namespace game {
 /// Declared with the operations other subsystems call; its own issue fills them in.
 class FindFriend : public engine::Singleton<FindFriend> {
   public:
+    /// Takes the friend lists "IU", "ALLF" and "LPR".
+    void onEnable() override;
+    void onDisable() override;
+
     /// Search results "IU" (an array).
-    virtual void OnReceveSearchFriendData(const Json& data);
+    void OnReceveSearchFriendData(const Json& data);
     /// Requests and friends "ALLF".
-    virtual void OnReceiveRequestedUserList(const Json& data);
+    void OnReceiveRequestedUserList(const Json& data);
     /// Sent requests waiting "LPR".
-    virtual void OnReceivePendingFriendList(const Json& data);
+    void OnReceivePendingFriendList(const Json& data);
+
+  private:
+    std::vector<BackendReplies::Subscription> replies_;
 };
 
 } // namespace game

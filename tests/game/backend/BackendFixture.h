@@ -1,8 +1,9 @@
 #pragma once
-// Headless app with the persistent backend managers, private settings files, and spies standing
-// in for the screens the dispatcher calls.
+// Headless app with the persistent backend managers, private settings files, and recorders that
+// subscribe to backend replies in place of the screens that take them.
 #include "engine/app/Application.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Text.h"
 #include "game/account/GS.h"
 #include "game/account/GlobalClass.h"
 #include "game/account/LoadAssetBundle.h"
@@ -11,6 +12,7 @@
 #include "game/backend/SocketEventManager.h"
 #include "game/backend/SocketEventReceiver.h"
 #include "game/backend/SocketHandler.h"
+#include "game/core/BackendReplies.h"
 #include "game/lobby/AudioManager.h"
 #include "game/lobby/ErrorPopUp.h"
 #include "game/lobby/UserProfile.h"
@@ -42,7 +44,7 @@ namespace tabrix_test {
 
 using game::Json;
 
-/// Every screen operation the spies saw, as "Class.Operation" with the argument's JSON text.
+/// Every receiver call the recorders and stand-ins saw, as "Class.Operation" with its argument as text.
 struct Calls {
     std::vector<std::string> names;
     std::vector<std::string> args;
@@ -65,52 +67,47 @@ inline Calls& calls() {
     return c;
 }
 
-// clang-format off
-struct SpyLogin : game::Login { void OnReceiveLogin() override { calls().add("Login.OnReceiveLogin"); } };
+/// Stands in for the scene loader (the desktop app has its own): records what it was asked to load.
 struct SpyLoadAssetBundle : game::LoadAssetBundle {
-    void assetsLoadAfterBundle(const std::string& n, const std::string& s) override { calls().add("LoadAssetBundle.assetsLoadAfterBundle", n + "/" + s); } };
-struct SpyErrorPopUp : game::ErrorPopUp {
-    void ShowErrorMsg(const std::string& h, const std::string& m) override { calls().add("ErrorPopUp.ShowErrorMsg", h + "|" + m); }
-    void SetBtnPosition(int n) override { calls().add("ErrorPopUp.SetBtnPosition", std::to_string(n)); }
-    void CloseErrorPopUp() override { calls().add("ErrorPopUp.CloseErrorPopUp"); } };
-struct SpyAudioManager : game::AudioManager { void SetSound() override { calls().add("AudioManager.SetSound"); } };
-struct SpyUserProfile : game::UserProfile {
-    void OnReceiveMPData(const Json& d) override { calls().add("UserProfile.OnReceiveMPData", d.dump()); }
-    void OnReceiveGALEvent(const Json& d) override { calls().add("UserProfile.OnReceiveGALEvent", d.dump()); }
-    void updateProfilePicture() override { calls().add("UserProfile.updateProfilePicture"); } };
-struct SpyFindFriend : game::FindFriend {
-    void OnReceveSearchFriendData(const Json& d) override { calls().add("FindFriend.OnReceveSearchFriendData", d.dump()); }
-    void OnReceiveRequestedUserList(const Json& d) override { calls().add("FindFriend.OnReceiveRequestedUserList", d.dump()); }
-    void OnReceivePendingFriendList(const Json& d) override { calls().add("FindFriend.OnReceivePendingFriendList", d.dump()); } };
-struct SpyFeedBack : game::FeedBack { void OnReceiveFeedbackUsers(const Json& d) override { calls().add("FeedBack.OnReceiveFeedbackUsers", d.dump()); } };
-struct SpyTabrixController : game::TabrixController {
-    void OnReceiveBootValueForEightBallPool(const Json& e) override { calls().add("TabrixController.OnReceiveBootValueForEightBallPool", e.dump()); }
-    void SetGameTableInformation(const Json& e) override { calls().add("TabrixController.SetGameTableInformation", e.dump()); }
-    void SetAndSitPlayerOnTable(const Json& s) override { calls().add("TabrixController.SetAndSitPlayerOnTable", s.dump()); }
-    void OnRecievdRJT(const Json& d) override { calls().add("TabrixController.OnRecievdRJT", d.dump()); } };
-struct SpyMatchMacking : game::MatchMacking { void OnMatchPlayerFind(const Json& d) override { calls().add("MatchMacking.OnMatchPlayerFind", d.dump()); } };
-struct SpyReConnectionHandler : game::ReConnectionHandler {
-    void PassTurnSetDataOnTableAndResumePlaying(const Json& d) override { calls().add("ReConnectionHandler.PassTurnSetDataOnTableAndResumePlaying", d.dump()); }
-    void SetBallPositionOnTurnStartAndResumePlaying(const Json& d) override { calls().add("ReConnectionHandler.SetBallPositionOnTurnStartAndResumePlaying", d.dump()); } };
-struct SpyRoomPlayingManager : game::RoomPlayingManager { void CheckAndMatchBallPositions(const Json& d) override { calls().add("RoomPlayingManager.CheckAndMatchBallPositions", d.dump()); } };
+    void assetsLoadAfterBundle(const std::string& n, const std::string& s) override {
+        calls().add("LoadAssetBundle.assetsLoadAfterBundle", n + "/" + s);
+    }
+};
+/// The room manager with the calls the login reply and the turn time-out make of it recorded
+/// instead of made (they would connect to the room service and grant the turn).
 struct SpyTabrixRoomManager : game::TabrixRoomManager {
-    void OnOpponentBallStopedEventRecieved(const Json& d) override { calls().add("TabrixRoomManager.OnOpponentBallStopedEventRecieved", d.dump()); }
-    void TellOponentSetMyTurn(bool b) override { calls().add("TabrixRoomManager.TellOponentSetMyTurn", b ? "true" : "false"); }
+    void TellOponentSetMyTurn(bool b) override {
+        calls().add("TabrixRoomManager.TellOponentSetMyTurn", b ? "true" : "false");
+    }
     void SetMyTurn(bool b) override { calls().add("TabrixRoomManager.SetMyTurn", b ? "true" : "false"); }
-    void ConectRoomServerUsingUserData(const std::string&, const std::string& n) override { calls().add("TabrixRoomManager.ConectRoomServerUsingUserData", n); } };
+    void ConectRoomServerUsingUserData(const std::string&, const std::string& n) override {
+        calls().add("TabrixRoomManager.ConectRoomServerUsingUserData", n);
+    }
+};
+/// The match controller with the two turn decisions of the time-out recorded instead of run (they
+/// would judge a table that is not there). It still takes "TIMEOUT", "BL" and "POOLL" itself.
 struct SpyGamePlayController : game::GamePlayController {
-    void TurnManagement(const std::string& f) override { calls().add("GamePlayController.TurnManagement", f); }
-    void ShareTableDataToOurServer(const std::string& t, const std::string& f) override { calls().add("GamePlayController.ShareTableDataToOurServer", t + "|" + f); }
-    void OnUserExitGame(const Json& d) override { calls().add("GamePlayController.OnUserExitGame", d.dump()); } };
-struct SpyUserController : game::UserController { void OnUserTurnTaken() override { calls().add("UserController.OnUserTurnTaken"); } };
-struct SpyWinning : game::Winning {
-    void OnReceiveWinningData(const Json& d) override { calls().add("Winning.OnReceiveWinningData", d.dump()); }
-    void CheckOpponentAndDecideWinner(const Json& d) override { calls().add("Winning.CheckOpponentAndDecideWinner", d.dump()); } };
-struct SpyPlayingChat : game::PlayingChat {
-    void SetSeverPredefineMsg(const Json& d) override { calls().add("PlayingChat.SetSeverPredefineMsg", d.dump()); }
-    void DisplyMsgOnUserProfile(const Json& d) override { calls().add("PlayingChat.DisplyMsgOnUserProfile", d.dump()); }
-    void DisplayImojiOnUserProfile(const Json& d) override { calls().add("PlayingChat.DisplayImojiOnUserProfile", d.dump()); } };
-// clang-format on
+    void TurnManagement(const std::string& f) override {
+        calls().add("GamePlayController.TurnManagement", f);
+    }
+    void ShareTableDataToOurServer(const std::string& t, const std::string& f) override {
+        calls().add("GamePlayController.ShareTableDataToOurServer", t + "|" + f);
+    }
+};
+
+/// Subscribes in place of a screen: each reply of a recorded code goes into `calls()` under the
+/// given name with its "data" as JSON text, and counts as handled by that name.
+class ReplyRecorder {
+  public:
+    void record(const std::string& code, const std::string& name) {
+        subscriptions_.push_back(game::BackendReplies::subscribe(
+            code, name, [name](const game::BackendReplies::Reply& r) { calls().add(name, r.data.dump()); }));
+    }
+    void clear() { subscriptions_.clear(); }
+
+  private:
+    std::vector<game::BackendReplies::Subscription> subscriptions_;
+};
 
 /// A transport that records what the manager asks of it; tests raise its events by hand.
 class FakeTransport : public game::SocketTransport {
@@ -177,6 +174,7 @@ class BackendTest : public ::testing::Test {
             [this](const game::SocketEventReceiver::Dispatch& d) { dispatched_.push_back(d); });
     }
     void TearDown() override {
+        recorder_.clear();
         game::SocketEventReceiver::OnDispatched.unsubscribe(dispatchId_);
         app_.reset();
         game::SocketHandler::OnSocketResponse.clear();
@@ -189,6 +187,30 @@ class BackendTest : public ::testing::Test {
     /// Adds a component on its own object of the active scene (a screen of the loaded scene).
     template <class T> T* addScreen() {
         return scene()->createObject(typeid(T).name())->template addComponent<T>();
+    }
+    /// Records every reply of `code` under `name` in place of its screen (see ReplyRecorder).
+    void record(const std::string& code, const std::string& name) { recorder_.record(code, name); }
+    /// The shared pop-up with its texts and buttons, as the scenes lay it out.
+    game::ErrorPopUp* addErrorPopUp() {
+        engine::GameObject* box = scene()->createObject("ErrorPopUp");
+        for (const char* part : {"Header", "ErrorMsg"})
+            box->createChild(part)->addComponent<engine::Text>();
+        box->createChild("Btn_Ok");
+        box->createChild("Btn_Cancel");
+        return box->addComponent<game::ErrorPopUp>();
+    }
+    /// "header|message" as the pop-up shows them.
+    static std::string shownText(const game::ErrorPopUp& p) {
+        return textOf(p.Header) + "|" + textOf(p.ErrorMsg);
+    }
+    /// The pop-up shows "ok" alone (button layout 1).
+    static bool showsOkAlone(const game::ErrorPopUp& p) {
+        return p.Btn_Ok->transform().localScale() == engine::Vector3::one() &&
+               p.Btn_Cancel->transform().localScale() == engine::Vector3::zero();
+    }
+    static std::string textOf(const engine::GameObject* g) {
+        auto* t = g ? g->getComponent<engine::Text>() : nullptr;
+        return t ? t->text() : "<none>";
     }
     engine::Scene* scene() { return app_->scenes().activeScene(); }
     /// Replaces the active scene with an empty one named `name`.
@@ -215,6 +237,7 @@ class BackendTest : public ::testing::Test {
     game::SocketEventManager* events_ = nullptr;
     game::SocketEventReceiver* receiver_ = nullptr;
     std::shared_ptr<FakeTransport::Shared> fake_;
+    ReplyRecorder recorder_;
     std::vector<game::SocketEventReceiver::Dispatch> dispatched_;
     game::Event<const game::SocketEventReceiver::Dispatch&>::Id dispatchId_ = 0;
 };

@@ -59,18 +59,18 @@ std::string mutate(std::string s, std::mt19937& rng) {
 
 TEST_F(ResponseFuzzTest, MutatedRepliesNeverCrashAndLeaveTheRecordReadable) {
     enterScene("Pool");
-    addScreen<SpyErrorPopUp>();
-    addScreen<SpyLogin>();
-    addScreen<SpyUserProfile>();
-    addScreen<SpyFindFriend>();
-    addScreen<SpyTabrixController>();
-    addScreen<SpyMatchMacking>();
-    addScreen<SpyRoomPlayingManager>();
+    addErrorPopUp();
+    addScreen<game::Login>();
+    addScreen<game::UserProfile>();
+    addScreen<game::FindFriend>();
+    addScreen<game::TabrixController>();
+    addScreen<game::MatchMacking>();
+    addScreen<game::RoomPlayingManager>();
     addScreen<SpyTabrixRoomManager>()->isServer = true;
     addScreen<SpyGamePlayController>();
-    addScreen<SpyUserController>();
-    addScreen<SpyPlayingChat>();
-    addScreen<SpyAudioManager>();
+    addScreen<game::UserController>();
+    addScreen<game::PlayingChat>();
+    addScreen<game::AudioManager>();
     gs_->_userData.Id = "u1";
 
     const char* envIterations = std::getenv("TABRIX_FUZZ_ITERATIONS");

@@ -1,6 +1,7 @@
 #include "BackendFixture.h"
 
 #include <functional>
+#include <utility>
 
 namespace tabrix_test {
 namespace {
@@ -20,56 +21,35 @@ class SocketEventReceiverTest : public BackendTest {
 TEST_F(SocketEventReceiverTest, EveryCodeReachesItsHandlerOrIsDroppedWithoutItsScreen) {
     struct Case {
         const char* envelope;
-        std::function<void()> screen; // adds what the handler needs; null: nothing needed
-        const char* call;             // spy call expected with the screen present
+        const char* call; // the receiver the code goes to, recorded in place of its screen
     };
-    auto add = [this]<class T>() { return [this] { addScreen<T>(); }; };
     const Case cases[] = {
-        {R"({"en":"NR","data":{}})", add.operator()<SpyErrorPopUp>(), "ErrorPopUp.ShowErrorMsg"},
-        {R"({"en":"WP","data":{}})", add.operator()<SpyErrorPopUp>(), "ErrorPopUp.ShowErrorMsg"},
-        {R"({"en":"POP","msg":"Table full"})", add.operator()<SpyErrorPopUp>(), "ErrorPopUp.ShowErrorMsg"},
-        {R"({"en":"MLGN","data":{}})", add.operator()<SpyLogin>(), "Login.OnReceiveLogin"},
-        {R"({"en":"MP","data":{"name":"Ann"}})", add.operator()<SpyUserProfile>(),
-         "UserProfile.OnReceiveMPData"},
-        {R"({"en":"GAL","data":{"list":[]}})", add.operator()<SpyUserProfile>(),
-         "UserProfile.OnReceiveGALEvent"},
-        {R"({"en":"IU","data":[{"_id":"o1","pp":"","un":"Bob"}]})", add.operator()<SpyFindFriend>(),
-         "FindFriend.OnReceveSearchFriendData"},
-        {R"({"en":"ALLF","data":{"users":[]}})", add.operator()<SpyFindFriend>(),
-         "FindFriend.OnReceiveRequestedUserList"},
-        {R"({"en":"LPR","data":{"users":[]}})", add.operator()<SpyFindFriend>(),
-         "FindFriend.OnReceivePendingFriendList"},
-        {R"({"en":"GAF","data":{"feedback":[]}})", add.operator()<SpyFeedBack>(),
-         "FeedBack.OnReceiveFeedbackUsers"},
-        {R"({"en":"BVL","data":{"category":[]}})", add.operator()<SpyTabrixController>(),
-         "TabrixController.OnReceiveBootValueForEightBallPool"},
-        {R"({"en":"PGTI","data":{"pi":[]}})", add.operator()<SpyTabrixController>(),
-         "TabrixController.SetGameTableInformation"},
+        {R"({"en":"NR","data":{}})", "ErrorPopUp.ShowErrorMsg"},
+        {R"({"en":"WP","data":{}})", "ErrorPopUp.ShowErrorMsg"},
+        {R"({"en":"POP","msg":"Table full"})", "ErrorPopUp.ShowErrorMsg"},
+        {R"({"en":"MLGN","data":{}})", "Login.OnReceiveLogin"},
+        {R"({"en":"MP","data":{"name":"Ann"}})", "UserProfile.OnReceiveMPData"},
+        {R"({"en":"GAL","data":{"list":[]}})", "UserProfile.OnReceiveGALEvent"},
+        {R"({"en":"IU","data":[{"_id":"o1","pp":"","un":"Bob"}]})", "FindFriend.OnReceveSearchFriendData"},
+        {R"({"en":"ALLF","data":{"users":[]}})", "FindFriend.OnReceiveRequestedUserList"},
+        {R"({"en":"LPR","data":{"users":[]}})", "FindFriend.OnReceivePendingFriendList"},
+        {R"({"en":"GAF","data":{"feedback":[]}})", "FeedBack.OnReceiveFeedbackUsers"},
+        {R"({"en":"BVL","data":{"category":[]}})", "TabrixController.OnReceiveBootValueForEightBallPool"},
+        {R"({"en":"PGTI","data":{"pi":[]}})", "TabrixController.SetGameTableInformation"},
         {R"({"en":"PJT","data":{"uinfo":[{"name":"Ann","uid":"u1","image":"","chips":4900,"si":0}]}})",
-         add.operator()<SpyTabrixController>(), "TabrixController.SetAndSitPlayerOnTable"},
-        {R"({"en":"SET","data":{"tbid":"t","pi":[]}})", add.operator()<SpyMatchMacking>(),
-         "MatchMacking.OnMatchPlayerFind"},
-        {R"({"en":"RPOOL","data":{"tbid":"t","pi":[]}})", add.operator()<SpyTabrixController>(),
-         "TabrixController.OnRecievdRJT"},
-        {R"({"en":"TURNPASS","data":{"allballs":[]}})", add.operator()<SpyRoomPlayingManager>(),
-         "RoomPlayingManager.CheckAndMatchBallPositions"},
-        {R"({"en":"BALLSTABLE","data":{"uid":"u2"}})", add.operator()<SpyTabrixRoomManager>(),
-         "TabrixRoomManager.OnOpponentBallStopedEventRecieved"},
-        {R"({"en":"TAKESHORT","data":{}})", add.operator()<SpyUserController>(),
-         "UserController.OnUserTurnTaken"},
-        {R"({"en":"BL","data":{"uid":"u1"}})", add.operator()<SpyGamePlayController>(),
-         "GamePlayController.OnUserExitGame"},
-        {R"({"en":"POOLL","data":{"uid":"u1"}})", add.operator()<SpyGamePlayController>(),
-         "GamePlayController.OnUserExitGame"},
-        {R"({"en":"WD","data":{"uid":"u1","chips":180}})", add.operator()<SpyWinning>(),
-         "Winning.OnReceiveWinningData"},
-        {R"({"en":"WUL","data":{}})", add.operator()<SpyWinning>(), "Winning.CheckOpponentAndDecideWinner"},
-        {R"({"en":"GQCM","data":{"list":[]}})", add.operator()<SpyPlayingChat>(),
-         "PlayingChat.SetSeverPredefineMsg"},
-        {R"({"en":"SMIT","data":{"fu":"Bob","text":"hi"}})", add.operator()<SpyPlayingChat>(),
-         "PlayingChat.DisplyMsgOnUserProfile"},
-        {R"({"en":"SEMOJI","data":{"fu":"Bob","eid":2}})", add.operator()<SpyPlayingChat>(),
-         "PlayingChat.DisplayImojiOnUserProfile"},
+         "TabrixController.SetAndSitPlayerOnTable"},
+        {R"({"en":"SET","data":{"tbid":"t","pi":[]}})", "MatchMacking.OnMatchPlayerFind"},
+        {R"({"en":"RPOOL","data":{"tbid":"t","pi":[]}})", "TabrixController.OnRecievdRJT"},
+        {R"({"en":"TURNPASS","data":{"allballs":[]}})", "RoomPlayingManager.CheckAndMatchBallPositions"},
+        {R"({"en":"BALLSTABLE","data":{"uid":"u2"}})", "TabrixRoomManager.OnOpponentBallStopedEventRecieved"},
+        {R"({"en":"TAKESHORT","data":{}})", "UserController.OnUserTurnTaken"},
+        {R"({"en":"BL","data":{"uid":"u1"}})", "GamePlayController.OnUserExitGame"},
+        {R"({"en":"POOLL","data":{"uid":"u1"}})", "GamePlayController.OnUserExitGame"},
+        {R"({"en":"WD","data":{"uid":"u1","chips":180}})", "Winning.OnReceiveWinningData"},
+        {R"({"en":"WUL","data":{}})", "Winning.CheckOpponentAndDecideWinner"},
+        {R"({"en":"GQCM","data":{"list":[]}})", "PlayingChat.SetSeverPredefineMsg"},
+        {R"({"en":"SMIT","data":{"fu":"Bob","text":"hi"}})", "PlayingChat.DisplyMsgOnUserProfile"},
+        {R"({"en":"SEMOJI","data":{"fu":"Bob","eid":2}})", "PlayingChat.DisplayImojiOnUserProfile"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.envelope);
@@ -80,7 +60,8 @@ TEST_F(SocketEventReceiverTest, EveryCodeReachesItsHandlerOrIsDroppedWithoutItsS
         EXPECT_EQ(absent.outcome,
                   std::string(c.call) == "Winning.OnReceiveWinningData" ? Outcome::Queued : Outcome::Dropped);
         EXPECT_TRUE(calls().names.empty());
-        c.screen();
+        recorder_.clear();
+        record(e["en"].get<std::string>(), c.call);
         const auto present = dispatch(e);
         EXPECT_EQ(present.outcome, Outcome::Handled);
         EXPECT_EQ(present.handler, c.call);
@@ -89,18 +70,101 @@ TEST_F(SocketEventReceiverTest, EveryCodeReachesItsHandlerOrIsDroppedWithoutItsS
     EXPECT_EQ(log_.errors(), 0);
 }
 
+TEST_F(SocketEventReceiverTest, EachScreenTakesItsCodesOnlyWhileEnabled) {
+    struct Case {
+        std::function<engine::Behaviour*()> screen;
+        std::vector<std::pair<const char*, const char*>> replies; // envelope, handler reached
+        const char* missing;                                      // named once it is disabled
+    };
+    auto add = [this]<class T>() { return [this]() -> engine::Behaviour* { return addScreen<T>(); }; };
+    const Case cases[] = {
+        {[this] { return addErrorPopUp(); },
+         {{R"({"en":"NR","data":{}})", "ErrorPopUp.ShowErrorMsg"},
+          {R"({"en":"WP","data":{}})", "ErrorPopUp.ShowErrorMsg"},
+          {R"({"en":"POP","msg":"Table full"})", "ErrorPopUp.ShowErrorMsg"}},
+         "ErrorPopUp"},
+        {add.operator()<game::Login>(), {{R"({"en":"MLGN","data":{}})", "Login.OnReceiveLogin"}}, "Login"},
+        {add.operator()<game::UserProfile>(),
+         {{R"({"en":"MP","data":{}})", "UserProfile.OnReceiveMPData"},
+          {R"({"en":"GAL","data":{}})", "UserProfile.OnReceiveGALEvent"}},
+         "UserProfile"},
+        {add.operator()<game::FindFriend>(),
+         {{R"({"en":"IU","data":[]})", "FindFriend.OnReceveSearchFriendData"},
+          {R"({"en":"ALLF","data":{}})", "FindFriend.OnReceiveRequestedUserList"},
+          {R"({"en":"LPR","data":{}})", "FindFriend.OnReceivePendingFriendList"}},
+         "FindFriend"},
+        {add.operator()<game::FeedBack>(),
+         {{R"({"en":"GAF","data":{}})", "FeedBack.OnReceiveFeedbackUsers"}},
+         "FeedBack"},
+        {add.operator()<game::TabrixController>(),
+         {{R"({"en":"BVL","data":{}})", "TabrixController.OnReceiveBootValueForEightBallPool"},
+          {R"({"en":"PGTI","data":{"pi":[]}})", "TabrixController.SetGameTableInformation"},
+          {R"({"en":"PJT","data":{"uinfo":[{"name":"Ann"}]}})", "TabrixController.SetAndSitPlayerOnTable"},
+          {R"({"en":"RPOOL","data":{}})", "TabrixController.OnRecievdRJT"}},
+         "TabrixController"},
+        {add.operator()<game::MatchMacking>(),
+         {{R"({"en":"SET","data":{}})", "MatchMacking.OnMatchPlayerFind"}},
+         "MatchMacking"},
+        {add.operator()<game::RoomPlayingManager>(),
+         {{R"({"en":"TURNPASS","data":{}})", "RoomPlayingManager.CheckAndMatchBallPositions"}},
+         "RoomPlayingManager"},
+        {add.operator()<game::TabrixRoomManager>(),
+         {{R"({"en":"BALLSTABLE","data":{"uid":"u2"}})",
+           "TabrixRoomManager.OnOpponentBallStopedEventRecieved"}},
+         "TabrixRoomManager"},
+        {add.operator()<game::UserController>(),
+         {{R"({"en":"TAKESHORT","data":{}})", "UserController.OnUserTurnTaken"}},
+         "UserController"},
+        {add.operator()<game::GamePlayController>(),
+         {{R"({"en":"BL","data":{}})", "GamePlayController.OnUserExitGame"},
+          {R"({"en":"POOLL","data":{}})", "GamePlayController.OnUserExitGame"}},
+         "GamePlayController"},
+        {add.operator()<game::Winning>(),
+         {{R"({"en":"WUL","data":{}})", "Winning.CheckOpponentAndDecideWinner"}},
+         "Winning"},
+        {add.operator()<game::PlayingChat>(),
+         {{R"({"en":"GQCM","data":{}})", "PlayingChat.SetSeverPredefineMsg"},
+          {R"({"en":"SMIT","data":{}})", "PlayingChat.DisplyMsgOnUserProfile"},
+          {R"({"en":"SEMOJI","data":{}})", "PlayingChat.DisplayImojiOnUserProfile"}},
+         "PlayingChat"},
+    };
+    for (const auto& c : cases) {
+        enterScene("Lobby");
+        engine::Behaviour* screen = c.screen();
+        for (const auto& [envelope, handler] : c.replies) {
+            SCOPED_TRACE(envelope);
+            const Json e = parse(envelope);
+            const auto d = dispatch(e);
+            EXPECT_EQ(d.outcome, Outcome::Handled);
+            EXPECT_EQ(d.handler, handler);
+            screen->setEnabled(false);
+            const auto off = dispatch(e);
+            EXPECT_EQ(off.outcome, Outcome::Dropped);
+            EXPECT_EQ(off.handler, c.missing);
+            screen->setEnabled(true);
+        }
+    }
+    // Destroyed with its scene, a screen takes nothing more.
+    enterScene("Lobby");
+    EXPECT_EQ(dispatch(parse(R"({"en":"MLGN","data":{}})")).outcome, Outcome::Dropped);
+}
+
 TEST_F(SocketEventReceiverTest, HandlersGetDataExceptTheTwoThatTakeTheWholeEnvelope) {
-    addScreen<SpyTabrixController>();
-    addScreen<SpyMatchMacking>();
+    // The tier list reads "data"."category" out of the envelope it is given.
+    auto* table = addScreen<game::TabrixController>();
+    table->bootValueList = Json::array({"earlier"});
+    record("SET", "MatchMacking.OnMatchPlayerFind");
     dispatch(parse(R"({"en":"BVL","data":{"category":[]}})"));
     dispatch(parse(R"({"en":"SET","data":{"tbid":"t"}})"));
-    ASSERT_EQ(calls().args.size(), 2u);
-    EXPECT_EQ(calls().args[0], R"({"en":"BVL","data":{"category":[]}})");
-    EXPECT_EQ(calls().args[1], R"({"tbid":"t"})");
+    EXPECT_EQ(table->bootValueList, Json::array());
+    ASSERT_EQ(calls().args.size(), 1u);
+    EXPECT_EQ(calls().args[0], R"({"tbid":"t"})");
+    EXPECT_EQ(log_.errors(), 0);
 }
 
 TEST_F(SocketEventReceiverTest, CodesWithoutHandlersAndAcceptedEchoesChangeNothing) {
-    addScreen<SpyTabrixController>();
+    record("PJT", "TabrixController.SetAndSitPlayerOnTable");
+    record("BALLSTABLE", "TabrixRoomManager.OnOpponentBallStopedEventRecieved");
     for (const char* code : {"DONE", "FINALBALLSPOS", "POTEDBALL", "STRIPSBALL", "SOLIDBALL", "REG", "FLGN",
                              "VOTP", "UUN", "SU", "SR", "AB", "RBR", "FS", "RU", "RL", "CDB", "NOPE"}) {
         const auto d = dispatch(Json{{"en", code}, {"data", Json::object()}});
@@ -129,19 +193,23 @@ TEST_F(SocketEventReceiverTest, HeartbeatChipsPictureAndPopUpsActHere) {
               "GS._userData.ProfilePicture");
     EXPECT_EQ(gs_->_userData.ProfilePicture, "avatars/3.png");
 
-    auto* popup = addScreen<SpyErrorPopUp>();
+    auto* popup = addErrorPopUp();
     dispatch(parse(R"({"en":"NR","data":{}})"));
     EXPECT_EQ(popup->PopUpType, "NR");
+    EXPECT_EQ(shownText(*popup), "Registration|User Not Registered.");
+    EXPECT_TRUE(showsOkAlone(*popup));
+    popup->Btn_Cancel->transform().setLocalScale(engine::Vector3::one());
     dispatch(parse(R"({"en":"POP","data":{"msg":"wrong place"},"msg":"Insufficient chips"})"));
     EXPECT_EQ(popup->PopUpType, "");
-    EXPECT_EQ(calls().args, (std::vector<std::string>{"Registration|User Not Registered.", "1",
-                                                      "Alert|Insufficient chips", "1"}));
+    EXPECT_EQ(shownText(*popup), "Alert|Insufficient chips");
+    EXPECT_TRUE(showsOkAlone(*popup));
+    EXPECT_TRUE(popup->IsShown());
 }
 
 TEST_F(SocketEventReceiverTest, TurnPassGoesToTheRejoinHandlerWhileRejoining) {
-    auto* table = addScreen<SpyTabrixController>();
-    addScreen<SpyReConnectionHandler>();
-    addScreen<SpyRoomPlayingManager>();
+    auto* table = addScreen<game::TabrixController>();
+    addScreen<game::ReConnectionHandler>();
+    addScreen<game::RoomPlayingManager>();
     table->IsFromRJT = true;
     EXPECT_EQ(dispatch(parse(R"({"en":"TURNPASS","data":{}})")).handler,
               "ReConnectionHandler.PassTurnSetDataOnTableAndResumePlaying");
@@ -160,7 +228,7 @@ TEST_F(SocketEventReceiverTest, ResultWithoutItsScreenIsQueuedAndReplayedInOrder
     EXPECT_TRUE(calls().names.empty());
 
     enterScene("Pool");
-    addScreen<SpyWinning>();
+    record("WD", "Winning.OnReceiveWinningData");
     gs_->ReplayRemainingEvents();
     EXPECT_TRUE(gs_->RemainingEventList.empty());
     EXPECT_EQ(calls().args,
@@ -175,7 +243,7 @@ TEST_F(SocketEventReceiverTest, TheQueueKeepsOnlyTheNewestResultsWhenFlooded) {
 }
 
 TEST_F(SocketEventReceiverTest, ResponsesReachTheDispatcherOnlyWhileItIsEnabled) {
-    addScreen<SpyLogin>();
+    record("MLGN", "Login.OnReceiveLogin");
     game::SocketHandler::OnSocketResponse.raise(parse(R"({"en":"MLGN","data":{}})"));
     receiver_->setEnabled(false);
     game::SocketHandler::OnSocketResponse.raise(parse(R"({"en":"MLGN","data":{}})"));
@@ -190,9 +258,9 @@ class LoginReplyTest : public SocketEventReceiverTest {
         SocketEventReceiverTest::SetUp();
         fake_->open = true;
         room_ = addScreen<SpyTabrixRoomManager>();
-        table_ = addScreen<SpyTabrixController>();
+        table_ = addScreen<game::TabrixController>();
         addScreen<SpyLoadAssetBundle>();
-        addScreen<SpyAudioManager>();
+        record("UGS", "AudioManager.SetSound");
         room_->IsRoomOwner = true;
         table_->isOpponentFind = table_->isUserAlowed = table_->isOpponentAlowed = true;
         gs_->_userData.PassWord = "hunter22";
@@ -213,7 +281,7 @@ class LoginReplyTest : public SocketEventReceiverTest {
         return codes;
     }
     SpyTabrixRoomManager* room_ = nullptr;
-    SpyTabrixController* table_ = nullptr;
+    game::TabrixController* table_ = nullptr;
 };
 
 TEST_F(LoginReplyTest, FillsTheRecordStoresTheKeysConnectsTheRoomAndOpensTheLobby) {
@@ -297,14 +365,18 @@ TEST_F(LoginReplyTest, TheFirstLoginTypeStaysRememberedAndAReplyWithoutOneLeaves
 }
 
 TEST_F(SocketEventReceiverTest, SettingsReplyStoresTheTextsAndAppliesThem) {
-    addScreen<SpyAudioManager>();
+    auto* audio = addScreen<game::AudioManager>();
+    audio->MusicOn = audio->SoundOn = audio->VibrationOn = true;
     dispatch(parse(
         R"({"en":"UGS","data":{"enableMusic":"\"false\"","enableSound":"true","enableVibration":false}})"));
     auto& store = platform::SettingsStore::instance();
     EXPECT_EQ(store.getString("MusicOn"), "false");
     EXPECT_EQ(store.getString("SoundOn"), "true");
     EXPECT_EQ(store.getString("VibrationOn"), "false");
-    EXPECT_TRUE(calls().has("AudioManager.SetSound"));
+    // Applied: the manager now holds what was stored.
+    EXPECT_FALSE(audio->MusicOn);
+    EXPECT_TRUE(audio->SoundOn);
+    EXPECT_FALSE(audio->VibrationOn);
 }
 
 // --- Turn time-out -----------------------------------------------------------------------------
@@ -335,8 +407,8 @@ TEST_F(SocketEventReceiverTest, TimeOutPassesOrTakesTheTurnByOwnerRoleAndAbsence
         enterScene("Pool");
         auto* room = addScreen<SpyTabrixRoomManager>();
         auto* play = addScreen<SpyGamePlayController>();
-        auto* users = addScreen<SpyUserController>();
-        addScreen<SpyTabrixController>()->IsFromRJT = c.rejoining;
+        auto* users = addScreen<game::UserController>();
+        addScreen<game::TabrixController>()->IsFromRJT = c.rejoining;
         room->isServer = c.shooter;
         room->WhenOpponentLeft = c.opponentAway;
         play->IsTurnTaken = true;
@@ -357,12 +429,12 @@ TEST_F(SocketEventReceiverTest, TimeOutPassesOrTakesTheTurnByOwnerRoleAndAbsence
 }
 
 TEST_F(SocketEventReceiverTest, TimeOutOutsideTheMatchOrWithoutItsFieldDoesNothing) {
-    auto* users = addScreen<SpyUserController>();
+    auto* users = addScreen<game::UserController>();
     addScreen<SpyGamePlayController>();
     addScreen<SpyTabrixRoomManager>()->isServer = true;
     EXPECT_EQ(dispatch(parse(R"({"en":"TIMEOUT","data":{"timeout":"u1"}})")).outcome, Outcome::Ignored);
     enterScene("Pool");
-    users = addScreen<SpyUserController>();
+    users = addScreen<game::UserController>();
     EXPECT_EQ(dispatch(parse(R"({"en":"TIMEOUT","data":{}})")).outcome, Outcome::Ignored);
     EXPECT_FALSE(users->IsTimeOut);
     EXPECT_TRUE(calls().names.empty());
@@ -371,8 +443,8 @@ TEST_F(SocketEventReceiverTest, TimeOutOutsideTheMatchOrWithoutItsFieldDoesNothi
 // --- Bad input ---------------------------------------------------------------------------------
 
 TEST_F(SocketEventReceiverTest, MalformedRepliesAreOneErrorLineAndChangeNothing) {
-    addScreen<SpyAudioManager>();
-    addScreen<SpyErrorPopUp>();
+    record("UGS", "AudioManager.SetSound");
+    record("POP", "ErrorPopUp.ShowErrorMsg");
     addScreen<SpyTabrixRoomManager>();
     addScreen<SpyLoadAssetBundle>();
     gs_->_userData.Chips = 10;

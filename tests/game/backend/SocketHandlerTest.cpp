@@ -174,11 +174,11 @@ TEST_F(SocketHandlerTest, LogLinesCarryNoSecretsAtAnyDepth) {
 }
 
 TEST_F(SocketHandlerTest, ResponsePayloadsAsJsonTextAreDecodedOnce) {
-    addScreen<SpyErrorPopUp>();
+    auto* popup = addErrorPopUp();
     createAndOpen();
     // Escaped quotes inside the text survive; trimming quotes off the raw text would break them.
     fake_->raise("res", Json(R"({"en":"POP","msg":"Say \"hi\" \\ bye"})"));
-    EXPECT_EQ(calls().args.at(calls().args.size() - 2), "Alert|Say \"hi\" \\ bye");
+    EXPECT_EQ(shownText(*popup), "Alert|Say \"hi\" \\ bye");
     const int before = log_.errors();
     fake_->raise("res", Json(R"({"en":"SP","data":{)"));
     fake_->raise("res", Json(42));
