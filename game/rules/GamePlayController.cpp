@@ -12,7 +12,6 @@
 #include "game/multiplayer/RoomPlayingManager.h"
 #include "game/rules/UserController.h"
 #include "game/shot/CueBallMoveHandler.h"
-#include "game/shot/DrawLineHandler.h"
 #include "game/shot/ShotContext.h"
 #include "game/shot/StickController.h"
 #include "game/table/Ball.h"

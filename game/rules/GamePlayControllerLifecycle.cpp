@@ -9,7 +9,6 @@
 #include "engine/scene/GameObject.h"
 #include "game/account/GS.h"
 #include "game/backend/SocketEventReceiver.h"
-#include "game/core/BallInfo.h"
 #include "game/lobby/AudioManager.h"
 #include "game/match_ui/PlayingInstructionController.h"
 #include "game/multiplayer/TabrixController.h"
