@@ -36,6 +36,9 @@ function defaults() {
     turnClockMs: 31000,
     shotSettleMs: 30000,
     wulWaitMs: 125000,
+    // A table at which no player is connected closes after this, without a result (the same keep
+    // time: a player still away then cannot come back to the room).
+    abandonedTableMs: 125000,
     // How long a room ticket from a login lets its player connect to the room service. A room
     // rejoin reuses the ticket of the last login, so it outlasts a long match.
     roomTicketTtlMs: 12 * 3600 * 1000,
@@ -45,10 +48,10 @@ function defaults() {
 const RUNTIME_KEYS = new Set([
   'maintenance', 'maintenanceMessage', 'update', 'storeVersion', 'androidStoreLink', 'iosStoreLink',
   'omitFields', 'answerHeartbeats', 'dropOn', 'malformedReplyTo', 'malformedKind', 'otp', 'startChips',
-  'roomPlayerTtlCap', 'turnClockMs', 'shotSettleMs', 'wulWaitMs', 'roomTicketTtlMs',
+  'roomPlayerTtlCap', 'turnClockMs', 'shotSettleMs', 'wulWaitMs', 'abandonedTableMs', 'roomTicketTtlMs',
 ]);
 
-const CLOCK_KEYS = ['turnClockMs', 'shotSettleMs', 'wulWaitMs'];
+const CLOCK_KEYS = ['turnClockMs', 'shotSettleMs', 'wulWaitMs', 'abandonedTableMs'];
 const MAX_TIMER_MS = 2147483647; // setTimeout fires at once above this
 const MAX_TICKET_TTL_MS = 7 * 24 * 3600 * 1000;
 

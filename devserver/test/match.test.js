@@ -289,6 +289,84 @@ describe('cash match', { timeout: 120000 }, () => {
       b.req('WD', { uid: b.id, t_id: TBID, boot: '100' });
       for (const p of [a, b]) assert.equal((await p.next('WD')).data.isLeft, false);
     });
+
+    // The opponent drops and comes back with a new login and "RPOOL", sending nothing else, while
+    // the remaining player's "WUL" is answered before or after the return.
+    const returns = [
+      ['after the WUL answer', 0, async (b) => b.next('WUL'), async () => {}],
+      ['while the WUL answer waits', 150, async () => {}, async (b) => b.next('WUL', 3000)],
+    ];
+    for (const [when, wulWaitMs, beforeReturn, afterReturn] of returns) {
+      it(`does not settle as left an opponent who rejoined ${when}`, async () => {
+        await setConfig({ wulWaitMs });
+        const { a, b } = await playing();
+        a.close();
+        await until(async () => (await tables())[0].seats[0].connected === false, 'seen as away');
+        b.req('WUL', { uid: b.id });
+        await beforeReturn(b);
+        const a2 = await login('Ann', { register: false });
+        assert.equal(a2.sp.tbid, TBID);
+        a2.req('RPOOL', { _id: TBID, gt: '8ballpool' });
+        await a2.next('RPOOL');
+        await afterReturn(b);
+        const errors = logText.filter((l) => / error /.test(l)).length;
+        b.req('WD', { uid: b.id, t_id: TBID, boot: '100' });
+        await b.nothingPending();
+        const lines = logText.filter((l) => / error /.test(l)).slice(errors);
+        assert.equal(lines.length, 1, lines.join(''));
+        assert.match(lines[0], /WD from \S+ refused: result does not agree with the table/);
+        assert.equal((await tables()).length, 1);
+        await a2.nothingPending();
+      });
+    }
+  });
+
+  describe('abandoned tables', () => {
+    const refusedLines = () => logText.filter((l) => / error /.test(l));
+
+    it('closes a table nobody is connected to after the keep time and gives the fees back', async () => {
+      await setConfig({ abandonedTableMs: 100 });
+      const { a, b } = await playing();
+      a.close();
+      await until(async () => (await tables())[0].seats[0].connected === false, 'seen as away');
+      assert.equal((await tables())[0].abandoned, false, 'one player is still there');
+      b.close();
+      await until(async () => (await tables()).length === 0, 'closed', 3000);
+      const errors = refusedLines().length;
+      for (const name of ['Ann', 'Bob']) {
+        const p = await login(name, { register: false });
+        assert.deepEqual([p.sp.tbid, p.sp.chips], ['', 5000], name);
+      }
+      assert.equal(refusedLines().length, errors);
+    });
+
+    it('keeps the table of a player who comes back within the keep time', async () => {
+      await setConfig({ abandonedTableMs: 300 });
+      const { a, b } = await playing();
+      a.close();
+      b.close();
+      await until(async () => (await tables())[0]?.abandoned === true, 'seen as abandoned');
+      const a2 = await login('Ann', { register: false });
+      assert.equal(a2.sp.tbid, TBID);
+      assert.equal((await tables())[0].abandoned, false);
+      await support.sleep(400);
+      assert.equal((await tables()).length, 1);
+      a2.req('RPOOL', { _id: TBID, gt: '8ballpool' });
+      assert.equal((await a2.next('RPOOL')).data.tbid, TBID);
+    });
+
+    it('closes the table when the player left behind by a forfeit is away too', async () => {
+      await setConfig({ abandonedTableMs: 100 });
+      const { a, b } = await playing();
+      b.close();
+      await until(async () => (await tables())[0].seats[1].connected === false, 'seen as away');
+      a.req('POOLL', { uid: a.id });
+      await a.next('POOLL');
+      await until(async () => (await tables()).length === 0, 'closed', 3000);
+      // The fee comes back only to the player who did not leave for good.
+      assert.equal((await login('Bob', { register: false })).sp.chips, 5000);
+      assert.equal((await login('Ann', { register: false })).sp.chips, 4900);
+    });
   });
 
   describe('result checks', () => {

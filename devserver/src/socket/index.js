@@ -13,6 +13,7 @@ const play = require('./play');
 const results = require('./results');
 const chat = require('./chat');
 const { Refused } = require('./check');
+const absence = require('./absence');
 
 const heartbeat = {
   HB(ctx, socket) {
@@ -93,7 +94,10 @@ function attach(ctx, httpServer) {
   io.on('connection', (socket) => {
     log.info(`socket ${socket.id} connected`);
     socket.on('req', (msg) => onRequest(ctx, socket, msg));
-    socket.on('disconnect', (reason) => log.info(`socket ${socket.id} disconnected: ${reason}`));
+    socket.on('disconnect', (reason) => {
+      log.info(`socket ${socket.id} disconnected: ${reason}`);
+      absence.onDisconnect(ctx, socket);
+    });
   });
   return io;
 }

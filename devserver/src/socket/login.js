@@ -8,6 +8,7 @@ const crypto = require('crypto');
 const log = require('../log');
 const { send } = require('./reply');
 const seating = require('./seating');
+const absence = require('./absence');
 const { DAILY_BONUS_CHIPS } = require('./lobby');
 
 const str = (v) => (typeof v === 'string' ? v : v === undefined || v === null ? '' : String(v));
@@ -36,6 +37,7 @@ function spData(account, loginType, table = null, roomToken = '') {
 
 function loggedIn(ctx, socket, account, loginType) {
   ctx.state.bindSocket(account._id, socket.id);
+  absence.onReturn(ctx, account._id);
   // The room service knows the player by display name.
   const ticket = ctx.tickets.issue(account.name, ctx.cfg.roomTicketTtlMs);
   send(socket, 'SP', spData(account, loginType, seating.onLogin(ctx, account._id), ticket));

@@ -7,7 +7,7 @@ const log = require('../log');
 const { STATUS } = require('../tables');
 const { send, sendTo } = require('./reply');
 const { tierOfFee } = require('./lobby');
-const { forfeit } = require('./results');
+const { forfeit, seenInMatch } = require('./results');
 const { account, ownUid, text, refuse, tableOf } = require('./check');
 
 const POOLTYPES = ['8ballpool', '9ballpool', ''];
@@ -108,6 +108,7 @@ const handlers = {
     const id = text(d._id, '_id');
     if (d.gt !== undefined) text(d.gt, 'gt', { max: 16 });
     const t = tableOf(ctx, acc, [STATUS.seated, STATUS.playing], id);
+    seenInMatch(ctx, t, acc._id);
     send(socket, 'RPOOL', snapshot(ctx, t));
     log.info(`RPOOL ${acc._id} at ${t.tbid}: turn ${t.turnId || 'not started'}`);
   },
