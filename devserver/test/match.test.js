@@ -94,7 +94,7 @@ describe('cash match', { timeout: 120000 }, () => {
       p.req('CDB', {});
       await p.nothingPending();
       p.req('MP', { uid: p.id });
-      assert.deepEqual((await p.next('MP')).data, { name: 'Ann', userId: p.id, chips: 5100 });
+      assert.deepEqual((await p.next('MP')).data, { name: p.name, userId: p.id, chips: 5100 });
     });
   });
 
@@ -228,8 +228,8 @@ describe('cash match', { timeout: 120000 }, () => {
       await turnAndStrike(a, a, b, onTheEight(a, b));
       a.req('WD', { uid: a.id, t_id: TBID, boot: '100' });
       const players = [
-        { uid: a.id, name: 'Ann', chips: 4900, image: '' },
-        { uid: b.id, name: 'Bob', chips: 4900, image: '' },
+        { uid: a.id, name: a.name, chips: 4900, image: '' },
+        { uid: b.id, name: b.name, chips: 4900, image: '' },
       ];
       for (const p of [a, b]) {
         assert.deepEqual((await p.next('WD')).data, { uid: a.id, chips: 180, totalChips: 5080, isLeft: false, players });
@@ -449,8 +449,8 @@ describe('cash match', { timeout: 120000 }, () => {
       assert.deepEqual(data, {
         tbid: TBID, pooltype: '8ballpool', leveltype: 'Bronze',
         pi: [
-          { name: 'Ann', uid: a.id, image: '', chips: 4900, si: 0 },
-          { name: 'Bob', uid: b.id, image: '', chips: 4900, si: 1 },
+          { name: a.name, uid: a.id, image: '', chips: 4900, si: 0 },
+          { name: b.name, uid: b.id, image: '', chips: 4900, si: 1 },
         ],
         turnId: b.id, isballdecided: true, allballs: BALLS, potedballList: ['3', '11'], solidballList: ['1'],
         stripesballList: ['9'], availableballList: [], solidballuserid: a.id, stripesballuserid: b.id,
@@ -477,9 +477,9 @@ describe('cash match', { timeout: 120000 }, () => {
       const list = (await a.next('GQCM')).data.list;
       assert.ok(list.length > 0 && list.every((e) => typeof e.message === 'string'));
       a.req('SMT', { msg: list[0].message });
-      for (const p of [a, b]) assert.deepEqual((await p.next('SMIT')).data, { fu: 'Ann', text: list[0].message });
+      for (const p of [a, b]) assert.deepEqual((await p.next('SMIT')).data, { fu: a.name, text: list[0].message });
       b.req('SEMOJI', { t_id: '', eid: 5 });
-      for (const p of [a, b]) assert.deepEqual((await p.next('SEMOJI')).data, { fu: 'Bob', eid: 5 });
+      for (const p of [a, b]) assert.deepEqual((await p.next('SEMOJI')).data, { fu: b.name, eid: 5 });
     });
   });
 
@@ -577,19 +577,19 @@ describe('cash match', { timeout: 120000 }, () => {
     it('cuts payloads in the log', async () => {
       const p = await login('Ann');
       const from = logText.length;
-      p.req('GAF', { uid: p.id, note: 'z'.repeat(60000) });
+      p.req('UNSERVED', { uid: p.id, note: 'z'.repeat(60000) });
       await p.nothingPending();
       const lines = newLines(from);
-      assert.ok(lines.some((l) => l.includes('<- ') && l.includes('GAF')), lines.join(''));
+      assert.ok(lines.some((l) => l.includes('<- ') && l.includes('UNSERVED')), lines.join(''));
       for (const l of lines) assert.ok(l.length < 1000, `${l.length} characters`);
-      assert.equal((await requests()).find((r) => r.en === 'GAF').payload.data.note.length, 60000);
+      assert.equal((await requests()).find((r) => r.en === 'UNSERVED').payload.data.note.length, 60000);
     });
 
     it('bounds the request record in bytes, dropping the oldest', async () => {
       const p = await login('Ann');
-      for (let i = 0; i < 100; i++) p.req('GAF', { uid: p.id, n: i, note: 'z'.repeat(60000) });
+      for (let i = 0; i < 100; i++) p.req('UNSERVED', { uid: p.id, n: i, note: 'z'.repeat(60000) });
       await p.nothingPending();
-      const kept = (await requests()).filter((r) => r.en === 'GAF');
+      const kept = (await requests()).filter((r) => r.en === 'UNSERVED');
       const bytes = (await requests()).reduce((sum, r) => sum + (r.payload === null ? 0 : r.bytes), 0);
       assert.ok(bytes <= 4 * 1024 * 1024, `${bytes} bytes kept`);
       assert.ok(kept.length > 0 && kept.length < 100, `${kept.length} kept`);

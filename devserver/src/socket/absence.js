@@ -15,7 +15,7 @@ function closeAbandoned(ctx, t) {
   if (ctx.tables.get(t.tbid) !== t || anyoneThere(ctx, t)) return;
   const feeTaken = t.status === STATUS.seated || t.status === STATUS.playing;
   const refunded = feeTaken ? ctx.tables.present(t) : [];
-  for (const s of refunded) ctx.state.accountById(s.uid).chips += t.bv;
+  ctx.accounts.addChips(refunded.map((s) => [s.uid, t.bv]));
   ctx.tables.remove(t);
   log.info(`table ${t.tbid}: nobody came back within the keep time, closed without a result, ${refunded.length} fee(s) refunded`);
 }
@@ -30,8 +30,8 @@ function watch(ctx, t) {
 // The socket of a player's newest login closed; an older socket of a player who logged in again
 // says nothing about the player.
 function onDisconnect(ctx, socket) {
-  const acc = ctx.state.accountOfSocket(socket.id);
-  if (acc) watch(ctx, ctx.tables.ofUser(acc._id));
+  const id = ctx.state.accountIdOfSocket(socket.id);
+  if (id !== null) watch(ctx, ctx.tables.ofUser(id));
 }
 
 // The player logged in again: its table is no longer abandoned.

@@ -46,7 +46,7 @@ function forfeit(ctx, t, seat) {
 }
 
 function playerEntry(ctx, uid) {
-  const acc = ctx.state.accountById(uid);
+  const acc = ctx.accounts.byId(uid);
   return { uid, name: acc ? acc.name : '', chips: acc ? acc.chips : 0, image: acc ? acc.image : '' };
 }
 
@@ -55,13 +55,12 @@ function settle(ctx, t, winner, reporter) {
   const isLeft = !other || other.forfeited || winner.wulAnswered;
   // Balances before the prize: the result screen shows them first, then the winner's total.
   const players = t.seats.map((s) => playerEntry(ctx, s.uid));
-  const acc = ctx.state.accountById(winner.uid);
-  acc.chips += t.prize;
+  const [totalChips] = ctx.accounts.addChips([[winner.uid, t.prize]]);
   const to = isLeft ? [winner] : ctx.tables.present(t);
   ctx.tables.removeSettled(t);
-  const data = { uid: winner.uid, chips: t.prize, totalChips: acc.chips, isLeft, players };
+  const data = { uid: winner.uid, chips: t.prize, totalChips, isLeft, players };
   for (const s of to) sendTo(ctx, s.uid, 'WD', data);
-  for (const s of to) sendTo(ctx, s.uid, 'UC', { chips: ctx.state.accountById(s.uid).chips });
+  for (const s of to) sendTo(ctx, s.uid, 'UC', { chips: ctx.accounts.byId(s.uid).chips });
   log.info(`WD ${t.tbid}: ${winner.uid} wins ${t.prize} (reported by ${reporter}, isLeft ${isLeft}), told ${to.length}`);
 }
 
