@@ -28,6 +28,14 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 if [ -f "$here/devserver/package.json" ]; then
-  (cd "$here/devserver" && { [ -d node_modules ] && npm ls >/dev/null 2>&1 || npm ci --no-audit --no-fund --loglevel=error; })
+  # better-sqlite3 compiles its native part with node-gyp, which would download Node's headers:
+  # point it at the installed ones.
+  if [ -z "${npm_config_nodedir:-}" ] && [ "$(command -v node)" = /usr/bin/node ] && [ -f /usr/include/node/node_version.h ]; then
+    export npm_config_nodedir=/usr
+  fi
+  (cd "$here/devserver" && {
+    [ -d node_modules ] && npm ls >/dev/null 2>&1 && node -e "require('better-sqlite3')" 2>/dev/null ||
+      npm ci --no-audit --no-fund --loglevel=error
+  })
 fi
 echo "setup: done"

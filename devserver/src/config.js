@@ -2,8 +2,12 @@
 // Run-time configuration. Start-up values come from flags and the environment; tests change the
 // behaviour switches later through POST /debug/config.
 
+const path = require('path');
 const log = require('./log');
 const { checkSecret } = require('./tickets');
+
+const DEFAULT_DATA_DIR = path.join(__dirname, '..', 'data');
+const DB_FILE = 'devserver.sqlite';
 
 function defaults() {
   return {
@@ -16,6 +20,12 @@ function defaults() {
     roomTicketSecret: '',
     // Start-up only: POST /debug/room-ticket hands out tickets for any user id (test fixtures).
     debugTickets: false,
+    // Start-up only: GET /debug/otps shows the one-time passwords issued (tests).
+    debugOtp: false,
+    // Start-up only. The database: a file path, or ":memory:" for one that keeps nothing. See
+    // databaseFile() for the default.
+    db: '',
+    dataDir: DEFAULT_DATA_DIR,
     // Behaviour switches (all changeable at run time).
     maintenance: false,
     maintenanceMessage: 'Server under maintenance. Please try again later.',
@@ -36,6 +46,9 @@ function defaults() {
     turnClockMs: 31000,
     shotSettleMs: 30000,
     wulWaitMs: 125000,
+    // A table at which no player is connected closes after this, without a result (the same keep
+    // time: a player still away then cannot come back to the room).
+    abandonedTableMs: 125000,
     // How long a room ticket from a login lets its player connect to the room service. A room
     // rejoin reuses the ticket of the last login, so it outlasts a long match.
     roomTicketTtlMs: 12 * 3600 * 1000,
@@ -45,10 +58,10 @@ function defaults() {
 const RUNTIME_KEYS = new Set([
   'maintenance', 'maintenanceMessage', 'update', 'storeVersion', 'androidStoreLink', 'iosStoreLink',
   'omitFields', 'answerHeartbeats', 'dropOn', 'malformedReplyTo', 'malformedKind', 'otp', 'startChips',
-  'roomPlayerTtlCap', 'turnClockMs', 'shotSettleMs', 'wulWaitMs', 'roomTicketTtlMs',
+  'roomPlayerTtlCap', 'turnClockMs', 'shotSettleMs', 'wulWaitMs', 'abandonedTableMs', 'roomTicketTtlMs',
 ]);
 
-const CLOCK_KEYS = ['turnClockMs', 'shotSettleMs', 'wulWaitMs'];
+const CLOCK_KEYS = ['turnClockMs', 'shotSettleMs', 'wulWaitMs', 'abandonedTableMs'];
 const MAX_TIMER_MS = 2147483647; // setTimeout fires at once above this
 const MAX_TICKET_TTL_MS = 7 * 24 * 3600 * 1000;
 
@@ -59,6 +72,8 @@ function parseArgs(argv, env) {
   if (env.ROOM_TICKET_SECRET) cfg.roomTicketSecret = env.ROOM_TICKET_SECRET;
   if (env.PING_INTERVAL) cfg.pingInterval = Number(env.PING_INTERVAL);
   if (env.PING_TIMEOUT) cfg.pingTimeout = Number(env.PING_TIMEOUT);
+  if (env.DEVSERVER_DATA) cfg.dataDir = path.resolve(env.DEVSERVER_DATA);
+  if (env.DEVSERVER_DB) cfg.db = env.DEVSERVER_DB;
   const value = (i) => {
     if (i + 1 >= argv.length) throw new Error(`missing value after ${argv[i]}`);
     return argv[i + 1];
@@ -78,6 +93,9 @@ function parseArgs(argv, env) {
       case '--malformed-kind': cfg.malformedKind = value(i); i++; break;
       case '--otp': cfg.otp = value(i); i++; break;
       case '--debug-tickets': cfg.debugTickets = true; break;
+      case '--debug-otp': cfg.debugOtp = true; break;
+      case '--data': cfg.dataDir = path.resolve(value(i)); i++; break;
+      case '--db': cfg.db = value(i); i++; break;
       case '--quiet': log.setQuiet(true); break;
       default: throw new Error(`unknown option ${a}`);
     }
@@ -111,12 +129,23 @@ function validate(cfg) {
   }
 }
 
+// The database to open. Given (--db, DEVSERVER_DB), it is that; otherwise the file in the data
+// folder, except for a server on a port picked at start (--port 0): nothing finds such a one again
+// after a restart, and every test fixture starts one, so it keeps nothing unless told where.
+function databaseFile(cfg) {
+  if (cfg.db) return cfg.db === ':memory:' ? cfg.db : path.resolve(cfg.db);
+  if (cfg.port === 0 && cfg.dataDir === DEFAULT_DATA_DIR) return ':memory:';
+  return path.join(cfg.dataDir, DB_FILE);
+}
+
 // Applies a patch from the control endpoint; unknown keys and bad values are refused whole.
 function applyPatch(cfg, patch) {
   if (!patch || typeof patch !== 'object' || Array.isArray(patch)) throw new Error('config must be a JSON object');
   const next = { ...cfg };
   for (const [k, v] of Object.entries(patch)) {
     if (!RUNTIME_KEYS.has(k)) throw new Error(`unknown config key ${k}`);
+    // Whoever sets the code can sign in as any number: only test fixtures may, not a caller on loopback.
+    if (k === 'otp' && !cfg.debugOtp && !cfg.debugTickets) throw new Error('otp can be set at run time only with --debug-otp or --debug-tickets');
     const nullable = k === 'roomPlayerTtlCap' && (v === null || typeof v === 'number');
     if (typeof v !== typeof defaults()[k] && !(k === 'omitFields' && Array.isArray(v)) && !nullable) {
       throw new Error(`config key ${k} has the wrong type`);
@@ -133,4 +162,4 @@ function publicView(cfg) {
   return { ...rest, otpSet: otp !== '' };
 }
 
-module.exports = { defaults, parseArgs, applyPatch, publicView };
+module.exports = { defaults, parseArgs, applyPatch, publicView, databaseFile, DEFAULT_DATA_DIR };

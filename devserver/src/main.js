@@ -10,13 +10,21 @@ const routes = require('./http/routes');
 const sockets = require('./socket');
 const room = require('./room');
 const { RoomTickets } = require('./tickets');
+const { Store } = require('./store');
+const { Otps } = require('./otps');
+const { Registrations } = require('./registrations');
+const { DevSocialProvider } = require('./social');
 
 // exitOnError: false lets an in-process caller (the tests) see a listen failure through `ready`
-// instead of the process ending.
+// instead of the process ending. A database that cannot be opened throws here.
 function start(cfg, { exitOnError = true } = {}) {
   const startup = JSON.parse(JSON.stringify(cfg));
+  const store = new Store(config.databaseFile(cfg));
+  log.info(`database ${store.file}`);
   const ctx = {
     cfg, state: new State(), tables: new Tables(), tickets: new RoomTickets(cfg.roomTicketSecret), io: null,
+    store, accounts: store.accounts, sessions: store.sessions, friends: store.friends, feedback: store.feedback,
+    otps: new Otps(() => cfg.otp), registrations: new Registrations(), social: new DevSocialProvider(),
     port: () => server.address().port,
   };
   // POST /debug/reset puts the switches back to their start-up values.
@@ -42,26 +50,28 @@ function start(cfg, { exitOnError = true } = {}) {
     });
   });
   ready.catch(() => {}); // seen through `ready` by callers that wait for it
-  // Stops both Socket.IO servers, the room and match timers and the http server.
+  // Stops both Socket.IO servers, the room and match timers and the http server, then closes the
+  // database.
   const stop = () => {
     ctx.tables.reset();
     return Promise.allSettled([ctx.io.close(), ctx.rooms.close()]).then(() => new Promise((resolve) => {
       server.closeAllConnections();
       server.close(() => resolve());
-    }));
+    })).finally(() => store.close());
   };
   return { server, ctx, ready, stop };
 }
 
 if (require.main === module) {
   let cfg;
+  let running;
   try {
     cfg = config.parseArgs(process.argv.slice(2), process.env);
+    running = start(cfg);
   } catch (e) {
     log.error(e.message);
     process.exit(2);
   }
-  const running = start(cfg);
   const stop = () => {
     running.stop().then(() => process.exit(0));
     setTimeout(() => process.exit(0), 500).unref();

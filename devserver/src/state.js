@@ -1,12 +1,11 @@
 'use strict';
-// In-memory state of the dev backend: the record of received requests and the accounts.
-// The tables of cash matches and their timers live beside it, in tables.js.
+// In-memory state of the dev backend: the record of received requests and which socket each
+// player's newest login is on. Accounts live in the database (store/), the tables of cash matches
+// and their timers in tables.js.
 
-const crypto = require('crypto');
 const { redact } = require('./log');
 
 const MAX_RECORDS = 10000;
-const MAX_NAME_CHARS = 56; // room user ids have at most 64, room for a number after a taken name
 // The record is kept in memory for the tests; it is bounded in bytes as well as in entries.
 const MAX_RECORD_BYTES = 4 * 1024 * 1024;
 
@@ -19,11 +18,8 @@ class State {
     this.requests = [];
     this.recordBytes = 0;
     this.seq = 0;
-    this.accounts = new Map(); // account key -> account
-    this.names = new Set(); // display names in use
-    this.byId = new Map(); // account id -> account
-    this.verified = new Set(); // "deviceId|contact|countryCode" proven by VOTP
     this.sockets = new Map(); // account id -> socket id of the newest login
+    this.accountIds = new Map(); // socket id -> the account id logged in on it
   }
 
   // Every request is kept (secrets masked) so tests can check what arrived and in which order;
@@ -50,50 +46,18 @@ class State {
     }
   }
 
-  // Finds or creates the account behind a login key. Ids are fixed-length and names unique.
-  account(key, init) {
-    let a = this.accounts.get(key);
-    if (!a) {
-      const id = crypto.randomBytes(12).toString('hex');
-      a = {
-        _id: id,
-        name: this.uniqueName(init.name || `Player${id.slice(-6)}`),
-        chips: init.chips,
-        image: '',
-        contact: init.contact || '',
-        loginType: init.loginType,
-        enableMusic: true,
-        enableSound: true,
-        enableVibration: true,
-        passwordHash: init.passwordHash || null,
-      };
-      this.accounts.set(key, a);
-      this.byId.set(id, a);
-    }
-    return a;
-  }
-
-  // The display name is the player's user id at the room service, whose room ticket is signed for
-  // it: two accounts must never share one. A taken name gets a number; every name fits a user id.
-  uniqueName(wanted) {
-    const base = Array.from(wanted).slice(0, MAX_NAME_CHARS).join('');
-    let name = base;
-    for (let n = 2; this.names.has(name); n++) name = `${base} ${n}`;
-    this.names.add(name);
-    return name;
-  }
-
   bindSocket(accountId, socketId) {
+    const old = this.sockets.get(accountId);
+    if (old !== undefined) this.accountIds.delete(old);
+    const other = this.accountIds.get(socketId); // the socket logged in as someone else before
+    if (other !== undefined && other !== accountId) this.sockets.delete(other);
     this.sockets.set(accountId, socketId);
+    this.accountIds.set(socketId, accountId);
   }
 
-  accountById(id) {
-    return this.byId.get(id) || null;
-  }
-
-  accountOfSocket(socketId) {
-    for (const [id, sid] of this.sockets) if (sid === socketId) return this.accountById(id);
-    return null;
+  // The account id of the newest login on this socket, or null.
+  accountIdOfSocket(socketId) {
+    return this.accountIds.get(socketId) ?? null;
   }
 }
 

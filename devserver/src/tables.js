@@ -46,6 +46,7 @@ class Tables {
       snapshot: null, // fields of the last TURNPASS
       lastShot: null, // { shooter, before: the snapshot the shot was played from }, from TAKESHORT
       clock: null, // { kind: "turn" | "shot", uid, deadline, timer }
+      abandonTimer: null, // runs while no player of the table is connected
       createdAt: Date.now(),
     };
     this.byId.set(tbid, t);
@@ -53,7 +54,11 @@ class Tables {
   }
 
   seat(t, uid) {
-    const s = { uid, si: t.seats.length, forfeited: false, wulTimer: null, wulAnswered: false, reports: {} };
+    // wulAnswered: the seat's "WUL" was answered while its opponent stayed away; opponentBack: the
+    // opponent was seen in the match since the seat's last "WUL".
+    const s = {
+      uid, si: t.seats.length, forfeited: false, wulTimer: null, wulAnswered: false, opponentBack: false, reports: {},
+    };
     t.seats.push(s);
     this.byUser.set(uid, t.tbid);
     return s;
@@ -108,8 +113,24 @@ class Tables {
     t.clock = null;
   }
 
+  // `onExpire` runs once `ms` have passed, unless stopAbandon comes first; arming again restarts it.
+  armAbandon(t, ms, onExpire) {
+    this.stopAbandon(t);
+    t.abandonTimer = setTimeout(() => {
+      t.abandonTimer = null;
+      onExpire();
+    }, ms);
+    t.abandonTimer.unref();
+  }
+
+  stopAbandon(t) {
+    clearTimeout(t.abandonTimer);
+    t.abandonTimer = null;
+  }
+
   stopTimers(t) {
     this.stopClock(t);
+    this.stopAbandon(t);
     for (const s of t.seats) {
       clearTimeout(s.wulTimer);
       s.wulTimer = null;
@@ -128,6 +149,7 @@ class Tables {
       status: t.status,
       turnId: t.turnId,
       clock: t.clock ? { kind: t.clock.kind, uid: t.clock.uid, msLeft: Math.max(0, t.clock.deadline - now) } : null,
+      abandoned: t.abandonTimer !== null,
       seats: t.seats.map((s) => ({
         uid: s.uid, si: s.si, forfeited: s.forfeited, connected: isConnected(s.uid),
         wulPending: s.wulTimer !== null, wulAnswered: s.wulAnswered,

@@ -94,7 +94,7 @@ describe('cash match', { timeout: 120000 }, () => {
       p.req('CDB', {});
       await p.nothingPending();
       p.req('MP', { uid: p.id });
-      assert.deepEqual((await p.next('MP')).data, { name: 'Ann', userId: p.id, chips: 5100 });
+      assert.deepEqual((await p.next('MP')).data, { name: p.name, userId: p.id, chips: 5100 });
     });
   });
 
@@ -228,8 +228,8 @@ describe('cash match', { timeout: 120000 }, () => {
       await turnAndStrike(a, a, b, onTheEight(a, b));
       a.req('WD', { uid: a.id, t_id: TBID, boot: '100' });
       const players = [
-        { uid: a.id, name: 'Ann', chips: 4900, image: '' },
-        { uid: b.id, name: 'Bob', chips: 4900, image: '' },
+        { uid: a.id, name: a.name, chips: 4900, image: '' },
+        { uid: b.id, name: b.name, chips: 4900, image: '' },
       ];
       for (const p of [a, b]) {
         assert.deepEqual((await p.next('WD')).data, { uid: a.id, chips: 180, totalChips: 5080, isLeft: false, players });
@@ -288,6 +288,84 @@ describe('cash match', { timeout: 120000 }, () => {
       await turnAndStrike(a, b, a, onTheEight(b, a)); // a is back in the match
       b.req('WD', { uid: b.id, t_id: TBID, boot: '100' });
       for (const p of [a, b]) assert.equal((await p.next('WD')).data.isLeft, false);
+    });
+
+    // The opponent drops and comes back with a new login and "RPOOL", sending nothing else, while
+    // the remaining player's "WUL" is answered before or after the return.
+    const returns = [
+      ['after the WUL answer', 0, async (b) => b.next('WUL'), async () => {}],
+      ['while the WUL answer waits', 150, async () => {}, async (b) => b.next('WUL', 3000)],
+    ];
+    for (const [when, wulWaitMs, beforeReturn, afterReturn] of returns) {
+      it(`does not settle as left an opponent who rejoined ${when}`, async () => {
+        await setConfig({ wulWaitMs });
+        const { a, b } = await playing();
+        a.close();
+        await until(async () => (await tables())[0].seats[0].connected === false, 'seen as away');
+        b.req('WUL', { uid: b.id });
+        await beforeReturn(b);
+        const a2 = await login('Ann', { register: false });
+        assert.equal(a2.sp.tbid, TBID);
+        a2.req('RPOOL', { _id: TBID, gt: '8ballpool' });
+        await a2.next('RPOOL');
+        await afterReturn(b);
+        const errors = logText.filter((l) => / error /.test(l)).length;
+        b.req('WD', { uid: b.id, t_id: TBID, boot: '100' });
+        await b.nothingPending();
+        const lines = logText.filter((l) => / error /.test(l)).slice(errors);
+        assert.equal(lines.length, 1, lines.join(''));
+        assert.match(lines[0], /WD from \S+ refused: result does not agree with the table/);
+        assert.equal((await tables()).length, 1);
+        await a2.nothingPending();
+      });
+    }
+  });
+
+  describe('abandoned tables', () => {
+    const refusedLines = () => logText.filter((l) => / error /.test(l));
+
+    it('closes a table nobody is connected to after the keep time and gives the fees back', async () => {
+      await setConfig({ abandonedTableMs: 100 });
+      const { a, b } = await playing();
+      a.close();
+      await until(async () => (await tables())[0].seats[0].connected === false, 'seen as away');
+      assert.equal((await tables())[0].abandoned, false, 'one player is still there');
+      b.close();
+      await until(async () => (await tables()).length === 0, 'closed', 3000);
+      const errors = refusedLines().length;
+      for (const name of ['Ann', 'Bob']) {
+        const p = await login(name, { register: false });
+        assert.deepEqual([p.sp.tbid, p.sp.chips], ['', 5000], name);
+      }
+      assert.equal(refusedLines().length, errors);
+    });
+
+    it('keeps the table of a player who comes back within the keep time', async () => {
+      await setConfig({ abandonedTableMs: 300 });
+      const { a, b } = await playing();
+      a.close();
+      b.close();
+      await until(async () => (await tables())[0]?.abandoned === true, 'seen as abandoned');
+      const a2 = await login('Ann', { register: false });
+      assert.equal(a2.sp.tbid, TBID);
+      assert.equal((await tables())[0].abandoned, false);
+      await support.sleep(400);
+      assert.equal((await tables()).length, 1);
+      a2.req('RPOOL', { _id: TBID, gt: '8ballpool' });
+      assert.equal((await a2.next('RPOOL')).data.tbid, TBID);
+    });
+
+    it('closes the table when the player left behind by a forfeit is away too', async () => {
+      await setConfig({ abandonedTableMs: 100 });
+      const { a, b } = await playing();
+      b.close();
+      await until(async () => (await tables())[0].seats[1].connected === false, 'seen as away');
+      a.req('POOLL', { uid: a.id });
+      await a.next('POOLL');
+      await until(async () => (await tables()).length === 0, 'closed', 3000);
+      // The fee comes back only to the player who did not leave for good.
+      assert.equal((await login('Bob', { register: false })).sp.chips, 5000);
+      assert.equal((await login('Ann', { register: false })).sp.chips, 4900);
     });
   });
 
@@ -371,8 +449,8 @@ describe('cash match', { timeout: 120000 }, () => {
       assert.deepEqual(data, {
         tbid: TBID, pooltype: '8ballpool', leveltype: 'Bronze',
         pi: [
-          { name: 'Ann', uid: a.id, image: '', chips: 4900, si: 0 },
-          { name: 'Bob', uid: b.id, image: '', chips: 4900, si: 1 },
+          { name: a.name, uid: a.id, image: '', chips: 4900, si: 0 },
+          { name: b.name, uid: b.id, image: '', chips: 4900, si: 1 },
         ],
         turnId: b.id, isballdecided: true, allballs: BALLS, potedballList: ['3', '11'], solidballList: ['1'],
         stripesballList: ['9'], availableballList: [], solidballuserid: a.id, stripesballuserid: b.id,
@@ -399,9 +477,9 @@ describe('cash match', { timeout: 120000 }, () => {
       const list = (await a.next('GQCM')).data.list;
       assert.ok(list.length > 0 && list.every((e) => typeof e.message === 'string'));
       a.req('SMT', { msg: list[0].message });
-      for (const p of [a, b]) assert.deepEqual((await p.next('SMIT')).data, { fu: 'Ann', text: list[0].message });
+      for (const p of [a, b]) assert.deepEqual((await p.next('SMIT')).data, { fu: a.name, text: list[0].message });
       b.req('SEMOJI', { t_id: '', eid: 5 });
-      for (const p of [a, b]) assert.deepEqual((await p.next('SEMOJI')).data, { fu: 'Bob', eid: 5 });
+      for (const p of [a, b]) assert.deepEqual((await p.next('SEMOJI')).data, { fu: b.name, eid: 5 });
     });
   });
 
@@ -499,19 +577,19 @@ describe('cash match', { timeout: 120000 }, () => {
     it('cuts payloads in the log', async () => {
       const p = await login('Ann');
       const from = logText.length;
-      p.req('GAF', { uid: p.id, note: 'z'.repeat(60000) });
+      p.req('UNSERVED', { uid: p.id, note: 'z'.repeat(60000) });
       await p.nothingPending();
       const lines = newLines(from);
-      assert.ok(lines.some((l) => l.includes('<- ') && l.includes('GAF')), lines.join(''));
+      assert.ok(lines.some((l) => l.includes('<- ') && l.includes('UNSERVED')), lines.join(''));
       for (const l of lines) assert.ok(l.length < 1000, `${l.length} characters`);
-      assert.equal((await requests()).find((r) => r.en === 'GAF').payload.data.note.length, 60000);
+      assert.equal((await requests()).find((r) => r.en === 'UNSERVED').payload.data.note.length, 60000);
     });
 
     it('bounds the request record in bytes, dropping the oldest', async () => {
       const p = await login('Ann');
-      for (let i = 0; i < 100; i++) p.req('GAF', { uid: p.id, n: i, note: 'z'.repeat(60000) });
+      for (let i = 0; i < 100; i++) p.req('UNSERVED', { uid: p.id, n: i, note: 'z'.repeat(60000) });
       await p.nothingPending();
-      const kept = (await requests()).filter((r) => r.en === 'GAF');
+      const kept = (await requests()).filter((r) => r.en === 'UNSERVED');
       const bytes = (await requests()).reduce((sum, r) => sum + (r.payload === null ? 0 : r.bytes), 0);
       assert.ok(bytes <= 4 * 1024 * 1024, `${bytes} bytes kept`);
       assert.ok(kept.length > 0 && kept.length < 100, `${kept.length} kept`);

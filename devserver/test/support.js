@@ -2,6 +2,7 @@
 // What the dev services' tests share: the server's log captured to a buffer, and a socket's
 // incoming messages waited for one at a time.
 
+const crypto = require('crypto');
 const { before, after, afterEach } = require('node:test');
 const assert = require('node:assert/strict');
 const { io } = require('socket.io-client');
@@ -56,10 +57,11 @@ class Inbox {
 }
 
 // A dev server started in this process on a free port, for one suite of tests. `settings`
-// override start-up values of the configuration.
+// override start-up values of the configuration; the one-time passwords it makes up can be read.
 class DevServer {
   constructor(settings = {}) {
-    this.settings = settings;
+    this.settings = { debugOtp: true, ...settings };
+    this.codesSeen = []; // every one-time password read, to look for in the log
     this.server = null;
     this.base = null; // "http://127.0.0.1:PORT" once started
   }
@@ -82,6 +84,15 @@ class DevServer {
   async http(method, path, body) {
     const res = await fetch(this.base + path, { method, body: body === undefined ? undefined : JSON.stringify(body) });
     return { status: res.status, body: await res.json() };
+  }
+
+  // The live one-time password for `purpose` ("login", "register", "reset") and `address`.
+  async otp(purpose, address) {
+    const live = (await this.http('GET', '/debug/otps')).body;
+    const code = live.find((c) => c.purpose === purpose && c.address === address);
+    assert.ok(code, `no ${purpose} code for ${address} in ${JSON.stringify(live.map((c) => [c.purpose, c.address]))}`);
+    this.codesSeen.push(code.otp);
+    return code.otp;
   }
 }
 
@@ -114,16 +125,23 @@ class Player {
 }
 
 const password = (name) => `pw-${name}-secret`;
+const emailOf = (name) => `${name.toLowerCase()}@dev.test`;
+// A mobile number of ten digits of its own for each test name.
+const mobileOf = (name) => String(parseInt(crypto.createHash('sha256').update(name).digest('hex').slice(0, 12), 16) % 1e10).padStart(10, '0');
 
-// Logs in with the username path (REG once, then FLGN) on a new socket; `fn` is the first name
-// the account is registered with (the display name unless another account has it).
+// Logs in on a new socket: a registration proven by its one-time password, or (`register` false)
+// the username login of an earlier one. `fn` is the first name registered (the display name is
+// "fn Test", unless another account has it).
 async function login(dev, clients, name, { register = true, fn = name } = {}) {
   const p = new Player(dev, clients);
   if (register) {
-    p.req('REG', { fn, ln: '', mobile_no: '', ue: name, pwd: password(name) });
-    await p.next('DONE');
+    const mobileNo = mobileOf(name);
+    p.req('REG', { fn, ln: 'Test', mobile_no: mobileNo, ue: emailOf(name), pwd: password(name) });
+    await p.next('REG');
+    p.req('VMOBILE', { mobile_no: mobileNo, otp: await dev.otp('register', mobileNo) });
+  } else {
+    p.req('FLGN', { username: emailOf(name), password: password(name), deviceId: 'dev', serialNumber: '', deviceType: 'android', appVersion: '1.0' });
   }
-  p.req('FLGN', { username: name, password: password(name), deviceId: 'dev', serialNumber: '', deviceType: 'android', appVersion: '1.0' });
   const sp = await p.next('SP');
   p.id = sp.data._id;
   p.name = sp.data.name;
@@ -139,4 +157,4 @@ async function until(check, what, ms = 2000, step = 5) {
   assert.fail(`not ${what} within ${ms} ms`);
 }
 
-module.exports = { captureServerLog, Inbox, DevServer, Player, login, sleep, until };
+module.exports = { captureServerLog, Inbox, DevServer, Player, login, password, emailOf, mobileOf, sleep, until };

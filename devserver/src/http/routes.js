@@ -69,6 +69,24 @@ function chooseServer(ctx, url, res) {
   return sendJson(res, 200, chooseServerAnswer(ctx, url.searchParams));
 }
 
+// The development sign-in provider: a test account's provider id, name, e-mail and token.
+// "outcome" plays the provider's other answers: "cancelled" (the player closed its page) and
+// "failed" (it could not be reached).
+function socialSignIn(ctx, url, res) {
+  const provider = url.searchParams.get('provider');
+  const outcome = url.searchParams.get('outcome') || 'ok';
+  if (outcome === 'cancelled') return sendJson(res, 200, { cancelled: true });
+  if (outcome === 'failed') return sendJson(res, 503, { error: 'sign-in provider unavailable' });
+  if (outcome !== 'ok') return sendJson(res, 400, { error: 'outcome must be ok, cancelled or failed' });
+  const { profile, refusal } = ctx.social.signIn(provider, url.searchParams.get('account'));
+  if (refusal) {
+    log.error(`dev-social sign-in refused: ${refusal}`);
+    return sendJson(res, 400, { error: refusal });
+  }
+  log.info(`dev-social sign-in: ${profile.provider} account ${profile.id}`);
+  return sendJson(res, 200, profile);
+}
+
 // The "userId" of a JSON body, or null once a refusal has been answered.
 async function bodyUserId(req, res, route) {
   let userId;
@@ -95,6 +113,9 @@ async function debugRoute(ctx, req, url, res) {
     case 'POST /debug/reset':
       ctx.tables.reset();
       ctx.state.reset();
+      ctx.store.clear();
+      ctx.otps.reset();
+      ctx.registrations.reset();
       ctx.resetConfig();
       ctx.rooms.closeAll();
       return sendJson(res, 200, { ok: true });
@@ -131,6 +152,10 @@ async function debugRoute(ctx, req, url, res) {
       log.info(`debug room ticket for ${JSON.stringify(userId.slice(0, 64))}`);
       return sendJson(res, 200, { roomToken: ctx.tickets.issue(userId, ctx.cfg.roomTicketTtlMs) });
     }
+    case 'GET /debug/otps':
+      // Only in a server started for tests that sign in with the codes it makes up.
+      if (!ctx.cfg.debugOtp) return sendJson(res, 404, { error: 'not found' });
+      return sendJson(res, 200, ctx.otps.list());
     case 'GET /debug/blob': {
       // A body of a chosen size, for the HTTP client's size cap.
       const bytes = Math.min(Number(url.searchParams.get('bytes') || 0), 64 * 1024 * 1024);
@@ -157,6 +182,7 @@ function createHandler(ctx) {
       return sendJson(res, 400, { error: 'bad url' });
     }
     if (req.method === 'GET' && url.pathname === '/api/chooseServer') return chooseServer(ctx, url, res);
+    if (req.method === 'GET' && url.pathname === '/dev-social/sign-in') return socialSignIn(ctx, url, res);
     if (url.pathname.startsWith('/debug/')) {
       return debugRoute(ctx, req, url, res).catch((e) => {
         log.error(`debug route failed: ${e.message}`);

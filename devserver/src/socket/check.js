@@ -1,16 +1,27 @@
 'use strict';
 // Checks shared by the request handlers. A failed check throws Refused: the request table logs
-// one error line and sends nothing, so bad input never reaches the table state half-applied.
+// one error line and sends nothing but the refusal's own reply, if it has one (the message a
+// player is shown), so bad input never reaches the state half-applied.
 
-class Refused extends Error {}
+class Refused extends Error {
+  // `reply`: { en, data, extra } sent to the sender, or null.
+  constructor(msg, reply = null) {
+    super(msg);
+    this.reply = reply;
+  }
+}
 
 const MAX_ID = 64;
 const MAX_BALLS = 32; // 16 on an eight-ball table, 10 on nine-ball
 const MAX_BALL_NAME = 16;
 
-function refuse(msg) {
-  throw new Refused(msg);
+function refuse(msg, reply = null) {
+  throw new Refused(msg, reply);
 }
+
+// Replies a refusal can carry: the alert pop-up with a text, and "not registered".
+const popUp = (text) => ({ en: 'POP', extra: { msg: text } });
+const NOT_REGISTERED = Object.freeze({ en: 'NR', data: {} });
 
 const isPlainObject = (v) => v !== null && typeof v === 'object' && !Array.isArray(v);
 
@@ -48,7 +59,16 @@ function ballStates(v, name) {
 
 // The account behind this socket's newest login.
 function account(ctx, socket) {
-  return ctx.state.accountOfSocket(socket.id) || refuse('not logged in');
+  const id = ctx.state.accountIdOfSocket(socket.id);
+  return (id !== null && ctx.accounts.byId(id)) || refuse('not logged in');
+}
+
+// The account named by an "oid" or "unique_id": another player's.
+function otherAccount(ctx, me, v, name) {
+  const other = ctx.accounts.byId(text(v, name, { min: 1 }));
+  if (!other) refuse(`${name} is not a player`);
+  if (other._id === me._id) refuse(`${name} is the sender`);
+  return other;
 }
 
 // A "uid" naming the sender must be the sender's own id; it is never used to pick the player.
@@ -64,4 +84,7 @@ function tableOf(ctx, acc, statuses, claimedTbid) {
   return t;
 }
 
-module.exports = { Refused, refuse, isPlainObject, text, finite, bool, ballNames, ballStates, account, ownUid, tableOf, MAX_ID };
+module.exports = {
+  Refused, refuse, popUp, NOT_REGISTERED, isPlainObject, text, finite, bool, ballNames, ballStates, account, otherAccount,
+  ownUid, tableOf, MAX_ID,
+};

@@ -12,7 +12,11 @@ const seating = require('./seating');
 const play = require('./play');
 const results = require('./results');
 const chat = require('./chat');
+const register = require('./register');
+const settings = require('./settings');
+const friends = require('./friends');
 const { Refused } = require('./check');
+const absence = require('./absence');
 
 const heartbeat = {
   HB(ctx, socket) {
@@ -23,7 +27,10 @@ const heartbeat = {
 const handlers = {
   ...heartbeat,
   ...login.handlers,
+  ...register.handlers,
+  ...settings.handlers,
   ...lobby.handlers,
+  ...friends.handlers,
   ...seating.handlers,
   ...play.handlers,
   ...results.handlers,
@@ -71,13 +78,19 @@ function onRequest(ctx, socket, msg) {
     sendMalformed(socket, en, ctx.cfg.malformedKind);
     return;
   }
-  if (!Object.hasOwn(handlers, en)) return; // codes not served here: recorded, not answered
+  if (!Object.hasOwn(handlers, en)) return undefined; // codes not served here: recorded, not answered
+  return run(ctx, socket, en, data);
+}
+
+async function run(ctx, socket, en, data) {
   try {
-    handlers[en](ctx, socket, data);
+    await handlers[en](ctx, socket, data);
   } catch (e) {
-    if (e instanceof Refused) log.error(`${en.slice(0, 32)} from ${socket.id} refused: ${e.message}`);
-    else log.error(`handler ${en} failed: ${e.message}`);
+    if (!(e instanceof Refused)) return log.error(`handler ${en} failed: ${e.message}`);
+    log.error(`${en.slice(0, 32)} from ${socket.id} refused: ${e.message}`);
+    if (e.reply && socket.connected) send(socket, e.reply.en, e.reply.data, e.reply.extra);
   }
+  return undefined;
 }
 
 function attach(ctx, httpServer) {
@@ -92,8 +105,16 @@ function attach(ctx, httpServer) {
   });
   io.on('connection', (socket) => {
     log.info(`socket ${socket.id} connected`);
-    socket.on('req', (msg) => onRequest(ctx, socket, msg));
-    socket.on('disconnect', (reason) => log.info(`socket ${socket.id} disconnected: ${reason}`));
+    // A socket's requests are served one after the other, so its replies keep their order even when
+    // one waits for a password hash.
+    let served = Promise.resolve();
+    socket.on('req', (msg) => {
+      served = served.then(() => onRequest(ctx, socket, msg)).catch((e) => log.error(`request from ${socket.id} failed: ${e.message}`));
+    });
+    socket.on('disconnect', (reason) => {
+      log.info(`socket ${socket.id} disconnected: ${reason}`);
+      absence.onDisconnect(ctx, socket);
+    });
   });
   return io;
 }

@@ -1,16 +1,26 @@
 'use strict';
 // Login requests. Every successful path ends in the "SP" reply; the account is bound to the
-// newest socket that logged in, so later pushes of the player's table reach that socket. Mobile
-// auto-login is accepted only for a device and number that passed VOTP, because the request
-// itself carries no proof.
+// newest socket that logged in, so later pushes of the player's table reach that socket.
+// - Mobile: "MLGN" issues a one-time password for the number, "VOTP" proves it. The automatic
+//   login ("SP" with a number) carries no proof, so it is let in only from a device whose login
+//   session for that number (made by VOTP) is still running.
+// - Social: "SP" with "loginType" "facebook" or "google" proves the account with "oft", a token of
+//   the development provider; the automatic login sends none and rests on the device's session.
+// - Username ("FLGN"): the e-mail or mobile number of a registration, and its password.
 
-const crypto = require('crypto');
 const log = require('../log');
 const { send } = require('./reply');
 const seating = require('./seating');
-const { DAILY_BONUS_CHIPS } = require('./lobby');
+const absence = require('./absence');
+const { DAILY_BONUS_CHIPS, today } = require('./lobby');
+const { passwordMatches } = require('../passwords');
+const { text, refuse, popUp, NOT_REGISTERED } = require('./check');
 
-const str = (v) => (typeof v === 'string' ? v : v === undefined || v === null ? '' : String(v));
+const MOBILE = /^[0-9]{10}$/;
+const COUNTRY_CODE = /^\+?[0-9]{1,4}$/;
+const MAX_DEVICE_ID = 128;
+const MAX_TOKEN = 2048;
+const SOCIAL = ['facebook', 'google'];
 
 // `table`: the player's unfinished table, named so the client can go back to it. `roomToken`: the
 // room ticket of this login, which the client passes to the room service as its "Token".
@@ -21,7 +31,7 @@ function spData(account, loginType, table = null, roomToken = '') {
     chips: account.chips,
     image: account.image,
     dailyBonusChips: DAILY_BONUS_CHIPS,
-    showDailyBonus: false,
+    showDailyBonus: account.bonusDay !== today(),
     loginType,
     contact: account.contact,
     game: '8ballPool',
@@ -36,82 +46,94 @@ function spData(account, loginType, table = null, roomToken = '') {
 
 function loggedIn(ctx, socket, account, loginType) {
   ctx.state.bindSocket(account._id, socket.id);
+  absence.onReturn(ctx, account._id);
   // The room service knows the player by display name.
   const ticket = ctx.tickets.issue(account.name, ctx.cfg.roomTicketTtlMs);
   send(socket, 'SP', spData(account, loginType, seating.onLogin(ctx, account._id), ticket));
+  log.info(`login ${account._id} (${loginType}) on ${socket.id}`);
 }
 
-function sameSecret(a, b) {
-  const x = Buffer.from(str(a));
-  const y = Buffer.from(str(b));
-  return x.length === y.length && crypto.timingSafeEqual(x, y);
+// The number of a mobile request, as its login key and as the address its codes go to.
+function mobileNumber(d, reply) {
+  const contact = text(d.contact, 'contact');
+  const countryCode = text(d.countryCode, 'countryCode', { max: 5 });
+  if (!MOBILE.test(contact)) refuse('contact must be ten digits', reply);
+  if (!COUNTRY_CODE.test(countryCode)) refuse('countryCode must be 1 to 4 digits after an optional "+"', reply);
+  return { contact, key: `${countryCode}|${contact}`, address: `${countryCode} ${contact}` };
 }
 
-const mobileKey = (d) => `mobile|${str(d.countryCode)}|${str(d.contact)}`;
-const deviceKey = (d) => `${str(d.deviceId)}|${str(d.countryCode)}|${str(d.contact)}`;
+const deviceOf = (d) => (d.deviceId === undefined ? '' : text(d.deviceId, 'deviceId', { max: MAX_DEVICE_ID }));
+
+// The account of a login session of this device for [kind, key], or a refusal answered with "NR"
+// (whose "ok" takes the player to the login screen).
+function bySession(ctx, deviceId, kind, key) {
+  const account = ctx.accounts.byLogin(kind, key);
+  const sessionOf = deviceId === '' ? null : ctx.sessions.find(deviceId, kind, key);
+  if (!account || sessionOf !== account._id) refuse(`no login session of this ${kind} account on this device`, NOT_REGISTERED);
+  return account;
+}
+
+function remember(ctx, deviceId, kind, key, account) {
+  if (deviceId !== '') ctx.sessions.remember(deviceId, kind, key, account._id);
+}
+
+const SIGN_IN_FAILED = popUp('Sign-in failed. Please try again.');
+
+function socialLogin(ctx, socket, d) {
+  const type = text(d.loginType, 'loginType', { max: 16 });
+  if (!SOCIAL.includes(type)) refuse(`loginType must be ${SOCIAL.join(' or ')} with a socialId`, SIGN_IN_FAILED);
+  const socialId = text(d.socialId, 'socialId', { min: 1 });
+  const deviceId = deviceOf(d);
+  const proof = d.oft === undefined ? '' : text(d.oft, 'oft', { max: MAX_TOKEN });
+  if (proof === '') return loggedIn(ctx, socket, bySession(ctx, deviceId, type, socialId), type);
+  const { profile, refusal } = ctx.social.verify(type, socialId, proof);
+  if (refusal) refuse(`provider token refused: ${refusal}`, SIGN_IN_FAILED);
+  const account = ctx.accounts.findOrCreate(type, socialId, {
+    name: profile.name, email: profile.email, chips: ctx.cfg.startChips, loginType: type,
+  });
+  ctx.accounts.noteEmail(account._id, profile.email);
+  remember(ctx, deviceId, type, socialId, account);
+  return loggedIn(ctx, socket, account, type);
+}
+
+const INVALID_NUMBER = popUp('Please enter a valid mobile number.');
 
 const handlers = {
-  // Asks for a one-time password. It is delivered out of band (the dev OTP setting), never here.
+  // Asks for a one-time password. It is delivered out of band (see otps.js), never here.
   MLGN(ctx, socket, d) {
-    if (!str(d.contact)) return send(socket, 'POP', undefined, { msg: 'Please enter a mobile number.' });
-    return send(socket, 'MLGN', {});
+    const { address } = mobileNumber(d, INVALID_NUMBER);
+    ctx.otps.issue('login', address);
+    send(socket, 'MLGN', {});
+    log.info(`MLGN ${socket.id}: one-time password issued`);
   },
 
   VOTP(ctx, socket, d) {
-    if (!ctx.cfg.otp || !sameSecret(d.otp, ctx.cfg.otp)) {
-      return send(socket, 'POP', undefined, { msg: 'Invalid OTP. Please try again.' });
-    }
-    ctx.state.verified.add(deviceKey(d));
-    const account = ctx.state.account(mobileKey(d), { chips: ctx.cfg.startChips, contact: str(d.contact), loginType: 'number' });
-    return loggedIn(ctx, socket, account, 'number');
+    const { contact, key, address } = mobileNumber(d, INVALID_NUMBER);
+    const deviceId = deviceOf(d);
+    const otp = text(d.otp, 'otp', { max: 16 });
+    if (!ctx.otps.take('login', address, otp)) refuse('wrong or expired one-time password', popUp('Invalid OTP. Please try again.'));
+    const account = ctx.accounts.findOrCreate('mobile', key, { chips: ctx.cfg.startChips, contact, loginType: 'number' });
+    remember(ctx, deviceId, 'mobile', key, account);
+    loggedIn(ctx, socket, account, 'number');
   },
 
   SP(ctx, socket, d) {
-    if (str(d.socialId) !== '' || d.loginType === 'facebook' || d.loginType === 'google') {
-      const type = str(d.loginType) || 'social';
-      if (!str(d.socialId)) return send(socket, 'POP', undefined, { msg: 'Sign-in failed.' });
-      const account = ctx.state.account(`${type}|${str(d.socialId)}`, { chips: ctx.cfg.startChips, name: str(d.name) || undefined, loginType: type });
-      return loggedIn(ctx, socket, account, type);
-    }
-    const key = mobileKey(d);
-    if (!ctx.state.verified.has(deviceKey(d)) || !ctx.state.accounts.has(key)) return send(socket, 'NR', {});
-    return loggedIn(ctx, socket, ctx.state.accounts.get(key), str(d.loginType) || 'guest');
+    const social = (d.socialId !== undefined && d.socialId !== '') || SOCIAL.includes(d.loginType);
+    if (social) return socialLogin(ctx, socket, d);
+    const { key } = mobileNumber(d, NOT_REGISTERED);
+    const loginType = d.loginType === undefined ? 'guest' : text(d.loginType, 'loginType', { max: 16 });
+    return loggedIn(ctx, socket, bySession(ctx, deviceOf(d), 'mobile', key), loginType || 'guest');
   },
 
-  // Registration keeps only a salted hash of the password.
-  REG(ctx, socket, d) {
-    const username = str(d.ue) || str(d.mobile_no);
-    if (!username || !str(d.pwd)) return send(socket, 'POP', undefined, { msg: 'Please fill in every field.' });
-    if (ctx.state.accounts.has(`tavio|${username}`)) return send(socket, 'POP', undefined, { msg: 'User already registered.' });
-    const salt = crypto.randomBytes(16);
-    const hash = crypto.scryptSync(str(d.pwd), salt, 32);
-    ctx.state.account(`tavio|${username}`, {
-      chips: ctx.cfg.startChips, name: `${str(d.fn)} ${str(d.ln)}`.trim() || undefined, contact: str(d.mobile_no),
-      loginType: 'tavio', passwordHash: { salt, hash },
-    });
-    return send(socket, 'DONE', {});
-  },
-
-  FLGN(ctx, socket, d) {
-    const account = ctx.state.accounts.get(`tavio|${str(d.username)}`);
-    if (!account) return send(socket, 'NR', {});
-    const { salt, hash } = account.passwordHash;
-    if (!crypto.timingSafeEqual(crypto.scryptSync(str(d.password), salt, 32), hash)) return send(socket, 'WP', {});
-    return loggedIn(ctx, socket, account, 'tavio');
-  },
-
-  UGS(ctx, socket, d) {
-    const account = ctx.state.accountOfSocket(socket.id);
-    if (!account) return log.error(`UGS from ${socket.id} without a login`);
-    account.enableSound = Number(d.enableSound) === 1;
-    account.enableMusic = Number(d.enableMusic) === 1;
-    account.enableVibration = Number(d.enableVibration) === 1;
-    return send(socket, 'UGS', {
-      enableMusic: String(account.enableMusic),
-      enableSound: String(account.enableSound),
-      enableVibration: String(account.enableVibration),
-    });
+  async FLGN(ctx, socket, d) {
+    const username = text(d.username, 'username', { min: 1, max: 254 }).toLowerCase();
+    const password = text(d.password, 'password', { max: 128 });
+    const account = ctx.accounts.byLogin('username', username);
+    const stored = account && ctx.accounts.password(account._id);
+    if (!stored) refuse('no registration with this username', NOT_REGISTERED);
+    if (!(await passwordMatches(password, stored))) refuse('wrong password', { en: 'WP', data: {} });
+    loggedIn(ctx, socket, ctx.accounts.byId(account._id), 'tavio');
   },
 };
 
-module.exports = { handlers, spData };
+module.exports = { handlers, spData, loggedIn };

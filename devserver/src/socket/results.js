@@ -7,19 +7,24 @@ const { STATUS } = require('../tables');
 const { send, sendTo } = require('./reply');
 const { account, ownUid, text, refuse, tableOf } = require('./check');
 const { resultRefusal } = require('./verdict');
+const absence = require('./absence');
 
 const RUNNING = [STATUS.seated, STATUS.playing];
 
+// The answer counts for a win by absence only if the opponent was not seen back since the "WUL".
 function answerWul(ctx, t, seat) {
-  seat.wulAnswered = true;
+  seat.wulAnswered = !seat.opponentBack;
   sendTo(ctx, seat.uid, 'WUL', {});
 }
 
-// A request from a player in the match shows it is back: a result its opponent reports later is
-// an ordinary one again, not a win by absence.
+// A request from a player in the match (a rejoin included) shows it is back: a result its
+// opponent reports later is an ordinary one again, not a win by absence.
 function seenInMatch(ctx, t, uid) {
   const other = ctx.tables.otherSeat(t, uid);
-  if (other) other.wulAnswered = false;
+  if (other) {
+    other.wulAnswered = false;
+    other.opponentBack = true;
+  }
 }
 
 // The player leaves the table for good. An opponent already waiting on "WUL" hears at once; a
@@ -35,11 +40,13 @@ function forfeit(ctx, t, seat) {
   if (ctx.tables.present(t).length === 0) {
     ctx.tables.remove(t);
     log.info(`table ${t.tbid}: both players left, closed without a result`);
+  } else {
+    absence.watch(ctx, t);
   }
 }
 
 function playerEntry(ctx, uid) {
-  const acc = ctx.state.accountById(uid);
+  const acc = ctx.accounts.byId(uid);
   return { uid, name: acc ? acc.name : '', chips: acc ? acc.chips : 0, image: acc ? acc.image : '' };
 }
 
@@ -48,13 +55,12 @@ function settle(ctx, t, winner, reporter) {
   const isLeft = !other || other.forfeited || winner.wulAnswered;
   // Balances before the prize: the result screen shows them first, then the winner's total.
   const players = t.seats.map((s) => playerEntry(ctx, s.uid));
-  const acc = ctx.state.accountById(winner.uid);
-  acc.chips += t.prize;
+  const [totalChips] = ctx.accounts.addChips([[winner.uid, t.prize]]);
   const to = isLeft ? [winner] : ctx.tables.present(t);
   ctx.tables.removeSettled(t);
-  const data = { uid: winner.uid, chips: t.prize, totalChips: acc.chips, isLeft, players };
+  const data = { uid: winner.uid, chips: t.prize, totalChips, isLeft, players };
   for (const s of to) sendTo(ctx, s.uid, 'WD', data);
-  for (const s of to) sendTo(ctx, s.uid, 'UC', { chips: ctx.state.accountById(s.uid).chips });
+  for (const s of to) sendTo(ctx, s.uid, 'UC', { chips: ctx.accounts.byId(s.uid).chips });
   log.info(`WD ${t.tbid}: ${winner.uid} wins ${t.prize} (reported by ${reporter}, isLeft ${isLeft}), told ${to.length}`);
 }
 
@@ -101,6 +107,7 @@ const handlers = {
     const other = ctx.tables.otherSeat(t, acc._id) || refuse('no opponent at this table');
     clearTimeout(seat.wulTimer);
     seat.wulTimer = null;
+    seat.opponentBack = false;
     if (other.forfeited) {
       answerWul(ctx, t, seat);
       return log.info(`WUL ${acc._id} at ${t.tbid}: opponent left for good, answered`);

@@ -7,13 +7,13 @@ const log = require('../log');
 const { STATUS } = require('../tables');
 const { send, sendTo } = require('./reply');
 const { tierOfFee } = require('./lobby');
-const { forfeit } = require('./results');
+const { forfeit, seenInMatch } = require('./results');
 const { account, ownUid, text, refuse, tableOf } = require('./check');
 
 const POOLTYPES = ['8ballpool', '9ballpool', ''];
 
 function seatEntry(ctx, seat) {
-  const acc = ctx.state.accountById(seat.uid);
+  const acc = ctx.accounts.byId(seat.uid);
   return { name: acc ? acc.name : '', uid: seat.uid, image: acc ? acc.image : '', chips: acc ? acc.chips : 0, si: seat.si };
 }
 
@@ -32,11 +32,11 @@ function leavePrevious(ctx, uid, tbid) {
 }
 
 function startTable(ctx, t) {
+  const chips = ctx.accounts.addChips(t.seats.map((s) => [s.uid, -t.bv]));
   t.status = STATUS.seated;
-  for (const s of t.seats) ctx.state.accountById(s.uid).chips -= t.bv;
   const pi = t.seats.map((s) => seatEntry(ctx, s));
   for (const s of t.seats) sendTo(ctx, s.uid, 'SET', { tbid: t.tbid, pi });
-  for (const s of t.seats) sendTo(ctx, s.uid, 'UC', { chips: ctx.state.accountById(s.uid).chips });
+  t.seats.forEach((s, i) => sendTo(ctx, s.uid, 'UC', { chips: chips[i] }));
 }
 
 // After a login: a waiting seat is stale (the client starts again from the lobby); an unfinished
@@ -108,6 +108,7 @@ const handlers = {
     const id = text(d._id, '_id');
     if (d.gt !== undefined) text(d.gt, 'gt', { max: 16 });
     const t = tableOf(ctx, acc, [STATUS.seated, STATUS.playing], id);
+    seenInMatch(ctx, t, acc._id);
     send(socket, 'RPOOL', snapshot(ctx, t));
     log.info(`RPOOL ${acc._id} at ${t.tbid}: turn ${t.turnId || 'not started'}`);
   },
