@@ -149,10 +149,16 @@ std::uint64_t simulateBreak() {
     return h;
 }
 
+// The hash of the break above, as this build of the physics computes it. Equal runs in one process
+// are not enough: a change of step, solver or collision code that moves any ball by one bit shows
+// here. When such a change is meant (new tuning, a new collision path), check the table tests, the
+// rule scenarios and the tunnelling test, then put the new value here and say why in the commit.
+constexpr std::uint64_t kBreakHash = 0x8ab0f9795cc3abe5ull;
+
 TEST(PhysicsBodies, SameBreakGivesBitIdenticalResults) {
     const std::uint64_t first = simulateBreak();
     EXPECT_EQ(simulateBreak(), first);
-    EXPECT_EQ(simulateBreak(), first);
+    EXPECT_EQ(first, kBreakHash) << std::hex << std::showbase << "the break now hashes to " << first;
 }
 
 } // namespace
