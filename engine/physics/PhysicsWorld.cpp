@@ -66,6 +66,12 @@ template <class Slot> Slot* findById(const std::vector<std::unique_ptr<Slot>>& v
     return it != v.end() && (*it)->id == id ? it->get() : nullptr;
 }
 
+// Bit for bit (Quaternion's == allows float noise).
+bool samePose(Vector3 p, Quaternion q, Vector3 p2, Quaternion q2) {
+    return p.x == p2.x && p.y == p2.y && p.z == p2.z && q.x == q2.x && q.y == q2.y && q.z == q2.z &&
+           q.w == q2.w;
+}
+
 bool sameTransform(const btTransform& a, const btTransform& b) {
     return a.getOrigin() == b.getOrigin() && a.getRotation() == b.getRotation();
 }
@@ -269,6 +275,7 @@ void PhysicsWorld::Impl::configureObject(ColliderSlot& c) {
         c.object = std::make_unique<btRigidBody>(ci);
         c.syncedPos = t.position();
         c.syncedRot = t.rotation();
+        c.syncedVersion = t.version();
         c.object->setWorldTransform(toBt(c.syncedPos, c.syncedRot));
         c.object->setInterpolationWorldTransform(c.object->getWorldTransform());
     }
@@ -303,6 +310,7 @@ void PhysicsWorld::Impl::configureBody(BodySlot& b) {
         b.body = std::make_unique<btRigidBody>(ci);
         b.syncedPos = t.position();
         b.syncedRot = t.rotation();
+        b.syncedVersion = t.version();
         b.body->setWorldTransform(toBt(b.syncedPos, b.syncedRot));
         b.body->setInterpolationWorldTransform(b.body->getWorldTransform());
         b.written = b.body->getWorldTransform();
@@ -382,33 +390,31 @@ void PhysicsWorld::Impl::teleport(BodySlot& b, const btTransform& t) {
     if (b.inWorld) world.updateSingleAabb(&body);
 }
 
-void PhysicsWorld::Impl::syncPoses() {
-    for (auto& b : bodies) {
-        if (!b->body) continue;
-        Transform& t = b->rb->transform();
-        Vector3 p = t.position();
-        Quaternion q = t.rotation();
-        if (p.x == b->syncedPos.x && p.y == b->syncedPos.y && p.z == b->syncedPos.z &&
-            q.x == b->syncedRot.x && q.y == b->syncedRot.y && q.z == b->syncedRot.z && q.w == b->syncedRot.w)
-            continue;
-        b->syncedPos = p;
-        b->syncedRot = q;
-        teleport(*b, toBt(p, q));
-    }
-    for (auto& c : colliders) {
-        if (!c->object) continue;
-        Transform& t = c->collider->transform();
-        Vector3 p = t.position();
-        Quaternion q = t.rotation();
-        if (p.x == c->syncedPos.x && p.y == c->syncedPos.y && p.z == c->syncedPos.z &&
-            q.x == c->syncedRot.x && q.y == c->syncedRot.y && q.z == c->syncedRot.z && q.w == c->syncedRot.w)
-            continue;
-        c->syncedPos = p;
-        c->syncedRot = q;
-        c->object->setWorldTransform(toBt(p, q));
-        c->object->setInterpolationWorldTransform(c->object->getWorldTransform());
-        if (c->inWorld) world.updateSingleAabb(c->object.get());
-    }
+void PhysicsWorld::Impl::syncPose(BodySlot& b) {
+    Transform& t = b.rb->transform();
+    if (!b.body || t.version() == b.syncedVersion) return;
+    b.syncedVersion = t.version();
+    const Vector3 p = t.position();
+    const Quaternion q = t.rotation();
+    if (samePose(p, q, b.syncedPos, b.syncedRot)) return;
+    b.syncedPos = p;
+    b.syncedRot = q;
+    teleport(b, toBt(p, q));
+}
+
+void PhysicsWorld::Impl::syncPose(ColliderSlot& c) {
+    Transform& t = c.collider->transform();
+    if (t.version() == c.syncedVersion) return;
+    c.syncedVersion = t.version();
+    if (!c.object) return;
+    const Vector3 p = t.position();
+    const Quaternion q = t.rotation();
+    if (samePose(p, q, c.syncedPos, c.syncedRot)) return;
+    c.syncedPos = p;
+    c.syncedRot = q;
+    c.object->setWorldTransform(toBt(p, q));
+    c.object->setInterpolationWorldTransform(c.object->getWorldTransform());
+    if (c.inWorld) world.updateSingleAabb(c.object.get());
 }
 
 void PhysicsWorld::Impl::prepare() {
@@ -416,8 +422,6 @@ void PhysicsWorld::Impl::prepare() {
         structureDirty = false;
         resolveAttachments();
     }
-    const std::uint64_t epoch = Transform::epoch();
-    const bool moved = epoch != syncedEpoch;
     for (auto& c : colliders) {
         GameObject& go = c->collider->gameObject();
         bool active = c->collider->enabled() && go.activeInHierarchy();
@@ -426,7 +430,7 @@ void PhysicsWorld::Impl::prepare() {
             c->objectDirty = true;
             if (c->body) c->body->dirty = true;
         }
-        if (moved && !c->shapeDirty) {
+        if (!c->shapeDirty && go.transform().version() != c->syncedVersion) {
             Vector3 s = go.transform().lossyScale();
             if (s.x != c->builtScale.x || s.y != c->builtScale.y || s.z != c->builtScale.z)
                 c->shapeDirty = true;
@@ -445,10 +449,10 @@ void PhysicsWorld::Impl::prepare() {
         }
         if (b->dirty) configureBody(*b);
     }
-    if (moved) {
-        syncPoses();
-        syncedEpoch = Transform::epoch();
-    }
+    for (auto& b : bodies)
+        syncPose(*b);
+    for (auto& c : colliders)
+        syncPose(*c);
 }
 
 btVector3 PhysicsWorld::Impl::bodyVelocity(const ColliderSlot& c) const {
@@ -616,6 +620,8 @@ void PhysicsWorld::Impl::step(float dt) {
         PhysicsWriteBack::setPose(t, fromBt(wt.getOrigin()), fromBt(wt.getRotation()));
         b->syncedPos = t.position();
         b->syncedRot = t.rotation();
+        b->syncedVersion = t.version();
+        if (b->primary) b->primary->syncedVersion = b->syncedVersion;
         // Further colliders of the object follow it.
         if (b->hasFollowers)
             for (auto& c : colliders)
@@ -623,6 +629,7 @@ void PhysicsWorld::Impl::step(float dt) {
                     c->object->setWorldTransform(wt);
                     c->syncedPos = b->syncedPos;
                     c->syncedRot = b->syncedRot;
+                    c->syncedVersion = b->syncedVersion;
                     if (c->inWorld) world.updateSingleAabb(c->object.get());
                 }
     }

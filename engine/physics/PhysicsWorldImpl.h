@@ -58,9 +58,11 @@ struct ColliderSlot {
     bool active = false;
     bool builtForMoving = false;
     Vector3 builtScale{1, 1, 1};
-    /// Transform pose this object was last placed at (or wrote back).
+    /// Transform pose this object was last placed at (or wrote back), and the transform's version
+    /// then: a transform whose version still matches has not moved.
     Vector3 syncedPos{};
     Quaternion syncedRot{};
+    std::uint64_t syncedVersion = 0;
 
     [[nodiscard]] bool isPrimary() const;
     /// The Bullet object carrying this collider (own or body's), or nullptr.
@@ -81,6 +83,7 @@ struct BodySlot {
     bool hasFollowers = false;
     Vector3 syncedPos{};
     Quaternion syncedRot{};
+    std::uint64_t syncedVersion = 0;
     btTransform written;
     /// Velocity at the start of the current internal step (before the solver).
     btVector3 preVelocity{0, 0, 0};
@@ -136,7 +139,9 @@ struct PhysicsWorld::Impl {
     void configureBody(detail::BodySlot& b);
     void configureObject(detail::ColliderSlot& c);
     void resolveAttachments();
-    void syncPoses();
+    /// Teleports the body (or the collider's own object) when its transform moved since the last sync.
+    void syncPose(detail::BodySlot& b);
+    void syncPose(detail::ColliderSlot& c);
     void collectPairs();
     void finishPairs();
     void dispatch();
@@ -154,7 +159,6 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<detail::BodySlot>> bodies;        // sorted by id
     std::uint32_t nextId = 1;
     bool structureDirty = true;
-    std::uint64_t syncedEpoch = 0;
     Vector3 gravity{0, -9.81f, 0};
     PhysicsStepSettings settings;
     int lastSubsteps = 0;

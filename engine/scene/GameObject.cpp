@@ -63,11 +63,13 @@ std::unique_ptr<GameObject> GameObject::releaseChild(GameObject* c) {
     auto out = std::move(*it);
     children_.erase(it);
     out->parent_ = nullptr;
+    out->transform_.parentChanged();
     return out;
 }
 
 void GameObject::adoptChild(std::unique_ptr<GameObject> c, std::size_t index) {
     c->parent_ = this;
+    c->transform_.parentChanged();
     c->setSceneRecursive(scene_);
     if (index >= children_.size())
         children_.push_back(std::move(c));
