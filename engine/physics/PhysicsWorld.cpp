@@ -27,29 +27,35 @@ btScalar averageRestitution(const btCollisionObject* a, const btCollisionObject*
     return (a->getRestitution() + b->getRestitution()) * btScalar(0.5);
 }
 
-// A contact pressing along a frozen axis carries its load in the constraint, not in the contact: it
-// gets no impulse and no friction (a height-frozen ball slides on the bed instead of being braked
-// and turned by rounding noise in its depth).
-bool isFrozenAlong(const btCollisionObject* o, const btVector3& n) {
-    const btRigidBody* rb = btRigidBody::upcast(o);
-    if (!rb) return false;
-    const btVector3& f = rb->getLinearFactor();
-    for (int i = 0; i < 3; ++i)
-        if (f[i] == 0 && btFabs(n[i]) > btScalar(0.5)) return true;
-    return false;
-}
 // Marks points the narrow phase found in the current internal step. Bullet keeps older points in
 // a manifold until they separate, so a point left behind by a body sliding through a trigger would
 // still read as deep overlap long after the body has left.
 constexpr int kFreshPoint = 1 << 12;
 
+// Two bodies at rest that overlap by less than this stay as they are. Recovering so small an overlap
+// gives them a speed that cannot move them in float precision at table coordinates; a game that stops
+// slow balls takes it away again, step after step, while its rounding slowly turns the balls.
+constexpr btScalar kRestingOverlap = 1e-5f;
+
+bool isStill(const btCollisionObject* o) {
+    const btRigidBody* rb = btRigidBody::upcast(o);
+    return !rb || (rb->getLinearVelocity().isZero() && rb->getAngularVelocity().isZero());
+}
+
 bool adjustContact(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                    const btCollisionObjectWrapper* w1, int, int) {
     cp.m_contactPointFlags |= kFreshPoint;
-    if (isFrozenAlong(w0->getCollisionObject(), cp.m_normalWorldOnB) ||
-        isFrozenAlong(w1->getCollisionObject(), cp.m_normalWorldOnB)) {
+    const btCollisionObject* a = w0->getCollisionObject();
+    const btCollisionObject* b = w1->getCollisionObject();
+    // A contact pressing along a frozen axis carries its load in the constraint, not in the contact:
+    // it gets no impulse and no friction (a height-frozen ball slides on the bed instead of being
+    // braked and turned by rounding noise in its depth).
+    if (isFrozenAlong(a, cp.m_normalWorldOnB) || isFrozenAlong(b, cp.m_normalWorldOnB)) {
         cp.m_combinedFriction = 0;
         cp.m_combinedRestitution = 0;
+        cp.m_contactPointFlags |= BT_CONTACT_FLAG_HAS_CONTACT_ERP;
+        cp.m_contactERP = 0;
+    } else if (cp.getDistance() > -kRestingOverlap && isStill(a) && isStill(b)) {
         cp.m_contactPointFlags |= BT_CONTACT_FLAG_HAS_CONTACT_ERP;
         cp.m_contactERP = 0;
     }
@@ -108,6 +114,12 @@ PhysicsWorld::Impl::Impl() {
     gCalculateCombinedFrictionCallback = averageFriction;
     gCalculateCombinedRestitutionCallback = averageRestitution;
     gContactAddedCallback = adjustContact;
+    // Every table collider is a box and every ball a sphere: their contacts get a closed form.
+    boxSphere.m_swapped = true;
+    dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
+    dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
+    dispatcher.registerClosestPointsCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
+    dispatcher.registerClosestPointsCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
     world.setGravity(toBt(gravity));
     btContactSolverInfo& info = world.getSolverInfo();
     info.m_numIterations = settings.solverIterations;

@@ -2,6 +2,7 @@
 // Internal to engine/physics: the Bullet side of PhysicsWorld. Include only from this folder's sources.
 #include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/SphereBoxAlgorithm.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -30,6 +31,16 @@ inline Quaternion fromBt(const btQuaternion& q) {
 }
 inline btTransform toBt(Vector3 p, Quaternion q) {
     return btTransform(toBt(q), toBt(p));
+}
+
+/// The body `o` may not move along the axis nearest to `n`.
+inline bool isFrozenAlong(const btCollisionObject* o, const btVector3& n) {
+    const btRigidBody* rb = btRigidBody::upcast(o);
+    if (!rb) return false;
+    const btVector3& f = rb->getLinearFactor();
+    for (int i = 0; i < 3; ++i)
+        if (f[i] == 0 && btFabs(n[i]) > btScalar(0.5)) return true;
+    return false;
 }
 
 /// Collision filter groups: dynamic bodies meet everything; kinematic bodies meet everything (the
@@ -149,6 +160,7 @@ struct PhysicsWorld::Impl {
     [[nodiscard]] btVector3 bodyVelocity(const detail::ColliderSlot& c) const;
 
     btDefaultCollisionConfiguration config;
+    detail::SphereBoxAlgorithm::CreateFunc sphereBox, boxSphere;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
