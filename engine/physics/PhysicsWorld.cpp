@@ -125,6 +125,9 @@ PhysicsWorld::Impl::Impl() {
     info.m_numIterations = settings.solverIterations;
     info.m_splitImpulse = 1;
     world.getDispatchInfo().m_useContinuous = false;
+    // Static colliders' bounds change only when the game moves them (syncPose updates them then);
+    // Bullet would otherwise recompute all of them at every internal step.
+    world.setForceUpdateAllAabbs(false);
     records.reserve(64);
     points.reserve(256);
 }
@@ -657,18 +660,26 @@ void PhysicsWorld::Impl::dispatch() {
         return c && c->collider->enabled() && !c->collider->gameObject().isDestroyed() &&
                c->collider->gameObject().activeInHierarchy();
     };
+    auto listened = [](const ColliderSlot* c) { return !c->collider->gameObject().behaviours().empty(); };
     // Records may not change while callbacks run (a nested step is refused), so indexing is safe.
     for (std::size_t i = 0; i < records.size(); ++i) {
         const PairRecord& r = records[i];
-        if (!usable(findCollider(r.lowId)) || !usable(findCollider(r.highId))) continue;
-        deliver(r.lowId, r.highId, r, true);
-        if (!usable(findCollider(r.lowId)) || !usable(findCollider(r.highId))) continue;
+        const ColliderSlot* low = findCollider(r.lowId);
+        const ColliderSlot* high = findCollider(r.highId);
+        if (!usable(low) || !usable(high) || (!listened(low) && !listened(high))) continue;
+        // A callback may destroy or disable either side: look both up again before the second.
+        if (deliver(r.lowId, r.highId, r, true) &&
+            (!usable(findCollider(r.lowId)) || !usable(findCollider(r.highId))))
+            continue;
         deliver(r.highId, r.lowId, r, false);
     }
 }
 
-void PhysicsWorld::Impl::deliver(std::uint32_t selfId, std::uint32_t otherId, const PairRecord& r,
+bool PhysicsWorld::Impl::deliver(std::uint32_t selfId, std::uint32_t otherId, const PairRecord& r,
                                  bool selfIsLow) {
+    ColliderSlot* self = findCollider(selfId);
+    GameObject* go = &self->collider->gameObject();
+    if (go->behaviours().empty()) return false; // nobody listens (a cushion, the bed)
     ContactPoint flipped[8];
     std::span<const ContactPoint> contacts(points.data() + r.first, r.count);
     if (!selfIsLow) {
@@ -679,11 +690,11 @@ void PhysicsWorld::Impl::deliver(std::uint32_t selfId, std::uint32_t otherId, co
         }
         contacts = std::span<const ContactPoint>(flipped, n);
     }
-    ColliderSlot* self = findCollider(selfId);
-    GameObject* go = &self->collider->gameObject();
-    for (std::size_t i = 0; i < go->components().size(); ++i) {
-        auto* beh = dynamic_cast<Behaviour*>(go->components()[i].get());
-        if (!beh || !beh->isActiveAndEnabled()) continue;
+    bool called = false;
+    // By index: a callback may add behaviours to the object.
+    for (std::size_t i = 0; i < go->behaviours().size(); ++i) {
+        Behaviour* beh = go->behaviours()[i];
+        if (!beh->isActiveAndEnabled()) continue;
         ColliderSlot* other = findCollider(otherId);
         if (r.trigger) {
             if (r.begin)
@@ -702,11 +713,13 @@ void PhysicsWorld::Impl::deliver(std::uint32_t selfId, std::uint32_t otherId, co
             else
                 beh->onCollisionStay(col);
         }
+        called = true;
         // The callback may have destroyed either side (a scene load, say).
         self = findCollider(selfId);
-        if (!self || !findCollider(otherId)) return;
+        if (!self || !findCollider(otherId)) return true;
         go = &self->collider->gameObject();
     }
+    return called;
 }
 
 // --- Queries ----------------------------------------------------------------------------------

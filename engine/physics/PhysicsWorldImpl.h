@@ -156,7 +156,8 @@ struct PhysicsWorld::Impl {
     void collectPairs();
     void finishPairs();
     void dispatch();
-    void deliver(std::uint32_t selfId, std::uint32_t otherId, const detail::PairRecord& r, bool selfIsLow);
+    /// Calls the receiving object's behaviours; true when any was called.
+    bool deliver(std::uint32_t selfId, std::uint32_t otherId, const detail::PairRecord& r, bool selfIsLow);
     [[nodiscard]] btVector3 bodyVelocity(const detail::ColliderSlot& c) const;
 
     btDefaultCollisionConfiguration config;
