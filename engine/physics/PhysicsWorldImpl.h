@@ -126,6 +126,10 @@ struct PhysicsWorld::Impl {
     Impl();
     ~Impl();
 
+    /// Pools sized for a table (a few hundred pairs at most; more spill to the heap), with room for
+    /// our own collision algorithm.
+    static btDefaultCollisionConstructionInfo collisionConfiguration();
+
     // Registration by the components.
     void add(Collider& c);
     void remove(Collider& c);
@@ -160,7 +164,7 @@ struct PhysicsWorld::Impl {
     bool deliver(std::uint32_t selfId, std::uint32_t otherId, const detail::PairRecord& r, bool selfIsLow);
     [[nodiscard]] btVector3 bodyVelocity(const detail::ColliderSlot& c) const;
 
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{collisionConfiguration()};
     detail::SphereBoxAlgorithm::CreateFunc sphereBox, boxSphere;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
