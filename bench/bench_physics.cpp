@@ -1,6 +1,9 @@
-// Physics on the racked pool table: one step, and a full break at speed 40 until every ball is
-// slower than 0.2, through the engine layer and on raw Bullet with the same scene and settings, so
-// that the layer's overhead shows as a ratio.
+// Physics on the racked pool table: one step at rest, one mid-break, and a full break at speed 40
+// until every ball is slower than 0.2, through the engine layer and on raw Bullet (its default
+// collision configuration) with the same scene and step rule. The engine over raw ratios are printed
+// after the table; run with repetitions and random interleaving so both sides share the machine's
+// moods. `bench_physics --count <scenario>` runs one scenario untimed for bench/count_instructions.sh,
+// which counts its instructions under callgrind.
 #include "engine/app/Application.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -9,13 +12,18 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 
+#include "bench/RatioReporter.h"
+
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -90,65 +98,14 @@ struct EngineTable {
             rb->setFreezePositionY(true);
             balls.push_back(rb);
         }
-        app.physics().step(kDt); // builds the Bullet side
+        step(); // builds the Bullet side
     }
+    void step() { app.physics().step(kDt); }
+    void strike() { balls.back()->setVelocity(strikeVelocity()); }
     bool moving() const {
         return std::any_of(balls.begin(), balls.end(), [](auto* b) { return b->speed() >= kRest; });
     }
 };
-
-void BM_EngineStepRacked(benchmark::State& state) {
-    EngineTable t;
-    for (auto _ : state)
-        t.app.physics().step(kDt);
-}
-BENCHMARK(BM_EngineStepRacked);
-
-// A step in the middle of the break, with all balls moving and colliding.
-void BM_EngineStepBreaking(benchmark::State& state) {
-    auto start = [] {
-        auto t = std::make_unique<EngineTable>();
-        t->balls.back()->setVelocity(strikeVelocity());
-        for (int i = 0; i < 40; ++i)
-            t->app.physics().step(kDt);
-        return t;
-    };
-    auto t = start();
-    int steps = 0;
-    for (auto _ : state) {
-        t->app.physics().step(kDt);
-        if (++steps == 60) {
-            state.PauseTiming();
-            t.reset();
-            t = start();
-            steps = 0;
-            state.ResumeTiming();
-        }
-    }
-}
-BENCHMARK(BM_EngineStepBreaking);
-
-void BM_EngineBreak(benchmark::State& state) {
-    double simulated = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto t = std::make_unique<EngineTable>();
-        t->balls.back()->setVelocity(strikeVelocity());
-        state.ResumeTiming();
-        int steps = 0;
-        do {
-            t->app.physics().step(kDt);
-            ++steps;
-        } while (t->moving() && steps < 120 * 60);
-        simulated += steps * kDt;
-        state.PauseTiming();
-        t.reset();
-        state.ResumeTiming();
-    }
-    state.counters["sim_s_per_wall_s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
-    state.counters["break_sim_s"] = benchmark::Counter(simulated, benchmark::Counter::kAvgIterations);
-}
-BENCHMARK(BM_EngineBreak)->Unit(benchmark::kMillisecond);
 
 // --- Raw Bullet, same scene and the same step rule ---------------------------------------------
 
@@ -243,47 +200,58 @@ struct RawTable {
     }
 };
 
-void BM_RawStepRacked(benchmark::State& state) {
-    RawTable t;
+// --- Scenarios, shared by the timings and the instruction counts --------------------------------
+
+constexpr int kBreakWarmup = 40, kBreakSteps = 60;
+
+template <class Table> std::unique_ptr<Table> midBreak() {
+    auto t = std::make_unique<Table>();
+    t->strike();
+    for (int i = 0; i < kBreakWarmup; ++i)
+        t->step();
+    return t;
+}
+
+/// Steps until every ball is slower than 0.2 (a minute at most); returns the steps taken.
+template <class Table> int playBreak(Table& t) {
+    int steps = 0;
+    do {
+        t.step();
+        ++steps;
+    } while (t.moving() && steps < 120 * 60);
+    return steps;
+}
+
+template <class Table> void BM_StepRacked(benchmark::State& state) {
+    Table t;
     for (auto _ : state)
         t.step();
 }
-BENCHMARK(BM_RawStepRacked);
 
-void BM_RawStepBreaking(benchmark::State& state) {
-    auto t = std::make_unique<RawTable>();
-    t->strike();
-    for (int i = 0; i < 40; ++i)
-        t->step();
+// A step in the middle of the break, with all balls moving and colliding.
+template <class Table> void BM_StepBreaking(benchmark::State& state) {
+    auto t = midBreak<Table>();
     int steps = 0;
     for (auto _ : state) {
         t->step();
-        if (++steps == 60) {
+        if (++steps == kBreakSteps) {
             state.PauseTiming();
-            t = std::make_unique<RawTable>();
-            t->strike();
-            for (int i = 0; i < 40; ++i)
-                t->step();
+            t.reset();
+            t = midBreak<Table>();
             steps = 0;
             state.ResumeTiming();
         }
     }
 }
-BENCHMARK(BM_RawStepBreaking);
 
-void BM_RawBreak(benchmark::State& state) {
+template <class Table> void BM_Break(benchmark::State& state) {
     double simulated = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto t = std::make_unique<RawTable>();
+        auto t = std::make_unique<Table>();
         t->strike();
         state.ResumeTiming();
-        int steps = 0;
-        do {
-            t->step();
-            ++steps;
-        } while (t->moving() && steps < 120 * 60);
-        simulated += steps * kDt;
+        simulated += playBreak(*t) * kDt;
         state.PauseTiming();
         t.reset();
         state.ResumeTiming();
@@ -291,8 +259,58 @@ void BM_RawBreak(benchmark::State& state) {
     state.counters["sim_s_per_wall_s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
     state.counters["break_sim_s"] = benchmark::Counter(simulated, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_RawBreak)->Unit(benchmark::kMillisecond);
+
+// --- Instruction counts -----------------------------------------------------------------------
+
+/// The only code callgrind counts (--toggle-collect): what `work` does, nothing of the set-up.
+[[gnu::noinline]] int counted(const std::function<int()>& work) {
+    return work();
+}
+
+template <class Table> int countScenario(const std::string& what) {
+    if (what == "StepRacked") {
+        Table t;
+        return counted([&] {
+            for (int i = 0; i < 1000; ++i)
+                t.step();
+            return 1000;
+        });
+    }
+    if (what == "StepBreaking") {
+        auto t = midBreak<Table>();
+        return counted([&] {
+            for (int i = 0; i < kBreakSteps; ++i)
+                t->step();
+            return kBreakSteps;
+        });
+    }
+    Table t;
+    t.strike();
+    return counted([&] { return playBreak(t); });
+}
+
+/// `--count Engine|Raw StepRacked|StepBreaking|Break`: runs it and prints the steps it took.
+int runCount(const std::string& side, const std::string& what) {
+    const int steps = side == "Engine" ? countScenario<EngineTable>(what) : countScenario<RawTable>(what);
+    std::printf("%d\n", steps);
+    return 0;
+}
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "--count") return runCount(argv[2], argv[3]);
+    benchmark::RegisterBenchmark("BM_EngineStepRacked", BM_StepRacked<EngineTable>);
+    benchmark::RegisterBenchmark("BM_RawStepRacked", BM_StepRacked<RawTable>);
+    benchmark::RegisterBenchmark("BM_EngineStepBreaking", BM_StepBreaking<EngineTable>);
+    benchmark::RegisterBenchmark("BM_RawStepBreaking", BM_StepBreaking<RawTable>);
+    benchmark::RegisterBenchmark("BM_EngineBreak", BM_Break<EngineTable>)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_RawBreak", BM_Break<RawTable>)->Unit(benchmark::kMillisecond);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter({{"BM_EngineStepRacked", "BM_RawStepRacked"},
+                            {"BM_EngineStepBreaking", "BM_RawStepBreaking"},
+                            {"BM_EngineBreak", "BM_RawBreak"}});
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -27,29 +27,35 @@ btScalar averageRestitution(const btCollisionObject* a, const btCollisionObject*
     return (a->getRestitution() + b->getRestitution()) * btScalar(0.5);
 }
 
-// A contact pressing along a frozen axis carries its load in the constraint, not in the contact: it
-// gets no impulse and no friction (a height-frozen ball slides on the bed instead of being braked
-// and turned by rounding noise in its depth).
-bool isFrozenAlong(const btCollisionObject* o, const btVector3& n) {
-    const btRigidBody* rb = btRigidBody::upcast(o);
-    if (!rb) return false;
-    const btVector3& f = rb->getLinearFactor();
-    for (int i = 0; i < 3; ++i)
-        if (f[i] == 0 && btFabs(n[i]) > btScalar(0.5)) return true;
-    return false;
-}
 // Marks points the narrow phase found in the current internal step. Bullet keeps older points in
 // a manifold until they separate, so a point left behind by a body sliding through a trigger would
 // still read as deep overlap long after the body has left.
 constexpr int kFreshPoint = 1 << 12;
 
+// Two bodies at rest that overlap by less than this stay as they are. Recovering so small an overlap
+// gives them a speed that cannot move them in float precision at table coordinates; a game that stops
+// slow balls takes it away again, step after step, while its rounding slowly turns the balls.
+constexpr btScalar kRestingOverlap = 1e-5f;
+
+bool isStill(const btCollisionObject* o) {
+    const btRigidBody* rb = btRigidBody::upcast(o);
+    return !rb || (rb->getLinearVelocity().isZero() && rb->getAngularVelocity().isZero());
+}
+
 bool adjustContact(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                    const btCollisionObjectWrapper* w1, int, int) {
     cp.m_contactPointFlags |= kFreshPoint;
-    if (isFrozenAlong(w0->getCollisionObject(), cp.m_normalWorldOnB) ||
-        isFrozenAlong(w1->getCollisionObject(), cp.m_normalWorldOnB)) {
+    const btCollisionObject* a = w0->getCollisionObject();
+    const btCollisionObject* b = w1->getCollisionObject();
+    // A contact pressing along a frozen axis carries its load in the constraint, not in the contact:
+    // it gets no impulse and no friction (a height-frozen ball slides on the bed instead of being
+    // braked and turned by rounding noise in its depth).
+    if (isFrozenAlong(a, cp.m_normalWorldOnB) || isFrozenAlong(b, cp.m_normalWorldOnB)) {
         cp.m_combinedFriction = 0;
         cp.m_combinedRestitution = 0;
+        cp.m_contactPointFlags |= BT_CONTACT_FLAG_HAS_CONTACT_ERP;
+        cp.m_contactERP = 0;
+    } else if (cp.getDistance() > -kRestingOverlap && isStill(a) && isStill(b)) {
         cp.m_contactPointFlags |= BT_CONTACT_FLAG_HAS_CONTACT_ERP;
         cp.m_contactERP = 0;
     }
@@ -64,6 +70,12 @@ template <class Slot> Slot* findById(const std::vector<std::unique_ptr<Slot>>& v
     auto it =
         std::lower_bound(v.begin(), v.end(), id, [](const auto& s, std::uint32_t x) { return s->id < x; });
     return it != v.end() && (*it)->id == id ? it->get() : nullptr;
+}
+
+// Bit for bit (Quaternion's == allows float noise).
+bool samePose(Vector3 p, Quaternion q, Vector3 p2, Quaternion q2) {
+    return p.x == p2.x && p.y == p2.y && p.z == p2.z && q.x == q2.x && q.y == q2.y && q.z == q2.z &&
+           q.w == q2.w;
 }
 
 bool sameTransform(const btTransform& a, const btTransform& b) {
@@ -98,15 +110,32 @@ bool BodySlot::dynamic() const {
 
 // --- Impl -------------------------------------------------------------------------------------
 
+btDefaultCollisionConstructionInfo PhysicsWorld::Impl::collisionConfiguration() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    info.m_customCollisionAlgorithmMaxElementSize = sizeof(SphereBoxAlgorithm);
+    return info;
+}
+
 PhysicsWorld::Impl::Impl() {
     gCalculateCombinedFrictionCallback = averageFriction;
     gCalculateCombinedRestitutionCallback = averageRestitution;
     gContactAddedCallback = adjustContact;
+    // Every table collider is a box and every ball a sphere: their contacts get a closed form.
+    boxSphere.m_swapped = true;
+    dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
+    dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
+    dispatcher.registerClosestPointsCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
+    dispatcher.registerClosestPointsCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
     world.setGravity(toBt(gravity));
     btContactSolverInfo& info = world.getSolverInfo();
     info.m_numIterations = settings.solverIterations;
     info.m_splitImpulse = 1;
     world.getDispatchInfo().m_useContinuous = false;
+    // Static colliders' bounds change only when the game moves them (syncPose updates them then);
+    // Bullet would otherwise recompute all of them at every internal step.
+    world.setForceUpdateAllAabbs(false);
     records.reserve(64);
     points.reserve(256);
 }
@@ -269,6 +298,7 @@ void PhysicsWorld::Impl::configureObject(ColliderSlot& c) {
         c.object = std::make_unique<btRigidBody>(ci);
         c.syncedPos = t.position();
         c.syncedRot = t.rotation();
+        c.syncedVersion = t.version();
         c.object->setWorldTransform(toBt(c.syncedPos, c.syncedRot));
         c.object->setInterpolationWorldTransform(c.object->getWorldTransform());
     }
@@ -303,6 +333,7 @@ void PhysicsWorld::Impl::configureBody(BodySlot& b) {
         b.body = std::make_unique<btRigidBody>(ci);
         b.syncedPos = t.position();
         b.syncedRot = t.rotation();
+        b.syncedVersion = t.version();
         b.body->setWorldTransform(toBt(b.syncedPos, b.syncedRot));
         b.body->setInterpolationWorldTransform(b.body->getWorldTransform());
         b.written = b.body->getWorldTransform();
@@ -382,33 +413,31 @@ void PhysicsWorld::Impl::teleport(BodySlot& b, const btTransform& t) {
     if (b.inWorld) world.updateSingleAabb(&body);
 }
 
-void PhysicsWorld::Impl::syncPoses() {
-    for (auto& b : bodies) {
-        if (!b->body) continue;
-        Transform& t = b->rb->transform();
-        Vector3 p = t.position();
-        Quaternion q = t.rotation();
-        if (p.x == b->syncedPos.x && p.y == b->syncedPos.y && p.z == b->syncedPos.z &&
-            q.x == b->syncedRot.x && q.y == b->syncedRot.y && q.z == b->syncedRot.z && q.w == b->syncedRot.w)
-            continue;
-        b->syncedPos = p;
-        b->syncedRot = q;
-        teleport(*b, toBt(p, q));
-    }
-    for (auto& c : colliders) {
-        if (!c->object) continue;
-        Transform& t = c->collider->transform();
-        Vector3 p = t.position();
-        Quaternion q = t.rotation();
-        if (p.x == c->syncedPos.x && p.y == c->syncedPos.y && p.z == c->syncedPos.z &&
-            q.x == c->syncedRot.x && q.y == c->syncedRot.y && q.z == c->syncedRot.z && q.w == c->syncedRot.w)
-            continue;
-        c->syncedPos = p;
-        c->syncedRot = q;
-        c->object->setWorldTransform(toBt(p, q));
-        c->object->setInterpolationWorldTransform(c->object->getWorldTransform());
-        if (c->inWorld) world.updateSingleAabb(c->object.get());
-    }
+void PhysicsWorld::Impl::syncPose(BodySlot& b) {
+    Transform& t = b.rb->transform();
+    if (!b.body || t.version() == b.syncedVersion) return;
+    b.syncedVersion = t.version();
+    const Vector3 p = t.position();
+    const Quaternion q = t.rotation();
+    if (samePose(p, q, b.syncedPos, b.syncedRot)) return;
+    b.syncedPos = p;
+    b.syncedRot = q;
+    teleport(b, toBt(p, q));
+}
+
+void PhysicsWorld::Impl::syncPose(ColliderSlot& c) {
+    Transform& t = c.collider->transform();
+    if (t.version() == c.syncedVersion) return;
+    c.syncedVersion = t.version();
+    if (!c.object) return;
+    const Vector3 p = t.position();
+    const Quaternion q = t.rotation();
+    if (samePose(p, q, c.syncedPos, c.syncedRot)) return;
+    c.syncedPos = p;
+    c.syncedRot = q;
+    c.object->setWorldTransform(toBt(p, q));
+    c.object->setInterpolationWorldTransform(c.object->getWorldTransform());
+    if (c.inWorld) world.updateSingleAabb(c.object.get());
 }
 
 void PhysicsWorld::Impl::prepare() {
@@ -416,8 +445,6 @@ void PhysicsWorld::Impl::prepare() {
         structureDirty = false;
         resolveAttachments();
     }
-    const std::uint64_t epoch = Transform::epoch();
-    const bool moved = epoch != syncedEpoch;
     for (auto& c : colliders) {
         GameObject& go = c->collider->gameObject();
         bool active = c->collider->enabled() && go.activeInHierarchy();
@@ -426,7 +453,7 @@ void PhysicsWorld::Impl::prepare() {
             c->objectDirty = true;
             if (c->body) c->body->dirty = true;
         }
-        if (moved && !c->shapeDirty) {
+        if (!c->shapeDirty && go.transform().version() != c->syncedVersion) {
             Vector3 s = go.transform().lossyScale();
             if (s.x != c->builtScale.x || s.y != c->builtScale.y || s.z != c->builtScale.z)
                 c->shapeDirty = true;
@@ -445,10 +472,10 @@ void PhysicsWorld::Impl::prepare() {
         }
         if (b->dirty) configureBody(*b);
     }
-    if (moved) {
-        syncPoses();
-        syncedEpoch = Transform::epoch();
-    }
+    for (auto& b : bodies)
+        syncPose(*b);
+    for (auto& c : colliders)
+        syncPose(*c);
 }
 
 btVector3 PhysicsWorld::Impl::bodyVelocity(const ColliderSlot& c) const {
@@ -616,6 +643,8 @@ void PhysicsWorld::Impl::step(float dt) {
         PhysicsWriteBack::setPose(t, fromBt(wt.getOrigin()), fromBt(wt.getRotation()));
         b->syncedPos = t.position();
         b->syncedRot = t.rotation();
+        b->syncedVersion = t.version();
+        if (b->primary) b->primary->syncedVersion = b->syncedVersion;
         // Further colliders of the object follow it.
         if (b->hasFollowers)
             for (auto& c : colliders)
@@ -623,6 +652,7 @@ void PhysicsWorld::Impl::step(float dt) {
                     c->object->setWorldTransform(wt);
                     c->syncedPos = b->syncedPos;
                     c->syncedRot = b->syncedRot;
+                    c->syncedVersion = b->syncedVersion;
                     if (c->inWorld) world.updateSingleAabb(c->object.get());
                 }
     }
@@ -638,18 +668,26 @@ void PhysicsWorld::Impl::dispatch() {
         return c && c->collider->enabled() && !c->collider->gameObject().isDestroyed() &&
                c->collider->gameObject().activeInHierarchy();
     };
+    auto listened = [](const ColliderSlot* c) { return !c->collider->gameObject().behaviours().empty(); };
     // Records may not change while callbacks run (a nested step is refused), so indexing is safe.
     for (std::size_t i = 0; i < records.size(); ++i) {
         const PairRecord& r = records[i];
-        if (!usable(findCollider(r.lowId)) || !usable(findCollider(r.highId))) continue;
-        deliver(r.lowId, r.highId, r, true);
-        if (!usable(findCollider(r.lowId)) || !usable(findCollider(r.highId))) continue;
+        const ColliderSlot* low = findCollider(r.lowId);
+        const ColliderSlot* high = findCollider(r.highId);
+        if (!usable(low) || !usable(high) || (!listened(low) && !listened(high))) continue;
+        // A callback may destroy or disable either side: look both up again before the second.
+        if (deliver(r.lowId, r.highId, r, true) &&
+            (!usable(findCollider(r.lowId)) || !usable(findCollider(r.highId))))
+            continue;
         deliver(r.highId, r.lowId, r, false);
     }
 }
 
-void PhysicsWorld::Impl::deliver(std::uint32_t selfId, std::uint32_t otherId, const PairRecord& r,
+bool PhysicsWorld::Impl::deliver(std::uint32_t selfId, std::uint32_t otherId, const PairRecord& r,
                                  bool selfIsLow) {
+    ColliderSlot* self = findCollider(selfId);
+    GameObject* go = &self->collider->gameObject();
+    if (go->behaviours().empty()) return false; // nobody listens (a cushion, the bed)
     ContactPoint flipped[8];
     std::span<const ContactPoint> contacts(points.data() + r.first, r.count);
     if (!selfIsLow) {
@@ -660,11 +698,11 @@ void PhysicsWorld::Impl::deliver(std::uint32_t selfId, std::uint32_t otherId, co
         }
         contacts = std::span<const ContactPoint>(flipped, n);
     }
-    ColliderSlot* self = findCollider(selfId);
-    GameObject* go = &self->collider->gameObject();
-    for (std::size_t i = 0; i < go->components().size(); ++i) {
-        auto* beh = dynamic_cast<Behaviour*>(go->components()[i].get());
-        if (!beh || !beh->isActiveAndEnabled()) continue;
+    bool called = false;
+    // By index: a callback may add behaviours to the object.
+    for (std::size_t i = 0; i < go->behaviours().size(); ++i) {
+        Behaviour* beh = go->behaviours()[i];
+        if (!beh->isActiveAndEnabled()) continue;
         ColliderSlot* other = findCollider(otherId);
         if (r.trigger) {
             if (r.begin)
@@ -683,11 +721,13 @@ void PhysicsWorld::Impl::deliver(std::uint32_t selfId, std::uint32_t otherId, co
             else
                 beh->onCollisionStay(col);
         }
+        called = true;
         // The callback may have destroyed either side (a scene load, say).
         self = findCollider(selfId);
-        if (!self || !findCollider(otherId)) return;
+        if (!self || !findCollider(otherId)) return true;
         go = &self->collider->gameObject();
     }
+    return called;
 }
 
 // --- Queries ----------------------------------------------------------------------------------

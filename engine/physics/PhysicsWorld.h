@@ -15,9 +15,11 @@
 // Solver: sequential impulse, 10 iterations, split impulse (penetration recovery adds no energy).
 // Drag is applied once per fixed step, v *= max(0, 1 - drag * dt); friction and bounciness combine
 // as the average of the two colliders. A contact along a frozen axis (a height-frozen ball on the
-// bed) carries no impulse and no friction: the constraint holds the body. Height-frozen bodies never
-// sleep and, untouched, keep their pose bit for bit; other dynamic bodies sleep after two seconds
-// of rest. Contacts are reported from the points the narrow phase found in the step, while the
+// bed) carries no impulse and no friction: the constraint holds the body, and the solver does not
+// see it. Two bodies at rest that overlap by less than 1e-5 are left as they are. Height-frozen
+// bodies never sleep and keep their pose bit for bit while nothing moves them; other dynamic bodies
+// sleep after two seconds of rest. Sphere-box contacts are computed in closed form, the rest by
+// Bullet. Contacts are reported from the points the narrow phase found in the step, while the
 // surfaces are within `contactOffset` or the solver pushed on them; triggers while they overlap.
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"

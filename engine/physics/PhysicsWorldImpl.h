@@ -2,6 +2,7 @@
 // Internal to engine/physics: the Bullet side of PhysicsWorld. Include only from this folder's sources.
 #include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/SphereBoxAlgorithm.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -32,6 +33,16 @@ inline btTransform toBt(Vector3 p, Quaternion q) {
     return btTransform(toBt(q), toBt(p));
 }
 
+/// The body `o` may not move along the axis nearest to `n`.
+inline bool isFrozenAlong(const btCollisionObject* o, const btVector3& n) {
+    const btRigidBody* rb = btRigidBody::upcast(o);
+    if (!rb) return false;
+    const btVector3& f = rb->getLinearFactor();
+    for (int i = 0; i < 3; ++i)
+        if (f[i] == 0 && btFabs(n[i]) > btScalar(0.5)) return true;
+    return false;
+}
+
 /// Collision filter groups: dynamic bodies meet everything; kinematic bodies meet everything (the
 /// pair is reported only for triggers); statics never meet statics.
 constexpr int kGroupDynamic = 1;
@@ -58,9 +69,11 @@ struct ColliderSlot {
     bool active = false;
     bool builtForMoving = false;
     Vector3 builtScale{1, 1, 1};
-    /// Transform pose this object was last placed at (or wrote back).
+    /// Transform pose this object was last placed at (or wrote back), and the transform's version
+    /// then: a transform whose version still matches has not moved.
     Vector3 syncedPos{};
     Quaternion syncedRot{};
+    std::uint64_t syncedVersion = 0;
 
     [[nodiscard]] bool isPrimary() const;
     /// The Bullet object carrying this collider (own or body's), or nullptr.
@@ -81,6 +94,7 @@ struct BodySlot {
     bool hasFollowers = false;
     Vector3 syncedPos{};
     Quaternion syncedRot{};
+    std::uint64_t syncedVersion = 0;
     btTransform written;
     /// Velocity at the start of the current internal step (before the solver).
     btVector3 preVelocity{0, 0, 0};
@@ -112,6 +126,10 @@ struct PhysicsWorld::Impl {
     Impl();
     ~Impl();
 
+    /// Pools sized for a table (a few hundred pairs at most; more spill to the heap), with room for
+    /// our own collision algorithm.
+    static btDefaultCollisionConstructionInfo collisionConfiguration();
+
     // Registration by the components.
     void add(Collider& c);
     void remove(Collider& c);
@@ -136,14 +154,18 @@ struct PhysicsWorld::Impl {
     void configureBody(detail::BodySlot& b);
     void configureObject(detail::ColliderSlot& c);
     void resolveAttachments();
-    void syncPoses();
+    /// Teleports the body (or the collider's own object) when its transform moved since the last sync.
+    void syncPose(detail::BodySlot& b);
+    void syncPose(detail::ColliderSlot& c);
     void collectPairs();
     void finishPairs();
     void dispatch();
-    void deliver(std::uint32_t selfId, std::uint32_t otherId, const detail::PairRecord& r, bool selfIsLow);
+    /// Calls the receiving object's behaviours; true when any was called.
+    bool deliver(std::uint32_t selfId, std::uint32_t otherId, const detail::PairRecord& r, bool selfIsLow);
     [[nodiscard]] btVector3 bodyVelocity(const detail::ColliderSlot& c) const;
 
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{collisionConfiguration()};
+    detail::SphereBoxAlgorithm::CreateFunc sphereBox, boxSphere;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
@@ -154,7 +176,6 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<detail::BodySlot>> bodies;        // sorted by id
     std::uint32_t nextId = 1;
     bool structureDirty = true;
-    std::uint64_t syncedEpoch = 0;
     Vector3 gravity{0, -9.81f, 0};
     PhysicsStepSettings settings;
     int lastSubsteps = 0;

@@ -12,12 +12,19 @@ namespace engine {
 using namespace detail;
 
 namespace {
-/// The slot with its Bullet body built and current, or nullptr outside a world.
+/// The slot with its Bullet body built and configured, or nullptr outside a world. Velocities need
+/// no more than this: what moved elsewhere in the scene is synced at the next step or query.
 BodySlot* built(PhysicsWorld* world, BodySlot* slot) {
     if (!world || !slot) return nullptr;
-    if (!slot->body || slot->dirty || Transform::epoch() != world->impl().syncedEpoch)
-        world->impl().prepare();
+    PhysicsWorld::Impl& impl = world->impl();
+    if (!slot->body || slot->dirty || impl.structureDirty) impl.prepare();
     return slot->body ? slot : nullptr;
+}
+/// As built, with the body placed where its transform is now.
+BodySlot* posed(PhysicsWorld* world, BodySlot* slot) {
+    BodySlot* s = built(world, slot);
+    if (s) world->impl().syncPose(*s);
+    return s;
 }
 } // namespace
 
@@ -102,30 +109,30 @@ void Rigidbody::setAngularVelocity(Vector3 w) {
 }
 
 Vector3 Rigidbody::position() const {
-    if (BodySlot* s = built(world_, slot_)) return fromBt(s->body->getWorldTransform().getOrigin());
+    if (BodySlot* s = posed(world_, slot_)) return fromBt(s->body->getWorldTransform().getOrigin());
     return transform().position();
 }
 
 Quaternion Rigidbody::rotation() const {
-    if (BodySlot* s = built(world_, slot_)) return fromBt(s->body->getWorldTransform().getRotation());
+    if (BodySlot* s = posed(world_, slot_)) return fromBt(s->body->getWorldTransform().getRotation());
     return transform().rotation();
 }
 
 void Rigidbody::setPosition(Vector3 p) {
     if (!p.isFinite()) return;
     transform().setPosition(p);
-    (void)built(world_, slot_); // brings the body to the transform at once
+    (void)posed(world_, slot_); // brings the body to the transform at once
 }
 
 void Rigidbody::setRotation(Quaternion q) {
     if (!q.isFinite()) return;
     transform().setRotation(q);
-    (void)built(world_, slot_);
+    (void)posed(world_, slot_);
 }
 
 void Rigidbody::moveTo(Vector3 p) {
     if (!p.isFinite()) return;
-    BodySlot* s = isKinematic_ ? built(world_, slot_) : nullptr;
+    BodySlot* s = isKinematic_ ? posed(world_, slot_) : nullptr;
     if (!s || !s->inWorld) {
         setPosition(p);
         return;
@@ -147,7 +154,7 @@ void Rigidbody::addVelocityChange(Vector3 dv) {
 
 void Rigidbody::addVelocityChangeAtPoint(Vector3 dv, Vector3 worldPoint) {
     if (!dv.isFinite() || !worldPoint.isFinite() || isKinematic_) return;
-    BodySlot* s = built(world_, slot_);
+    BodySlot* s = posed(world_, slot_);
     if (!s) {
         velocity_ += dv;
         return;
@@ -174,7 +181,7 @@ void Rigidbody::addTorque(Vector3 torque) {
 }
 
 std::optional<RaycastHit> Rigidbody::sweepTest(Vector3 direction, float maxDistance) const {
-    BodySlot* s = built(world_, slot_);
+    BodySlot* s = posed(world_, slot_);
     if (!s || !s->primary) return std::nullopt;
     const ColliderSlot& c = *s->primary;
     const btConvexShape* shape = c.sweepShape();

@@ -13,6 +13,7 @@ GameObject::GameObject(std::string name) : name_(std::move(name)), transform_(*t
 GameObject::~GameObject() {
     // Children first, then our components in reverse order of creation.
     children_.clear();
+    behaviours_.clear();
     while (!components_.empty())
         components_.pop_back();
 }
@@ -33,8 +34,9 @@ void GameObject::updateActiveInHierarchy(bool parentActive) {
 }
 
 void GameObject::refreshBehaviours() {
-    for (std::size_t i = 0; i < components_.size(); ++i)
-        if (auto* b = dynamic_cast<Behaviour*>(components_[i].get())) b->refreshActivation();
+    // By index: awake may add components.
+    for (std::size_t i = 0; i < behaviours_.size(); ++i)
+        behaviours_[i]->refreshActivation();
 }
 
 void GameObject::setParent(GameObject* newParent, bool keepWorld) {
@@ -63,11 +65,13 @@ std::unique_ptr<GameObject> GameObject::releaseChild(GameObject* c) {
     auto out = std::move(*it);
     children_.erase(it);
     out->parent_ = nullptr;
+    out->transform_.parentChanged();
     return out;
 }
 
 void GameObject::adoptChild(std::unique_ptr<GameObject> c, std::size_t index) {
     c->parent_ = this;
+    c->transform_.parentChanged();
     c->setSceneRecursive(scene_);
     if (index >= children_.size())
         children_.push_back(std::move(c));
@@ -136,6 +140,7 @@ Component* GameObject::attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     components_.push_back(std::move(c));
     if (auto* b = dynamic_cast<Behaviour*>(raw)) {
+        behaviours_.push_back(b);
         if (auto* app = Application::currentOrNull()) app->registerBehaviour(b);
         if (!Application::currentOrNull() || !Application::current().activationSuspended())
             b->refreshActivation();

@@ -89,6 +89,8 @@ class GameObject {
         return nullptr;
     }
     [[nodiscard]] const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    /// The components that are behaviours, in the same order (what hooks and events go to).
+    [[nodiscard]] const std::vector<Behaviour*>& behaviours() const { return behaviours_; }
 
     /// First object by exact name in the running application's scenes (persistent ones first);
     /// nullptr when there is none or no application runs.
@@ -121,6 +123,7 @@ class GameObject {
     Scene* scene_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    std::vector<Behaviour*> behaviours_;
 };
 
 } // namespace engine

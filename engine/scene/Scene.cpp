@@ -18,6 +18,7 @@ GameObject* Scene::createObject(std::string name) {
 
 void Scene::adoptRoot(std::unique_ptr<GameObject> obj, std::size_t index) {
     obj->parent_ = nullptr;
+    obj->transform().parentChanged();
     obj->setSceneRecursive(this);
     if (index >= roots_.size())
         roots_.push_back(std::move(obj));

@@ -9,34 +9,43 @@ Transform* Transform::parent() const {
     return p ? &p->transform() : nullptr;
 }
 
+void Transform::invalidate() {
+    ++version_;
+    if (!worldValid_) return;
+    worldValid_ = false;
+    for (std::size_t i = 0, n = owner_.childCount(); i < n; ++i)
+        owner_.child(i)->transform().invalidate();
+}
+
+void Transform::refreshWorld() const {
+    const Transform* p = parent();
+    if (!p) {
+        worldPosition_ = localPosition_;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+    } else {
+        const Vector3 ps = p->lossyScale();
+        const Quaternion pr = p->rotation();
+        worldPosition_ = p->position() + pr.rotate(Vector3::scale(ps, localPosition_));
+        worldRotation_ = (pr * localRotation_).normalized();
+        worldScale_ = Vector3::scale(ps, localScale_);
+    }
+    worldValid_ = true;
+}
+
 void Transform::setLocalPosition(Vector3 p) {
     localPosition_ = p;
-    ++epoch_;
+    invalidate();
 }
 
 void Transform::setLocalRotation(Quaternion q) {
     localRotation_ = q.normalized();
-    ++epoch_;
+    invalidate();
 }
 
 void Transform::setLocalScale(Vector3 s) {
     localScale_ = s;
-    ++epoch_;
-}
-
-Vector3 Transform::position() const {
-    const Transform* p = parent();
-    return p ? p->transformPoint(localPosition_) : localPosition_;
-}
-
-Quaternion Transform::rotation() const {
-    const Transform* p = parent();
-    return p ? (p->rotation() * localRotation_).normalized() : localRotation_;
-}
-
-Vector3 Transform::lossyScale() const {
-    const Transform* p = parent();
-    return p ? Vector3::scale(p->lossyScale(), localScale_) : localScale_;
+    invalidate();
 }
 
 static Vector3 divideScale(Vector3 v, Vector3 s) {
@@ -66,7 +75,7 @@ void Transform::setPositionAndRotation(Vector3 p, Quaternion q) {
     setRotation(q);
 }
 
-void Transform::setPoseSilently(Vector3 p, Quaternion q) {
+void Transform::setPoseFromPhysics(Vector3 p, Quaternion q) {
     const Transform* par = parent();
     if (par) {
         localPosition_ = par->inverseTransformPoint(p);
@@ -75,6 +84,7 @@ void Transform::setPoseSilently(Vector3 p, Quaternion q) {
         localPosition_ = p;
         localRotation_ = q;
     }
+    invalidate();
 }
 
 void Transform::rotate(Vector3 axis, float deg, bool selfSpace) {

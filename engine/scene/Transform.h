@@ -8,8 +8,9 @@ namespace engine {
 
 class GameObject;
 
-/// Position, rotation and scale of an object relative to its parent. World values are derived on
-/// demand from the parent chain (hierarchies here are shallow).
+/// Position, rotation and scale of an object relative to its parent. World values are derived from
+/// the parent chain when first read after a change and kept until this transform or an ancestor
+/// changes again.
 class Transform {
   public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
@@ -26,11 +27,20 @@ class Transform {
     void setLocalEulerAngles(Vector3 deg) { setLocalRotation(Quaternion::euler(deg)); }
     void setLocalScale(Vector3 s);
 
-    [[nodiscard]] Vector3 position() const;
-    [[nodiscard]] Quaternion rotation() const;
+    [[nodiscard]] Vector3 position() const {
+        if (!worldValid_) refreshWorld();
+        return worldPosition_;
+    }
+    [[nodiscard]] Quaternion rotation() const {
+        if (!worldValid_) refreshWorld();
+        return worldRotation_;
+    }
     [[nodiscard]] Vector3 eulerAngles() const { return rotation().eulerAngles(); }
     /// Product of the local scales up the chain (rotated scale is not modelled).
-    [[nodiscard]] Vector3 lossyScale() const;
+    [[nodiscard]] Vector3 lossyScale() const {
+        if (!worldValid_) refreshWorld();
+        return worldScale_;
+    }
     void setPosition(Vector3 p);
     void setRotation(Quaternion q);
     void setEulerAngles(Vector3 deg) { setRotation(Quaternion::euler(deg)); }
@@ -53,25 +63,37 @@ class Transform {
         return rotation().inverse().rotate(world);
     }
 
-    /// Bumped on every change of any transform; lets physics skip its sync when nothing moved.
-    [[nodiscard]] static std::uint64_t epoch() { return epoch_; }
+    /// Changes whenever this transform's world values may have changed (its own change or an
+    /// ancestor's); lets physics sync only what moved.
+    [[nodiscard]] std::uint64_t version() const { return version_; }
+    /// The world values are stale: called when the object moves to another parent.
+    void parentChanged() { invalidate(); }
 
   private:
     friend class PhysicsWriteBack;
-    /// Writes a world pose without bumping the epoch (physics writing its own results back).
-    void setPoseSilently(Vector3 p, Quaternion q);
+    /// Writes a world pose as physics computed it (a root keeps the rotation exactly as given).
+    void setPoseFromPhysics(Vector3 p, Quaternion q);
+    /// Marks this transform's and its descendants' world values stale.
+    void invalidate();
+    void refreshWorld() const;
 
     GameObject& owner_;
     Vector3 localPosition_{};
     Quaternion localRotation_{};
     Vector3 localScale_{1, 1, 1};
-    static inline std::uint64_t epoch_ = 1;
+    std::uint64_t version_ = 0;
+    // World values, valid while worldValid_. A stale transform has only stale descendants, so an
+    // invalidation stops where it meets one.
+    mutable bool worldValid_ = false;
+    mutable Vector3 worldPosition_{};
+    mutable Quaternion worldRotation_{};
+    mutable Vector3 worldScale_{1, 1, 1};
 };
 
 /// Door through which the physics layer writes simulated poses back.
 class PhysicsWriteBack {
   public:
-    static void setPose(Transform& t, Vector3 p, Quaternion q) { t.setPoseSilently(p, q); }
+    static void setPose(Transform& t, Vector3 p, Quaternion q) { t.setPoseFromPhysics(p, q); }
 };
 
 } // namespace engine

@@ -149,10 +149,19 @@ std::uint64_t simulateBreak() {
     return h;
 }
 
+// The hash of the break above, as this build of the physics computes it. Equal runs in one process
+// are not enough: a change of step, solver or collision code that moves any ball by one bit shows
+// here. When such a change is meant (new tuning, a new collision path), check the table tests, the
+// rule scenarios and the tunnelling test, then put the new value here and say why in the commit.
+// Last changed when sphere-box contacts got their closed form in place of Bullet's general solver
+// (the first half second of the break is the same to four decimals; the rest diverges as any
+// rack does).
+constexpr std::uint64_t kBreakHash = 0x57f16415825506acull;
+
 TEST(PhysicsBodies, SameBreakGivesBitIdenticalResults) {
     const std::uint64_t first = simulateBreak();
     EXPECT_EQ(simulateBreak(), first);
-    EXPECT_EQ(simulateBreak(), first);
+    EXPECT_EQ(first, kBreakHash) << std::hex << std::showbase << "the break now hashes to " << first;
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace engine;
 using namespace physics_test;
 
@@ -54,8 +56,88 @@ TEST(PhysicsContacts, RestingBallStaysOnTheBedEveryStep) {
     EXPECT_EQ(l.count("stay", "Bed"), 9);
     EXPECT_EQ(l.entries.front().step + 1, l.entries[1].step);
     EXPECT_NEAR(l.first("enter", "Bed")->normal.y, 1, 1e-4) << "up, from the bed towards the ball";
+    EXPECT_NEAR(l.first("enter", "Bed")->point.y, kBedTop, 1e-4) << "on the surfaces, which touch";
     EXPECT_EQ(bedLog.count("enter", "Ball"), 1) << "static side hears it too";
     EXPECT_NEAR(bedLog.first("enter", "Ball")->normal.y, -1, 1e-4);
+}
+
+// Sphere against box, wherever the ball meets it: the contact normal points from the surface met
+// (a face, or the rounded vertical edge) towards the ball, in the box's turned frame, whichever of
+// the two objects was made first.
+TEST(PhysicsContacts, BallMeetsATurnedBoxOnItsFacesAndEdges) {
+    struct Case {
+        const char* what;
+        float yaw;      // of the box, degrees
+        Vector3 toBall; // direction from the box centre to the ball's start, in the box's frame
+        bool boxFirst;
+    } cases[] = {
+        {"face", 0, {1, 0, 0}, true},
+        {"face, ball made first", 0, {0, 0, -1}, false},
+        {"face of a turned box", 30, {1, 0, 0}, true},
+        {"edge of a turned box", 30, Vector3{1, 0, 1}.normalized(), false},
+        {"edge", -50, Vector3{-1, 0, 1}.normalized(), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Arena a;
+        const Quaternion turn = Quaternion::euler(0, c.yaw, 0);
+        const Vector3 centre{2, kBallY, -1};
+        const Vector3 out = turn.rotate(c.toBall);
+        GameObject* ball = nullptr;
+        auto makeBall = [&] { ball = a.ball("Ball", centre + out * 2.0f, out * -3.0f); };
+        if (!c.boxFirst) makeBall();
+        GameObject* box = a.box("Box", centre, {1, 0.5f, 1});
+        box->transform().setRotation(turn);
+        if (c.boxFirst) makeBall();
+        auto& l = logOf(ball);
+        a.step(90);
+        const auto* e = l.first("enter", "Box");
+        ASSERT_NE(e, nullptr);
+        EXPECT_NEAR(Vector3::distance(e->normal, out), 0, 1e-3) << e->normal;
+        EXPECT_NEAR(e->relativeVelocity.length(), 3, 1e-3);
+        const float reach = std::fabs(c.toBall.x) == 1 || std::fabs(c.toBall.z) == 1 ? 0.5f : std::sqrt(0.5f);
+        EXPECT_GE(Vector3::distance(body(ball).position(), centre), reach + kRadius - 0.02f) << "kept out";
+    }
+}
+
+// A ball whose centre is inside a box (put there by the game) leaves through the nearest face.
+TEST(PhysicsContacts, BallInsideABoxLeavesThroughTheNearestFace) {
+    Arena a;
+    a.box("Block", {0, kBallY, 0}, {2, 0.5f, 2});
+    auto* ball = a.ball("Ball", {0.8f, kBallY, 0.3f});
+    auto& l = logOf(ball);
+    a.step(60);
+    ASSERT_NE(l.first("enter", "Block"), nullptr);
+    EXPECT_NEAR(l.first("enter", "Block")->normal.x, 1, 1e-4);
+    EXPECT_NEAR(l.first("enter", "Block")->point.x, (1 + 0.8f - kRadius) / 2, 1e-3) << "between the surfaces";
+    EXPECT_GT(body(ball).position().x, 1 + kRadius - 0.01f);
+    EXPECT_NEAR(body(ball).position().z, 0.3f, 1e-3);
+}
+
+// Two stopped balls pressed together by a hair stay exactly where they are; a real overlap between
+// resting balls is still pushed apart.
+TEST(PhysicsContacts, RestingBallsOverlappingByAHairStayPutAndDeeperOnesSeparate) {
+    for (float overlap : {2e-6f, 5e-3f}) {
+        SCOPED_TRACE(overlap);
+        Arena a;
+        auto* left = a.ball("Left", {6.5f, kBallY, -1});
+        auto* right = a.ball("Right", {6.5f + 2 * kRadius - overlap, kBallY, -1});
+        a.step();
+        const Vector3 l0 = left->transform().position(), r0 = right->transform().position();
+        const Quaternion q0 = left->transform().rotation();
+        a.step(240);
+        if (overlap < 1e-5f) {
+            EXPECT_EQ(left->transform().position(), l0);
+            EXPECT_EQ(right->transform().position(), r0);
+            const Quaternion q = left->transform().rotation();
+            EXPECT_TRUE(q.x == q0.x && q.y == q0.y && q.z == q0.z && q.w == q0.w) << "not turned by a bit";
+            EXPECT_EQ(body(left).velocity(), Vector3::zero());
+            EXPECT_EQ(body(left).angularVelocity(), Vector3::zero());
+        } else {
+            EXPECT_GE(Vector3::distance(left->transform().position(), right->transform().position()),
+                      2 * kRadius - 1e-4f);
+        }
+    }
 }
 
 TEST(PhysicsTriggers, BeginOnceThenStayOnBothSides) {

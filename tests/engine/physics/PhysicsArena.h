@@ -33,6 +33,7 @@ class EventLog : public engine::Behaviour {
         engine::Vector3 relativeVelocity{};
         engine::Vector3 ownVelocityInside{};
         std::uint64_t step = 0;
+        engine::Vector3 point{};
     };
     std::vector<Entry> entries;
     /// Optional reaction, run inside the callback.
@@ -72,7 +73,8 @@ class EventLog : public engine::Behaviour {
                 c.contacts.empty() ? engine::Vector3{} : c.contacts[0].normal,
                 c.relativeVelocity,
                 {},
-                stepNow()};
+                stepNow(),
+                c.contacts.empty() ? engine::Vector3{} : c.contacts[0].point};
         if (auto* rb = gameObject().getComponent<engine::Rigidbody>()) e.ownVelocityInside = rb->velocity();
         entries.push_back(e);
     }

@@ -99,4 +99,28 @@ TEST(PhysicsQueries, RaycastSkipsTriggersUnlessAskedAndFollowsMovedStatics) {
     EXPECT_NEAR(down->point.y, kBedTop, 1e-4);
 }
 
+// Moving a parent moves what its children carry: a static collider is met where it now is, and a body
+// reports and simulates from its new place.
+TEST(PhysicsQueries, CollidersAndBodiesFollowTheirMovedParent) {
+    Arena a;
+    GameObject* rig = a.scene().createObject("Rig");
+    GameObject* post = a.box("Post", {0, kBallY, 0}, {0.2f, 1, 1});
+    post->setParent(rig, true);
+    GameObject* ball = a.ball("Ball", {0, kBallY, -2});
+    ball->setParent(rig, true);
+    a.step();
+    ASSERT_EQ(a.app.physics().raycast({-3, kBallY, 0}, {1, 0, 0}, 10)->gameObject, post);
+
+    rig->transform().setPosition({4, 0, 0});
+    EXPECT_NEAR(body(ball).position().x, 4, 1e-5) << "read before any step or query";
+    auto hit = a.app.physics().raycast({-3, kBallY, 0}, {1, 0, 0}, 10);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->gameObject, post);
+    EXPECT_NEAR(hit->point.x, 3.9f, 1e-3);
+    body(ball).setVelocity({0, 0, 1});
+    a.step(12);
+    EXPECT_NEAR(ball->transform().position().x, 4, 1e-5);
+    EXPECT_GT(ball->transform().position().z, -2 + 0.05f) << "simulated from where the parent put it";
+}
+
 } // namespace

@@ -85,6 +85,46 @@ TEST_F(SceneFixture, ReparentKeepsWorldOrLocal) {
     EXPECT_EQ(b->parent(), nullptr);
 }
 
+// World values are kept between reads; every change up the chain must reach the leaf, whichever
+// transforms were read in between.
+TEST_F(SceneFixture, WorldValuesFollowEveryAncestorChange) {
+    auto* a = scene.createObject("A");
+    auto* b = a->createChild("B");
+    auto* c = b->createChild("C");
+    b->transform().setLocalPosition({1, 0, 0});
+    c->transform().setLocalPosition({0, 0, 2});
+    auto near = [](Vector3 x, Vector3 y) { return Vector3::distance(x, y) < 1e-5f; };
+    EXPECT_TRUE(near(c->transform().position(), {1, 0, 2}));
+    EXPECT_TRUE(near(b->transform().position(), {1, 0, 0}));
+
+    a->transform().setPosition({10, 0, 0});
+    EXPECT_TRUE(near(c->transform().position(), {11, 0, 2})) << "moved with its grandparent";
+    a->transform().setRotation(Quaternion::euler(0, 90, 0));
+    EXPECT_TRUE(near(b->transform().position(), {10, 0, -1}));
+    EXPECT_TRUE(near(c->transform().position(), {12, 0, -1})) << "turned with it";
+    EXPECT_TRUE(Quaternion::angle(c->transform().rotation(), Quaternion::euler(0, 90, 0)) < 1e-3f);
+    a->transform().setLocalScale({2, 2, 2});
+    EXPECT_TRUE(near(c->transform().position(), {14, 0, -2})) << "scaled with it";
+    EXPECT_TRUE(near(c->transform().lossyScale(), {2, 2, 2}));
+
+    // The middle changes while only the leaf was read; then a new child under a read parent.
+    b->transform().setLocalPosition({0, 1, 0});
+    EXPECT_TRUE(near(c->transform().position(), {14, 2, 0}));
+    auto* d = c->createChild("D");
+    d->transform().setLocalPosition({1, 0, 0});
+    EXPECT_TRUE(near(d->transform().position(), {14, 2, -2}));
+
+    // Moved to a parent elsewhere without keeping the world pose: the world values follow it.
+    auto* e = scene.createObject("E");
+    e->transform().setPosition({0, 5, 0});
+    (void)c->transform().position();
+    c->setParent(e, false);
+    EXPECT_TRUE(near(c->transform().position(), {0, 5, 2}));
+    EXPECT_TRUE(near(d->transform().position(), {1, 5, 2})) << "and its children with it";
+    c->setParent(nullptr, false);
+    EXPECT_TRUE(near(d->transform().position(), {1, 0, 2}));
+}
+
 TEST_F(SceneFixture, DestroyInsideUpdateIsDeferredToFrameEnd) {
     static int updates = 0;
     struct SelfDestroyer : Behaviour {
