@@ -1,6 +1,10 @@
 // Match events through the dev room service over loopback: one client raises the shooter's ball
 // snapshot (event 5: position, linear and angular velocity of 16 balls), the other answers with
-// an event of its own, and the first times the round trip. Reports median and p99.
+// an event of its own, and the first times the round trip. Reports median and p99, and this
+// client's share of the round trip beside the server's: the CPU time of this process (both
+// clients, their I/O thread and the main thread; user time is our code, kernel time its system
+// calls, loopback delivery included) and of the dev server (whose threads may overlap ours), each
+// against the mean wall time of a round trip.
 
 #include "DevServerChild.h"
 
@@ -11,8 +15,13 @@
 
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -38,6 +47,30 @@ struct Player : platform::RoomListener {
         if (echo) client->raiseEvent(10);
     }
 };
+
+double microseconds(const timeval& t) {
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_usec);
+}
+
+// CPU time of this process's children (the dev server), in µs.
+double childrenCpuUs() {
+    std::ifstream children("/proc/self/task/" + std::to_string(getpid()) + "/children");
+    double total = 0;
+    for (long pid = 0; children >> pid;) {
+        std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+        const std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        const auto name = stat.rfind(')'); // the name may hold spaces
+        if (name == std::string::npos) continue;
+        std::istringstream fields(stat.substr(name + 1));
+        std::string skip;
+        for (int k = 0; k < 11; ++k) // state up to cmajflt
+            fields >> skip;
+        long user = 0, system = 0;
+        fields >> user >> system;
+        total += static_cast<double>(user + system) * 1e6 / static_cast<double>(sysconf(_SC_CLK_TCK));
+    }
+    return total;
+}
 
 RoomValue ballSnapshot() {
     RoomValue::Array v;
@@ -92,7 +125,15 @@ void BM_RoomEventRoundTrip(benchmark::State& state) {
         const RoomValue snapshot = ballSnapshot();
         std::vector<double> samples;
         samples.reserve(kRoundTrips);
+        rusage cpuStart{};
+        double serverStart = 0;
+        auto wallStart = std::chrono::steady_clock::now();
         for (int i = 0; i < kRoundTrips + kWarmup; ++i) {
+            if (i == kWarmup) {
+                getrusage(RUSAGE_SELF, &cpuStart);
+                serverStart = childrenCpuUs();
+                wallStart = std::chrono::steady_clock::now();
+            }
             const int before = pa.events;
             const auto t0 = std::chrono::steady_clock::now();
             a.raiseEvent(5, snapshot);
@@ -104,6 +145,16 @@ void BM_RoomEventRoundTrip(benchmark::State& state) {
                 std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
             if (i >= kWarmup) samples.push_back(us);
         }
+        rusage cpuEnd{};
+        getrusage(RUSAGE_SELF, &cpuEnd);
+        const double serverPerTrip = (childrenCpuUs() - serverStart) / kRoundTrips;
+        const double wallPerTrip =
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - wallStart).count() /
+            kRoundTrips;
+        const double userPerTrip =
+            (microseconds(cpuEnd.ru_utime) - microseconds(cpuStart.ru_utime)) / kRoundTrips;
+        const double kernelPerTrip =
+            (microseconds(cpuEnd.ru_stime) - microseconds(cpuStart.ru_stime)) / kRoundTrips;
         a.disconnect();
         b.disconnect();
         queue.runUntil([] { return false; }, 200ms);
@@ -112,6 +163,16 @@ void BM_RoomEventRoundTrip(benchmark::State& state) {
         std::printf("room event round trips (48-vector snapshot out, empty event back): %d\n  median %.1f "
                     "us, p99 %.1f us\n",
                     kRoundTrips, percentile(samples, 0.5), percentile(samples, 0.99));
+        state.counters["client_user_us"] = userPerTrip;
+        state.counters["client_kernel_us"] = kernelPerTrip;
+        state.counters["client_share"] = (userPerTrip + kernelPerTrip) / wallPerTrip;
+        state.counters["server_share"] = serverPerTrip / wallPerTrip;
+        const double clientPerTrip = userPerTrip + kernelPerTrip;
+        std::printf(
+            "  CPU per round trip of %.1f us mean: this client %.1f us (%.0f %%: user %.1f, kernel %.1f), "
+            "the dev server %.1f us (%.0f %%)\n",
+            wallPerTrip, clientPerTrip, 100 * clientPerTrip / wallPerTrip, userPerTrip, kernelPerTrip,
+            serverPerTrip, 100 * serverPerTrip / wallPerTrip);
     }
 }
 

@@ -3,6 +3,7 @@
 // Usage: node test/badserver.js --mode MODE [--port N]. Prints "listening on PORT" when ready.
 // Modes:
 //   echo       plain WebSocket echo of text and binary frames (no Engine.IO)
+//   pingecho   echo, with a WebSocket ping every 2 ms that the client's pongs must not cut into frames
 //   silent     accepts the WebSocket and never sends the Engine.IO open packet
 //   badopen    sends an open packet that is not JSON
 //   noping     completes the handshake, then never pings (client must detect the silence)
@@ -53,13 +54,19 @@ const MALFORMED = [
   '451-["res",{"_placeholder":true,"num":0}]', // binary attachment announcement
 ];
 
-const wss = new WebSocketServer({ host: '127.0.0.1', port, path: mode === 'echo' ? undefined : '/socket.io/' });
+const wss = new WebSocketServer({ host: '127.0.0.1', port, path: mode.endsWith('echo') ? undefined : '/socket.io/' });
 
 wss.on('connection', (ws) => {
   switch (mode) {
     case 'echo':
       ws.on('message', (data, isBinary) => ws.send(data, { binary: isBinary }));
       break;
+    case 'pingecho': {
+      ws.on('message', (data, isBinary) => ws.send(data, { binary: isBinary }));
+      const pinger = setInterval(() => ws.ping(), 2);
+      ws.on('close', () => clearInterval(pinger));
+      break;
+    }
     case 'silent':
       break;
     case 'badopen':

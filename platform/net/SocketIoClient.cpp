@@ -7,7 +7,9 @@
 #include "platform/net/WebSocketClient.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
+#include <limits>
 #include <unordered_map>
 
 namespace platform {
@@ -30,18 +32,23 @@ struct SocketIoClient::Owner {
 };
 
 // I/O-thread side: the Engine.IO and Socket.IO state machine. Every member is touched only on the
-// I/O thread; the owner talks to it by posting.
+// I/O thread; the owner talks to it by posting, and sends emits through the direct sender.
 class SocketIoClient::Core : public std::enable_shared_from_this<Core> {
   public:
     Core(std::shared_ptr<IoThread> io, std::shared_ptr<Owner> owner, SocketIoOptions options)
-        : io_(std::move(io)), owner_(std::move(owner)), options_(options) {}
-
-    void init() {
+        : io_(std::move(io)), owner_(std::move(owner)), options_(options) {
         WebSocketOptions wsOptions;
         wsOptions.connectTimeout = options_.connectTimeout;
         wsOptions.maxMessageSize = options_.maxPacketBytes;
         // Runs inline: this client's owner thread is the I/O thread.
         ws_ = std::make_unique<WebSocketClient>([](std::function<void()> fn) { fn(); }, io_, wsOptions);
+        direct_ = ws_->directSend();
+    }
+
+    /// Sends an event's text straight to the socket from any thread while the namespace is open.
+    [[nodiscard]] WebSocketClient::DirectSend directSend() const { return direct_; }
+
+    void init() {
         std::weak_ptr<Core> weak = shared_from_this();
         ws_->onOpen([] {});
         ws_->onMessage([weak](std::string data, bool binary) {
@@ -98,7 +105,8 @@ class SocketIoClient::Core : public std::enable_shared_from_this<Core> {
                        " bytes exceed the server's limit of " + std::to_string(serverMaxPayload_));
             return;
         }
-        ws_->sendText(std::move(text));
+        // Written now, so that an emit that follows on the owner thread cannot overtake it.
+        if (!direct_(text)) ws_->sendText(std::move(text));
     }
 
   private:
@@ -232,6 +240,8 @@ class SocketIoClient::Core : public std::enable_shared_from_this<Core> {
                     sid = it->get<std::string>();
             }
             state_ = State::Open;
+            ws_->allowDirectSends(serverMaxPayload_ != 0 ? serverMaxPayload_
+                                                         : std::numeric_limits<std::size_t>::max());
             io_->cancel(connectTimer_);
             failures_ = 0;
             Log::info("socket.io: connected to " + url_);
@@ -339,6 +349,7 @@ class SocketIoClient::Core : public std::enable_shared_from_this<Core> {
     std::shared_ptr<Owner> owner_;
     SocketIoOptions options_;
     std::unique_ptr<WebSocketClient> ws_;
+    WebSocketClient::DirectSend direct_;
     std::string url_;
     State state_ = State::Idle;
     bool marked_ = false;
@@ -361,6 +372,7 @@ SocketIoClient::SocketIoClient(PostFn post, std::shared_ptr<IoThread> io, Socket
     : io_(io ? std::move(io) : std::make_shared<IoThread>()), owner_(std::make_shared<Owner>()) {
     owner_->post = std::move(post);
     core_ = std::make_shared<Core>(io_, owner_, options);
+    direct_ = core_->directSend();
     io_->post([core = core_] { core->init(); });
 }
 
@@ -424,12 +436,22 @@ void SocketIoClient::off(const std::string& event) {
 
 void SocketIoClient::emit(const std::string& event, const Json& payload) {
     std::string text = encodeSocketIoEvent(event, payload);
-    io_->post(
-        [core = core_, event, text = std::move(text)]() mutable { core->emit(event, std::move(text)); });
+    // Straight to the socket unless an emit or close made earlier is still on its way to the I/O
+    // thread: then this one follows it there, in order.
+    if (queued_->load(std::memory_order_acquire) == 0 && direct_(text)) return;
+    queued_->fetch_add(1, std::memory_order_relaxed);
+    io_->post([core = core_, queued = queued_, event, text = std::move(text)]() mutable {
+        core->emit(event, std::move(text));
+        queued->fetch_sub(1, std::memory_order_release);
+    });
 }
 
 void SocketIoClient::close() {
-    io_->post([core = core_] { core->close(); });
+    queued_->fetch_add(1, std::memory_order_relaxed);
+    io_->post([core = core_, queued = queued_] {
+        core->close();
+        queued->fetch_sub(1, std::memory_order_release);
+    });
 }
 
 const std::string& SocketIoClient::sessionId() const noexcept {

@@ -4,11 +4,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -91,6 +93,9 @@ class SocketIoClient {
     std::shared_ptr<IoThread> io_;
     std::shared_ptr<Owner> owner_;
     std::shared_ptr<Core> core_;
+    std::function<bool(std::string_view)> direct_; // sends an event's text now while the namespace is open
+    std::shared_ptr<std::atomic<int>> queued_ =
+        std::make_shared<std::atomic<int>>(0); // posted emits and closes not yet run
     std::string url_;
     bool marked_ = false;
 };

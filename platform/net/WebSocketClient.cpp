@@ -2,13 +2,13 @@
 
 #include "platform/net/IoThread.h"
 #include "platform/net/Url.h"
+#include "platform/net/detail/FrameWriter.h"
 #include "platform/net/detail/IoThreadAccess.h"
+#include "platform/net/detail/SharedWriteStream.h"
 
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/websocket.hpp>
-
-#include <deque>
 
 namespace platform {
 
@@ -23,6 +23,7 @@ class WsSession;
 
 struct detail::WebSocketClientState {
     std::shared_ptr<IoThread> io;
+    std::shared_ptr<FrameWriter> writer; // thread-safe
     PostFn post;
     WebSocketOptions options;
 
@@ -61,7 +62,7 @@ class WsSession : public std::enable_shared_from_this<WsSession> {
     WsSession(std::shared_ptr<detail::WebSocketClientState> owner, std::uint64_t gen, Url url)
         : owner_(std::move(owner)), gen_(gen), url_(std::move(url)),
           resolver_(detail::IoThreadAccess::context(*owner_->io)),
-          ws_(detail::IoThreadAccess::context(*owner_->io)) {}
+          ws_(detail::IoThreadAccess::context(*owner_->io), owner_->writer) {}
 
     void start() {
         resolver_.async_resolve(
@@ -71,10 +72,9 @@ class WsSession : public std::enable_shared_from_this<WsSession> {
             });
     }
 
-    void send(std::string data, bool binary) {
+    void send(const std::string& data, bool binary) {
         if (!open_ || finished_ || closing_) return;
-        queue_.emplace_back(std::move(data), binary);
-        if (!writing_) writeNext();
+        owner_->writer->sendFrame(binary, data);
     }
 
     void close(int code, std::string reason) {
@@ -82,13 +82,14 @@ class WsSession : public std::enable_shared_from_this<WsSession> {
         if (!open_) return drop(false, "closed by client before the connection opened");
         closing_ = true;
         closeReason_ = websocket::close_reason(static_cast<websocket::close_code>(code), reason);
-        if (!writing_) startClose();
+        startClose();
     }
 
     // Ends the connection at once. `tell` decides whether the owner hears of it.
     void drop(bool error, std::string message, bool tell = true) {
         if (finished_) return;
         if (!tell) finished_ = true;
+        owner_->writer->detach(gen_);
         resolver_.cancel();
         beast::error_code ignored;
         beast::get_lowest_layer(ws_).socket().close(ignored);
@@ -118,6 +119,10 @@ class WsSession : public std::enable_shared_from_this<WsSession> {
         if (ec) return finish(true, 0, "cannot connect to " + where() + ": " + ec.message());
         // The WebSocket layer keeps its own timers from here on.
         beast::get_lowest_layer(ws_).expires_never();
+        auto& socket = beast::get_lowest_layer(ws_).socket();
+        beast::error_code ignored;
+        socket.set_option(tcp::no_delay(true), ignored); // a frame leaves at once, not with the next one
+        owner_->writer->attach(gen_, socket.native_handle());
         websocket::stream_base::timeout timeouts{};
         timeouts.handshake_timeout = owner_->options.connectTimeout;
         timeouts.idle_timeout =
@@ -183,32 +188,9 @@ class WsSession : public std::enable_shared_from_this<WsSession> {
         readNext();
     }
 
-    void writeNext() {
-        if (queue_.empty() || finished_) {
-            writing_ = false;
-            if (closing_ && !finished_) startClose();
-            return;
-        }
-        writing_ = true;
-        ws_.text(!queue_.front().second);
-        ws_.async_write(asio::buffer(queue_.front().first),
-                        [self = shared_from_this()](const beast::error_code& ec, std::size_t) {
-                            if (self->finished_) return;
-                            if (ec) {
-                                // The read side sees the same failure and reports it.
-                                self->queue_.clear();
-                                self->writing_ = false;
-                                return;
-                            }
-                            self->queue_.pop_front();
-                            self->writeNext();
-                        });
-    }
-
     void startClose() {
         if (closeStarted_ || finished_) return;
         closeStarted_ = true;
-        queue_.clear();
         ws_.async_close(closeReason_, [self = shared_from_this()](const beast::error_code& ec) {
             if (self->finished_) return;
             if (ec && ec != websocket::error::closed && ec != asio::error::operation_aborted) {
@@ -225,6 +207,7 @@ class WsSession : public std::enable_shared_from_this<WsSession> {
         open_ = false;
         beast::error_code ignored;
         beast::get_lowest_layer(ws_).socket().close(ignored);
+        owner_->writer->detach(gen_);
         owner_->deliverClosed(owner_, gen_, WebSocketClosed{error, wasOpen, code, std::move(message)});
         if (owner_->current.get() == this) owner_->current.reset();
     }
@@ -233,12 +216,10 @@ class WsSession : public std::enable_shared_from_this<WsSession> {
     std::uint64_t gen_;
     Url url_;
     tcp::resolver resolver_;
-    websocket::stream<beast::tcp_stream> ws_;
+    websocket::stream<detail::SharedWriteStream> ws_;
     beast::flat_buffer buffer_;
-    std::deque<std::pair<std::string, bool>> queue_;
     websocket::close_reason closeReason_;
     bool open_ = false;
-    bool writing_ = false;
     bool closing_ = false;
     bool closeStarted_ = false;
     bool finished_ = false;
@@ -249,6 +230,7 @@ class WsSession : public std::enable_shared_from_this<WsSession> {
 WebSocketClient::WebSocketClient(PostFn post, std::shared_ptr<IoThread> io, WebSocketOptions options)
     : impl_(std::make_shared<detail::WebSocketClientState>()) {
     impl_->io = io ? std::move(io) : std::make_shared<IoThread>();
+    impl_->writer = std::make_shared<detail::FrameWriter>(detail::IoThreadAccess::context(*impl_->io));
     impl_->post = std::move(post);
     impl_->options = options;
 }
@@ -274,6 +256,7 @@ void WebSocketClient::onClose(CloseHandler handler) {
 }
 
 void WebSocketClient::connect(const std::string& url) {
+    impl_->writer->stopDirect();
     const std::uint64_t gen = ++impl_->generation;
     impl_->open = false;
     UrlParse parsed = parseUrl(url);
@@ -297,24 +280,34 @@ void WebSocketClient::connect(const std::string& url) {
 }
 
 void WebSocketClient::sendText(std::string text) {
-    impl_->io->post([impl = impl_, text = std::move(text)]() mutable {
-        if (impl->current) impl->current->send(std::move(text), false);
+    impl_->io->post([impl = impl_, text = std::move(text)] {
+        if (impl->current) impl->current->send(text, false);
     });
 }
 
 void WebSocketClient::sendBinary(std::string bytes) {
-    impl_->io->post([impl = impl_, bytes = std::move(bytes)]() mutable {
-        if (impl->current) impl->current->send(std::move(bytes), true);
+    impl_->io->post([impl = impl_, bytes = std::move(bytes)] {
+        if (impl->current) impl->current->send(bytes, true);
     });
 }
 
+void WebSocketClient::allowDirectSends(std::size_t maxBytes) {
+    impl_->writer->allowDirect(impl_->generation, maxBytes);
+}
+
+WebSocketClient::DirectSend WebSocketClient::directSend() const {
+    return [writer = impl_->writer](std::string_view text) { return writer->sendDirect(text); };
+}
+
 void WebSocketClient::close(int code, std::string reason) {
+    impl_->writer->stopDirect();
     impl_->io->post([impl = impl_, code, reason = std::move(reason)]() mutable {
         if (impl->current) impl->current->close(code, std::move(reason));
     });
 }
 
 void WebSocketClient::abort(std::string message) {
+    impl_->writer->stopDirect();
     impl_->io->post([impl = impl_, message = std::move(message)]() mutable {
         if (impl->current) impl->current->drop(true, std::move(message));
     });

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -39,6 +40,9 @@ class WebSocketClient {
     using OpenHandler = std::function<void()>;
     using MessageHandler = std::function<void(std::string data, bool binary)>;
     using CloseHandler = std::function<void(const WebSocketClosed&)>;
+    /// Sends a text frame from any thread without a hop to the I/O thread; false (nothing sent)
+    /// unless direct sends are allowed and the text fits, and the caller then sends as usual.
+    using DirectSend = std::function<bool(std::string_view text)>;
 
     /// `io` may be shared between clients; a private I/O thread is made when it is null.
     explicit WebSocketClient(PostFn post, std::shared_ptr<IoThread> io = nullptr,
@@ -58,6 +62,14 @@ class WebSocketClient {
     /// Queues a frame; ignored unless open.
     void sendText(std::string text);
     void sendBinary(std::string bytes);
+
+    /// Lets `directSend()` send text frames of up to `maxBytes` on the open connection, in order
+    /// with every other frame. They stop with `connect`, `close` and `abort`, and when the
+    /// connection ends or its close frame is queued.
+    void allowDirectSends(std::size_t maxBytes);
+
+    /// The direct sender of this client's connections; valid as long as it is held.
+    [[nodiscard]] DirectSend directSend() const;
 
     /// Starts the close handshake (`onClose` follows, error false). No-op when not connected.
     void close(int code = 1000, std::string reason = {});

@@ -1,8 +1,13 @@
 #include "NetTestSupport.h"
 
+#include "platform/log/LogCapture.h"
 #include "platform/net/IoThread.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -142,6 +147,73 @@ TEST_F(SocketIoClientTest, EmitsWhileNotOpenAreDropped) {
     queue_.runFor(100ms);
     const auto recorded = tabrix::test::devRequests(queue_, http_, *server_);
     EXPECT_EQ(recorded.size(), 1u) << recorded.dump();
+}
+
+// Holds the I/O thread in a task of its own until released (at the latest when it goes).
+class IoHold {
+  public:
+    explicit IoHold(platform::IoThread& io) {
+        io.post([state = state_] {
+            state->entered = true;
+            while (!state->released)
+                std::this_thread::yield();
+        });
+    }
+    ~IoHold() { release(); }
+    IoHold(const IoHold&) = delete;
+    IoHold& operator=(const IoHold&) = delete;
+
+    void release() { state_->released = true; }
+    bool waitEntered() const {
+        const auto until = std::chrono::steady_clock::now() + 2s;
+        while (!state_->entered && std::chrono::steady_clock::now() < until)
+            std::this_thread::yield();
+        return state_->entered;
+    }
+
+  private:
+    struct State {
+        std::atomic<bool> entered{false}, released{false};
+    };
+    std::shared_ptr<State> state_ = std::make_shared<State>();
+};
+
+TEST_F(SocketIoClientTest, EmitsLeaveInOrderAndNoneOvertakesAClose) {
+    auto io = std::make_shared<platform::IoThread>();
+    client_ = std::make_unique<platform::SocketIoClient>(queue_.poster(), io, fastOptions());
+    log_.listen(*client_, {"open", "error", "close", "res"});
+    ASSERT_TRUE(client_->setAddress("ws", "127.0.0.1", server_->port()));
+    openClient();
+
+    // 0 goes straight to the socket from this thread. 1 is over the server's payload limit, so it
+    // goes to the I/O thread, which drops it; 2 follows it there and is sent from there; 3, made
+    // once the I/O thread is past 2, goes straight again and must still land behind 2.
+    auto hb = [](int i) { return request("HB", {{"i", i}}); };
+    client_->emit("req", hb(0));
+    {
+        IoHold first(*io);
+        ASSERT_TRUE(first.waitEntered());
+        Json big = hb(1);
+        big["data"]["blob"] = std::string(2 * 1024 * 1024, 'x');
+        client_->emit("req", big);
+        client_->emit("req", hb(2));
+        IoHold second(*io);
+        first.release();
+        ASSERT_TRUE(second.waitEntered());
+        client_->emit("req", hb(3));
+    }
+    ASSERT_TRUE(queue_.runUntil([&] { return log_.count("res") == 3; })) << log_.names();
+    std::vector<int> arrived;
+    for (const auto& r : tabrix::test::devRequests(queue_, http_, *server_))
+        arrived.push_back(r["payload"]["data"]["i"].get<int>());
+    EXPECT_EQ(arrived, (std::vector<int>{0, 2, 3}));
+
+    // An emit right behind a close finds the connection closing: dropped, not sent ahead of it.
+    tabrix_test::LogCapture logs;
+    client_->close();
+    client_->emit("req", hb(4));
+    ASSERT_TRUE(queue_.runUntil([&] { return log_.count("close") == 1; })) << log_.names();
+    EXPECT_NE(logs.text().find("emit 'req' dropped: not connected"), std::string::npos) << logs.text();
 }
 
 TEST_F(SocketIoClientTest, MobileLoginThroughOtpEndsInSp) {

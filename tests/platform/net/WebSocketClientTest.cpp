@@ -4,6 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -65,6 +72,71 @@ TEST(WebSocketClient, OversizedMessageClosesWithAnError) {
     EXPECT_TRUE(got.closes[0].error);
     EXPECT_NE(got.closes[0].message.find("exceeds 1024 bytes"), std::string::npos) << got.closes[0].message;
     EXPECT_TRUE(got.messages.empty());
+}
+
+// Message `i` of a sender: its tag, its number, and filler up to a size that cycles through every
+// length form of a frame and through frames large enough to fill the socket.
+std::string numbered(char tag, int i) {
+    constexpr std::size_t sizes[] = {3, 125, 126, 65535, 65536, 300000};
+    std::string text = std::string(1, tag) + std::to_string(i) + ":";
+    text.resize(std::max(text.size(), sizes[i % std::size(sizes)]), static_cast<char>('a' + i % 26));
+    return text;
+}
+
+TEST(WebSocketClient, DirectSendsKeepEveryFrameWholeAndInOrder) {
+    // The server pings every 2 ms, so the client's pongs go out amid the flood; one cut into a
+    // frame, or two frames mixed, and the server closes with a protocol error.
+    DevServerProcess echo("test/badserver.js", {"--mode", "pingecho"});
+    ASSERT_GT(echo.port(), 0) << echo.error();
+    MainQueue queue;
+    platform::WebSocketClient ws(queue.poster());
+    Received got;
+    got.attach(ws);
+    const auto direct = ws.directSend();
+    EXPECT_FALSE(direct("before connecting"));
+
+    ws.connect("ws://127.0.0.1:" + std::to_string(echo.port()) + "/");
+    ASSERT_TRUE(queue.runUntil([&] { return got.opens == 1 || !got.closes.empty(); }));
+    ASSERT_EQ(got.opens, 1) << got.closes.front().message;
+    EXPECT_FALSE(direct("not allowed yet"));
+    ws.allowDirectSends(1 << 20);
+    EXPECT_FALSE(direct(std::string((1 << 20) + 1, 'x'))) << "over the limit goes the usual way";
+
+    constexpr int kEach = 60;
+    std::thread other([&] {
+        for (int i = 0; i < kEach; ++i)
+            EXPECT_TRUE(direct(numbered('d', i)));
+    });
+    for (int i = 0; i < kEach; ++i) {
+        ws.sendText(numbered('o', i));
+        if (i % 4 == 0) {
+            EXPECT_TRUE(direct(numbered('m', i)));
+        }
+    }
+    other.join();
+    const std::size_t expected = 2 * kEach + (kEach + 3) / 4;
+    ASSERT_TRUE(
+        queue.runUntil([&] { return got.messages.size() == expected || !got.closes.empty(); }, 15000ms));
+    ASSERT_TRUE(got.closes.empty()) << got.closes.front().message;
+
+    std::map<char, std::vector<std::string>> bySender;
+    for (const auto& [text, binary] : got.messages) {
+        EXPECT_FALSE(binary);
+        bySender[text[0]].push_back(text);
+    }
+    for (const auto& [tag, texts] : bySender) {
+        SCOPED_TRACE(std::string(1, tag));
+        const int step = tag == 'm' ? 4 : 1;
+        ASSERT_EQ(texts.size(), static_cast<std::size_t>((kEach + step - 1) / step));
+        for (std::size_t k = 0; k < texts.size(); ++k)
+            EXPECT_TRUE(texts[k] == numbered(tag, static_cast<int>(k) * step))
+                << "message " << k << " differs";
+    }
+
+    ws.close();
+    EXPECT_FALSE(direct("after close"));
+    ASSERT_TRUE(queue.runUntil([&] { return !got.closes.empty(); }));
+    EXPECT_FALSE(got.closes[0].error) << got.closes[0].message;
 }
 
 TEST(WebSocketClient, EveryFailedConnectEndsInOneClose) {
