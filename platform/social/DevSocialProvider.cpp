@@ -34,8 +34,7 @@ const std::string* stringField(const nlohmann::json& j, const char* key) {
 } // namespace
 
 DevSocialProvider::DevSocialProvider(SocialNetwork network, DevSocialOptions options, PostFn post)
-    : network_(network), options_(std::move(options)), post_(std::move(post)),
-      http_(std::make_unique<HttpClient>(post_)) {}
+    : network_(network), options_(std::move(options)), post_(std::move(post)) {}
 
 DevSocialProvider::~DevSocialProvider() = default;
 
@@ -69,6 +68,8 @@ void DevSocialProvider::logIn(std::vector<std::string> readPermissions, LoginDon
     const std::string account = options_.account ? options_.account() : std::string{};
     const std::string outcome = options_.outcome ? options_.outcome() : std::string{};
     const std::string url = signInAddress(options_.signInUrl, network_, account, outcome);
+    // Made on the first sign-in: a provider that is only started costs no I/O thread.
+    if (!http_) http_ = std::make_unique<HttpClient>(post_);
     http_->get(url, [this, alive = std::weak_ptr<bool>(alive_), permissions = std::move(readPermissions),
                      done = std::move(done)](HttpResponse r) mutable {
         if (!alive.lock()) return;

@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tabrix_test {
@@ -28,6 +29,12 @@ class FakeSocialProvider : public platform::SocialProvider {
     Account account;
     bool loggedIn = false;
     platform::TokenInfoAnswer tokenInfo{true, 200, R"({"token_type":"bearer","expires_in":3600})", ""};
+    /// Answers wait until `releaseAnswers` (to let a test destroy their receiver first).
+    bool parkAnswers = false;
+    void releaseAnswers() {
+        for (auto& fn : std::exchange(parked_, {}))
+            engine::Application::current().mainThread().post(std::move(fn));
+    }
 
     // What the code asked.
     int initialiseCalls = 0, activations = 0, profileRequests = 0, tokenChecks = 0, logOuts = 0;
@@ -78,12 +85,16 @@ class FakeSocialProvider : public platform::SocialProvider {
     }
 
   private:
-    static void post(std::function<void()> fn) {
-        engine::Application::current().mainThread().post(std::move(fn));
+    void post(std::function<void()> fn) {
+        if (parkAnswers)
+            parked_.push_back(std::move(fn));
+        else
+            engine::Application::current().mainThread().post(std::move(fn));
     }
 
     platform::SocialNetwork network_;
     bool initialised_ = false;
+    std::vector<std::function<void()>> parked_;
 };
 
 } // namespace tabrix_test

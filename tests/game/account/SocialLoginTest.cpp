@@ -154,6 +154,25 @@ TEST_F(SocialLoginTest, ACancelledOrFailedFacebookLoginSendsAndStoresNothing) {
     EXPECT_NE(log_.text().find("Facebook login cancelled"), std::string::npos);
 }
 
+TEST_F(SocialLoginTest, AnswersArrivingAfterTheScreenIsGoneAreDropped) {
+    auto* login = addScreen<game::Login>();
+    auto* listener = addGoogle();
+    settle();
+    facebook_->parkAnswers = google_->parkAnswers = true;
+    login->LoginFB();
+    listener->GoogleLogin();
+    engine::GameObject::destroy(&login->gameObject());
+    engine::GameObject::destroy(&listener->gameObject());
+    settle();
+    facebook_->releaseAnswers();
+    google_->releaseAnswers();
+    settle();
+    EXPECT_EQ(facebook_->loginPermissions.size(), 1u);
+    EXPECT_EQ(facebook_->profileRequests, 0);
+    EXPECT_EQ(google_->profileRequests, 0);
+    EXPECT_TRUE(sentSignUps().empty());
+}
+
 TEST_F(SocialLoginTest, DetailsWithoutAResultLogInAgainAFewTimesThenGiveUp) {
     auto* login = addScreen<game::Login>();
     settle();

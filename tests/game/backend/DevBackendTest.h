@@ -11,7 +11,8 @@ class DevBackendTest : public BackendTest {
 
     void SetUp() override {
         BackendTest::SetUp();
-        server_ = std::make_unique<tabrix::test::DevServerProcess>("src/main.js", std::vector<std::string>{"--quiet"});
+        server_ = std::make_unique<tabrix::test::DevServerProcess>("src/main.js",
+                                                                   std::vector<std::string>{"--quiet"});
         ASSERT_GT(server_->port(), 0) << server_->error();
     }
     void TearDown() override {
