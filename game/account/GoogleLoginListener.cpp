@@ -1,6 +1,5 @@
 #include "game/account/GoogleLoginListener.h"
 
-#include "game/account/GS.h"
 #include "game/account/LoginProcess.h"
 #include "game/account/SocialSdk.h"
 #include "game/backend/SendRequest.h"

@@ -2,6 +2,7 @@
 // ends in the backend's login reply for the test account.
 #include "../backend/DevBackendTest.h"
 
+#include "game/account/FacebookLoginProccess.h"
 #include "game/account/GoogleLoginListener.h"
 #include "game/account/SocialSdk.h"
 #include "game/account/Splash.h"
@@ -52,7 +53,7 @@ class SocialSignInIntegrationTest : public DevBackendTest {
     game::GoogleLoginListener* google_ = nullptr;
 };
 
-TEST_F(SocialSignInIntegrationTest, GoogleThenItsAutomaticLoginThenFacebookSignTheTestAccountsIn) {
+TEST_F(SocialSignInIntegrationTest, GoogleAndFacebookSignInsAndTheirAutomaticLoginsEndInTheLoginReply) {
     pickAccount("gtester");
     google_->GoogleLogin();
     const std::string googleAccount = awaitLogin();
@@ -79,6 +80,13 @@ TEST_F(SocialSignInIntegrationTest, GoogleThenItsAutomaticLoginThenFacebookSignT
     const std::string token = platform::CredentialStore::instance().get("AT");
     ASSERT_FALSE(token.empty());
     EXPECT_EQ(log_.text().find(token), std::string::npos);
+
+    // The next start has a new SDK session: the remembered type signs in through the provider.
+    game::SocialSdk::use(platform::SocialNetwork::Facebook, nullptr);
+    managers_->addComponent<game::FacebookLoginProccess>();
+    loginProcess_->Ult = "facebook";
+    ASSERT_TRUE(loginProcess_->LoginWithRememberedSocialType());
+    EXPECT_EQ(awaitLogin(), facebookAccount) << log_.text();
 
     // A cancelled page leaves the player where they were: nothing more is sent.
     platform::SettingsStore::instance().setString("devSocialOutcome", "cancelled");
