@@ -2,6 +2,12 @@
 
 namespace game {
 
+Login::Login() : FacebookLoginFlow({"public_profile", "email"}, "Login") {}
+
+void Login::onAwake() {
+    StartFacebook();
+}
+
 void Login::onEnable() {
     using Reply = BackendReplies::Reply;
     replies_.push_back(BackendReplies::subscribe("MLGN", "Login.OnReceiveLogin",

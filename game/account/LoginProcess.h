@@ -18,6 +18,12 @@ class LoginProcess : public engine::Singleton<LoginProcess> {
     virtual void OnGetCallFromSocketOpen();
     /// Opens the login scene.
     virtual void LoginGuest();
+
+    /// The automatic sign-in of a remembered social account, for the first check and the
+    /// re-login alike: "facebook" runs `FacebookLoginProccess.LoginFB()`, "google" sends the
+    /// social "SP" with the stored "GoogleID", the remembered name and no e-mail. False (nothing
+    /// done) for any other `Ult`.
+    bool LoginWithRememberedSocialType();
 };
 
 } // namespace game

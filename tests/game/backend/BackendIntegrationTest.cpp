@@ -1,5 +1,5 @@
 // The server choice and the socket manager against the development backend over loopback.
-#include "BackendFixture.h"
+#include "DevBackendTest.h"
 
 #include "game/account/Splash.h"
 #include "game/backend/GamesConfig.h"
@@ -12,24 +12,19 @@
 namespace tabrix_test {
 namespace {
 
-using tabrix::test::DevServerProcess;
 using tabrix::test::MainQueue;
 
-class BackendIntegrationTest : public BackendTest {
+class BackendIntegrationTest : public DevBackendTest {
   protected:
-    bool useFakeTransport() const override { return false; }
-
     void SetUp() override {
-        BackendTest::SetUp();
-        server_ = std::make_unique<DevServerProcess>("src/main.js", std::vector<std::string>{"--quiet"});
-        ASSERT_GT(server_->port(), 0) << server_->error();
+        DevBackendTest::SetUp();
+        if (HasFatalFailure()) return;
         http_ = std::make_unique<platform::HttpClient>(queue_.poster());
         reopenedId_ = game::SocketHandler::OnSocketOpenCustomCall.subscribe([this] { ++reopened_; });
     }
     void TearDown() override {
-        BackendTest::TearDown();
         http_.reset();
-        server_.reset();
+        DevBackendTest::TearDown();
     }
 
     /// Adds the splash and the server choice; its first frame starts the request.
@@ -76,7 +71,6 @@ class BackendIntegrationTest : public BackendTest {
         return done();
     }
 
-    std::unique_ptr<DevServerProcess> server_;
     MainQueue queue_;
     std::unique_ptr<platform::HttpClient> http_;
     engine::GameObject* choice_ = nullptr;
