@@ -29,7 +29,7 @@ float ScreenMapping::depthOf(Vector3 world) const {
 }
 
 float ScreenMapping::pixelsPerUnit() const {
-    return inputHeight_ / (2.0f * camera_->orthographicSize) * scaleY_;
+    return inputHeight_ / (2.0f * camera_->viewHalfHeight()) * scaleY_;
 }
 
 Vector2 ScreenMapping::canvasToPixel(const engine::Camera* cam, Vector3 world) const {

@@ -312,7 +312,7 @@ const halfH = Math.max((viewMaxZ - viewMinZ) / 2, (viewMaxX - viewMinX) / 2 / (1
 const camZ = (viewMinZ + viewMaxZ) / 2 + 0.5; // content sits a little low: the header is at the top
 const camera = {
   name: 'Main Camera', tag: 'MainCamera', position: v3(camX, BALL_Y + 5.5, camZ), rotation: [90, 0, 0],
-  components: [{ type: 'Camera', orthographic: true, orthographicSize: r3(halfH), near: 0.3, far: 200,
+  components: [{ type: 'Camera', orthographic: true, orthographicSize: r3(halfH), minAspect: 16 / 9, near: 0.3, far: 200,
                  backgroundColor: [0.05, 0.09, 0.16, 1] }],
 };
 

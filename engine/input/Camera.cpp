@@ -40,10 +40,19 @@ float Camera::pixelHeight() const {
     return app ? app->input().screenHeight() : 720.0f;
 }
 
+float Camera::viewHalfHeight() const {
+    const float w = pixelWidth(), h = pixelHeight();
+    if (!(minAspect > 0) || !(w > 0) || !(h > 0)) return orthographicSize;
+    // A screen of the minimum aspect itself keeps the authored size exactly.
+    const float aspect = w / h;
+    if (aspect >= minAspect * 0.9999f) return orthographicSize;
+    return orthographicSize * minAspect / aspect;
+}
+
 Vector3 Camera::screenToWorldPoint(Vector3 screen) const {
     const Transform& t = transform();
     float h = pixelHeight(), w = pixelWidth();
-    float unitsPerPixel = 2.0f * orthographicSize / h;
+    float unitsPerPixel = 2.0f * viewHalfHeight() / h;
     Vector3 right = t.right(), up = t.up(), fwd = t.forward();
     return t.position() + right * ((screen.x - w * 0.5f) * unitsPerPixel) +
            up * ((screen.y - h * 0.5f) * unitsPerPixel) + fwd * screen.z;
@@ -52,7 +61,7 @@ Vector3 Camera::screenToWorldPoint(Vector3 screen) const {
 Vector3 Camera::worldToScreenPoint(Vector3 world) const {
     const Transform& t = transform();
     float h = pixelHeight(), w = pixelWidth();
-    float pixelsPerUnit = h / (2.0f * orthographicSize);
+    float pixelsPerUnit = h / (2.0f * viewHalfHeight());
     Vector3 d = world - t.position();
     return {Vector3::dot(d, t.right()) * pixelsPerUnit + w * 0.5f,
             Vector3::dot(d, t.up()) * pixelsPerUnit + h * 0.5f, Vector3::dot(d, t.forward())};
@@ -69,6 +78,8 @@ void Camera::deserialize(FieldReader& f) {
     orthographic = f.getBool("orthographic", orthographic);
     orthographicSize = f.getFloat("orthographicSize", orthographicSize);
     if (!(orthographicSize > 0)) f.fail("orthographicSize", "must be positive");
+    minAspect = f.getFloat("minAspect", minAspect);
+    if (!(minAspect >= 0)) f.fail("minAspect", "must be zero or positive");
     backgroundColor = f.getColor("backgroundColor", backgroundColor);
     nearClip = f.getFloat("near", nearClip);
     farClip = f.getFloat("far", farClip);

@@ -17,12 +17,18 @@ class Camera : public Component {
     [[nodiscard]] static Camera* main();
 
     float orthographicSize = 5; ///< half the view height in world units
+    /// The narrowest width-to-height ratio whose whole width stays in view: on a narrower screen
+    /// the view grows taller instead of cutting its sides (0: the height is fixed).
+    float minAspect = 0;
     bool orthographic = true;
     Color backgroundColor{0.1f, 0.1f, 0.1f, 1};
     float nearClip = 0.3f, farClip = 1000;
 
     [[nodiscard]] float pixelWidth() const;
     [[nodiscard]] float pixelHeight() const;
+    /// Half the view height in world units on the current screen: `orthographicSize`, grown where
+    /// the screen is narrower than `minAspect`.
+    [[nodiscard]] float viewHalfHeight() const;
     /// Screen point (pixels, origin bottom-left) and a depth along the view direction -> world.
     [[nodiscard]] Vector3 screenToWorldPoint(Vector3 screen) const;
     /// World point -> screen pixels (x, y) and depth (z).
@@ -30,7 +36,7 @@ class Camera : public Component {
     /// Origin and direction of the view ray through a screen point.
     void screenPointToRay(Vector2 screen, Vector3& origin, Vector3& direction) const;
 
-    /// Scene fields: orthographic, orthographicSize, backgroundColor, near, far.
+    /// Scene fields: orthographic, orthographicSize, minAspect, backgroundColor, near, far.
     void deserialize(FieldReader& f) override;
 };
 

@@ -61,9 +61,9 @@ void Canvas::updateRootRect() {
         pos = {w * 0.5f, h * 0.5f, 0};
         scale = {s, s, s};
     } else {
-        // Orthographic camera: the view is 2 * orthographicSize world units tall.
+        // Orthographic camera: the view is twice its half height tall.
         const Camera* cam = worldCamera;
-        float worldPerPixel = 2.0f * cam->orthographicSize / (h > 0 ? h : 1);
+        float worldPerPixel = 2.0f * cam->viewHalfHeight() / (h > 0 ? h : 1);
         pos = cam->screenToWorldPoint({w * 0.5f, h * 0.5f, planeDistance});
         rot = cam->transform().rotation();
         float k = worldPerPixel * s;

@@ -66,7 +66,7 @@ engine::Vector2 FrontEndFixture::pixelOf(engine::Vector3 world) const {
 }
 
 float FrontEndFixture::pixelsPerUnit() const {
-    return static_cast<float>(kHeight) / (2.0f * engine::Camera::main()->orthographicSize);
+    return static_cast<float>(kHeight) / (2.0f * engine::Camera::main()->viewHalfHeight());
 }
 
 engine::GameObject& FrontEndFixture::object(const std::string& name) const {
