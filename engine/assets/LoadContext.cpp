@@ -3,6 +3,7 @@
 #include "engine/assets/FieldReader.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "platform/json/JsonReader.h"
 
 #include <exception>
 
@@ -54,10 +55,12 @@ GameObject* LoadContext::resolve(std::string_view path, const GameObject& from) 
 }
 
 std::string LoadContext::where(const std::string& objectPath, const std::string& field) const {
+    // Names come from the file: a huge one is shown by its start.
+    using platform::JsonReader;
     std::string s = file_;
-    if (!objectPath.empty()) s += ": object \"" + objectPath + "\"";
-    if (!component_.empty()) s += ": component \"" + component_ + "\"";
-    if (!field.empty()) s += ": field \"" + field + "\"";
+    if (!objectPath.empty()) s += ": object \"" + JsonReader::cut(objectPath, 160) + "\"";
+    if (!component_.empty()) s += ": component \"" + JsonReader::cut(component_, 80) + "\"";
+    if (!field.empty()) s += ": field \"" + JsonReader::cut(field, 80) + "\"";
     return s;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/net/RoomClient.h"
 
+#include "platform/json/JsonReader.h"
 #include "platform/log/Log.h"
 #include "platform/net/SocketIoClient.h"
 #include "platform/net/Url.h"
@@ -421,7 +422,10 @@ void RoomClient::onCallback(const Json& message) {
         return;
     }
     const std::string& cb = cbField->get_ref<const std::string&>();
-    auto unexpected = [&cb](const char* why) { Log::error("room: \"" + cb + "\" ignored: " + why); };
+    // Names and texts from the service reach log lines by their start only.
+    auto unexpected = [&cb](const char* why) {
+        Log::error("room: \"" + JsonReader::cut(cb) + "\" ignored: " + why);
+    };
 
     if (cb == "connected") {
         if (phase_ != Phase::Greeting) return unexpected("not expected now");
@@ -446,7 +450,8 @@ void RoomClient::onCallback(const Json& message) {
         const Json* op = stringField(message, "op");
         const Json* text = stringField(message, "message");
         if (!op || !text) return unexpected("needs text \"op\" and \"message\"");
-        Log::error("room: the service refused '" + op->get<std::string>() + "': " + text->get<std::string>());
+        Log::error("room: the service refused '" + JsonReader::cut(op->get_ref<const std::string&>()) +
+                   "': " + JsonReader::cut(text->get_ref<const std::string&>(), 200));
         const std::string& name = op->get_ref<const std::string&>();
         if (name == "connect" && phase_ == Phase::Greeting) {
             // A refused greeting leaves a connection that can do nothing: end it now, not at the timeout.
@@ -470,7 +475,7 @@ void RoomClient::onCallback(const Json& message) {
     } else if (cb == "joinRandomFailed" || cb == "createRoomFailed" || cb == "rejoinFailed") {
         const Json* text = stringField(message, "message");
         if (!text) return unexpected("needs a text \"message\"");
-        Log::info("room: " + cb + ": " + text->get<std::string>());
+        Log::info("room: " + cb + ": " + JsonReader::cut(text->get_ref<const std::string&>(), 200));
         if (!listener_) return;
         if (cb == "joinRandomFailed")
             listener_->joinRandomFailed(text->get<std::string>());
@@ -503,7 +508,7 @@ void RoomClient::handleRoom(const std::string& cb, const Json& message, bool cre
     std::string why = "no \"room\"";
     std::optional<RoomInfo> room = it != message.end() ? RoomInfo::fromJson(*it, why) : std::nullopt;
     if (!room) {
-        Log::error("room: \"" + cb + "\" ignored: " + why);
+        Log::error("room: \"" + JsonReader::cut(cb) + "\" ignored: " + why);
         return;
     }
     if (created) {

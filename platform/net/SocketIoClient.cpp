@@ -1,5 +1,6 @@
 #include "platform/net/SocketIoClient.h"
 
+#include "platform/json/JsonReader.h"
 #include "platform/log/Log.h"
 #include "platform/net/IoThread.h"
 #include "platform/net/SocketIoPacket.h"
@@ -216,8 +217,9 @@ class SocketIoClient::Core : public std::enable_shared_from_this<Core> {
             return;
         }
         SocketIoPacket& packet = *parsed.packet;
+        // Names and texts from the server reach log lines by their start only.
         if (packet.nsp != "/") {
-            Log::info("socket.io: packet for namespace " + packet.nsp + " ignored");
+            Log::info("socket.io: packet for namespace " + JsonReader::cut(packet.nsp) + " ignored");
             return;
         }
         switch (packet.type) {
@@ -248,9 +250,9 @@ class SocketIoClient::Core : public std::enable_shared_from_this<Core> {
             std::string message = "connect refused by server";
             if (packet.data.is_object() && packet.data.contains("message") &&
                 packet.data["message"].is_string()) {
-                message += ": " + packet.data["message"].get<std::string>();
+                message += ": " + JsonReader::cut(packet.data["message"].get_ref<const std::string&>(), 200);
             } else if (packet.data.is_string()) {
-                message += ": " + packet.data.get<std::string>();
+                message += ": " + JsonReader::cut(packet.data.get_ref<const std::string&>(), 200);
             }
             return fail(message);
         }
@@ -261,11 +263,13 @@ class SocketIoClient::Core : public std::enable_shared_from_this<Core> {
             }
             std::string name = packet.data[0].get<std::string>();
             if (isReservedEvent(name)) {
-                Log::error("socket.io: server event with reserved name '" + name + "' ignored");
+                Log::error("socket.io: server event with reserved name '" + JsonReader::cut(name) +
+                           "' ignored");
                 return;
             }
             if (packet.ackId)
-                Log::info("socket.io: event '" + name + "' asks for an acknowledgement; not supported");
+                Log::info("socket.io: event '" + JsonReader::cut(name) +
+                          "' asks for an acknowledgement; not supported");
             Json payload = packet.data.size() > 1 ? std::move(packet.data[1]) : Json();
             deliver(name, std::move(payload));
             return;

@@ -40,7 +40,7 @@ void syncDir(const std::filesystem::path& dir) {
 
 } // namespace
 
-AtomicFile::ReadResult AtomicFile::read(const std::filesystem::path& file) {
+AtomicFile::ReadResult AtomicFile::read(const std::filesystem::path& file, std::size_t maxBytes) {
     ReadResult result;
     int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
@@ -60,6 +60,12 @@ AtomicFile::ReadResult AtomicFile::read(const std::filesystem::path& file) {
             return result;
         }
         if (n == 0) break;
+        if (data.size() + static_cast<size_t>(n) > maxBytes) {
+            result.tooLarge = true;
+            result.error = "larger than " + std::to_string(maxBytes) + " bytes";
+            ::close(fd);
+            return result;
+        }
         data.append(buf, static_cast<size_t>(n));
     }
     ::close(fd);

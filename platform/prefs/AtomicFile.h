@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -15,10 +16,14 @@ class AtomicFile {
         bool exists = false;
         std::optional<std::string> data; ///< empty when the file exists but could not be read
         std::string error;               ///< why it could not be read (no file content in it)
+        bool tooLarge = false;           ///< it holds more than the limit (reading stopped there)
     };
 
-    /// Reads the whole file.
-    static ReadResult read(const std::filesystem::path& file);
+    /// Files these stores keep are a few KiB; a larger one is damaged or not ours.
+    static constexpr std::size_t kMaxReadBytes = 1024 * 1024;
+
+    /// Reads the whole file if it holds at most `maxBytes`; stops reading past that.
+    static ReadResult read(const std::filesystem::path& file, std::size_t maxBytes = kMaxReadBytes);
 
     /// Replaces `file` with `data`: temp file in the same folder, fsync, rename, fsync of the folder.
     /// A crash at any point leaves either the old or the new content, never a mix. The file gets
