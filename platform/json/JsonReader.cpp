@@ -114,7 +114,8 @@ template <class J> class Builder {
         return true;
     }
 
-    template <class Exception> bool parse_error(std::size_t position, const std::string& lastToken, const Exception& ex) {
+    template <class Exception>
+    bool parse_error(std::size_t position, const std::string& lastToken, const Exception& ex) {
         if constexpr (std::is_base_of_v<nlohmann::detail::out_of_range, Exception>) {
             error_.kind = JsonReadError::Kind::OutOfRange;
             error_.what = "number out of range";
@@ -333,10 +334,11 @@ template std::optional<nlohmann::json> JsonReader::parse<nlohmann::json>(std::st
                                                                          JsonReadError&);
 template std::optional<nlohmann::ordered_json>
 JsonReader::parse<nlohmann::ordered_json>(std::string_view, const JsonLimits&, JsonReadError&);
-template std::optional<nlohmann::json> JsonReader::parseFile<nlohmann::json>(const std::filesystem::path&,
-                                                                             const JsonLimits&, JsonReadError&);
+template std::optional<nlohmann::json>
+JsonReader::parseFile<nlohmann::json>(const std::filesystem::path&, const JsonLimits&, JsonReadError&);
 template std::optional<nlohmann::ordered_json>
-JsonReader::parseFile<nlohmann::ordered_json>(const std::filesystem::path&, const JsonLimits&, JsonReadError&);
+JsonReader::parseFile<nlohmann::ordered_json>(const std::filesystem::path&, const JsonLimits&,
+                                              JsonReadError&);
 template std::string JsonReader::preview<nlohmann::json>(const nlohmann::json&, std::size_t);
 template std::string JsonReader::preview<nlohmann::ordered_json>(const nlohmann::ordered_json&, std::size_t);
 

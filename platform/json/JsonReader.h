@@ -40,8 +40,8 @@ class JsonReader {
     /// Reads at most `limits.maxBytes` of `file` (a longer one is refused without reading on, so a
     /// device or a growing file cannot exhaust memory), then parses it.
     template <class J>
-    [[nodiscard]] static std::optional<J> parseFile(const std::filesystem::path& file, const JsonLimits& limits,
-                                                    JsonReadError& error);
+    [[nodiscard]] static std::optional<J> parseFile(const std::filesystem::path& file,
+                                                    const JsonLimits& limits, JsonReadError& error);
 
     /// The whole of `file` if it holds at most `maxBytes`.
     [[nodiscard]] static std::optional<std::string> readFile(const std::filesystem::path& file,

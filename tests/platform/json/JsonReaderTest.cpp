@@ -29,14 +29,16 @@ TEST(JsonReader, EveryFaultEndsInOneLineThatNamesItsPlaceAndQuotesNothing) {
     const FaultCase cases[] = {
         {"number out of range", "{\"a\": [1,\n  1e400]}", plain, Kind::OutOfRange,
          "number out of range at line 2, column 3"},
-        {"negative out of range", "[-1e400]", plain, Kind::OutOfRange, "number out of range at line 1, column 2"},
+        {"negative out of range", "[-1e400]", plain, Kind::OutOfRange,
+         "number out of range at line 1, column 2"},
         {"syntax error keeps the secret out", R"({"password": "hunter22" x})", plain, Kind::Syntax,
          "syntax error while parsing object - invalid literal; expected '}' at line 1, column 25"},
         {"bad literal", R"([secretword])", plain, Kind::Syntax, nullptr},
         {"truncated", R"({"a": [1, 2)", plain, Kind::Syntax, nullptr},
         {"trailing text", R"({} {})", plain, Kind::Syntax, nullptr},
         {"empty", "", plain, Kind::Syntax, nullptr},
-        {"one level too deep", "[[[[1]]]]", shallow, Kind::TooDeep, "nested deeper than 3 levels at line 1, column 4"},
+        {"one level too deep", "[[[[1]]]]", shallow, Kind::TooDeep,
+         "nested deeper than 3 levels at line 1, column 4"},
         {"deep objects", R"({"a":{"b":{"c":{"d":1}}}})", shallow, Kind::TooDeep,
          "nested deeper than 3 levels at line 1, column 16"},
         {"a hundred thousand deep", std::string(100000, '['), plain, Kind::TooDeep,
@@ -51,8 +53,9 @@ TEST(JsonReader, EveryFaultEndsInOneLineThatNamesItsPlaceAndQuotesNothing) {
         SCOPED_TRACE(c.name);
         for (bool ordered : {false, true}) {
             JsonReadError error;
-            const bool parsed = ordered ? JsonReader::parse<nlohmann::ordered_json>(c.text, c.limits, error).has_value()
-                                        : JsonReader::parse<nlohmann::json>(c.text, c.limits, error).has_value();
+            const bool parsed =
+                ordered ? JsonReader::parse<nlohmann::ordered_json>(c.text, c.limits, error).has_value()
+                        : JsonReader::parse<nlohmann::json>(c.text, c.limits, error).has_value();
             EXPECT_FALSE(parsed);
             EXPECT_EQ(error.kind, c.kind);
             if (c.message) {
@@ -96,8 +99,12 @@ TEST(JsonReader, ARepeatedKeyTakesTheLastValueInTheFirstPlaceUnlessRefused) {
         ASSERT_TRUE(sorted);
         EXPECT_EQ((*sorted)["k1"], "last");
         for (bool ordered2 : {false, true}) {
-            const bool ok = ordered2 ? JsonReader::parse<nlohmann::ordered_json>(text, JsonLimits{1 << 20, 8, true}, error).has_value()
-                                     : JsonReader::parse<nlohmann::json>(text, JsonLimits{1 << 20, 8, true}, error).has_value();
+            const bool ok =
+                ordered2
+                    ? JsonReader::parse<nlohmann::ordered_json>(text, JsonLimits{1 << 20, 8, true}, error)
+                          .has_value()
+                    : JsonReader::parse<nlohmann::json>(text, JsonLimits{1 << 20, 8, true}, error)
+                          .has_value();
             EXPECT_FALSE(ok);
             EXPECT_EQ(error.text(), "duplicate key \"k1\"");
         }
