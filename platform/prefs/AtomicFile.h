@@ -31,6 +31,11 @@ class AtomicFile {
     static bool write(const std::filesystem::path& file, const std::string& data, mode_t mode,
                       std::string& error);
 
+    /// Removes the temp files that saves of `file` killed before their rename left next to it (they
+    /// may hold old secrets in clear). A save still running in another process is left alone.
+    /// Returns how many went.
+    static int removeStaleTemps(const std::filesystem::path& file);
+
     /// Creates `dir` and its parents if needed; with `privateDir` the last folder is set to 0700.
     static bool ensureDir(const std::filesystem::path& dir, bool privateDir, std::string& error);
 };

@@ -28,7 +28,14 @@ void moveAside(const std::filesystem::path& file, std::string_view store, const 
 
 } // namespace
 
+void JsonFile::removeStaleTemps(const std::filesystem::path& file, std::string_view store) {
+    if (const int n = AtomicFile::removeStaleTemps(file); n > 0)
+        Log::info(std::string(store) + ": removed " + std::to_string(n) +
+                  " temp file(s) left by an unfinished save");
+}
+
 nlohmann::json JsonFile::loadObject(const std::filesystem::path& file, std::string_view store) {
+    removeStaleTemps(file, store);
     const AtomicFile::ReadResult read = AtomicFile::read(file);
     if (!read.exists) return nlohmann::json::object();
     if (!read.data) {
