@@ -1,5 +1,6 @@
 #include "platform/json/JsonReader.h"
 
+#include "platform/log/Log.h"
 #include "platform/prefs/AtomicFile.h"
 
 #include <nlohmann/json.hpp>
@@ -309,12 +310,16 @@ std::size_t JsonReader::nestingFault(std::string_view text, std::size_t maxDepth
 }
 
 std::string JsonReader::cut(std::string_view text, std::size_t maxBytes) {
-    if (text.size() <= maxBytes) return std::string(text);
-    std::size_t end = maxBytes;
-    // Back up to the start of a UTF-8 sequence.
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-        --end;
-    return std::string(text.substr(0, end)) + "...";
+    std::size_t end = text.size();
+    if (end > maxBytes) {
+        end = maxBytes;
+        // Back up to the start of a UTF-8 sequence.
+        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+            --end;
+    }
+    std::string out = Log::oneLine(text.substr(0, end));
+    if (end < text.size()) out += "...";
+    return out;
 }
 
 template <class J> std::string JsonReader::preview(const J& value, std::size_t maxBytes) {

@@ -47,7 +47,8 @@ class JsonReader {
     [[nodiscard]] static std::optional<std::string> readFile(const std::filesystem::path& file,
                                                              std::size_t maxBytes, JsonReadError& error);
 
-    /// At most `maxBytes` of `text` for a message, cut on a UTF-8 boundary and marked with "...".
+    /// At most `maxBytes` of `text` for a message, cut on a UTF-8 boundary and marked with "...";
+    /// control characters are written as escapes (`Log::oneLine`), so the message stays one line.
     [[nodiscard]] static std::string cut(std::string_view text, std::size_t maxBytes = 40);
 
     /// The JSON text of `value` for a message, cut like `cut`; a large value is not written whole.

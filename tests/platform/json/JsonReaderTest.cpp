@@ -136,6 +136,8 @@ TEST(JsonReader, MessagesGetAShortCutOfAValueNeverTheWholeOfIt) {
     EXPECT_EQ(JsonReader::cut(std::string(100, 'x'), 10), "xxxxxxxxxx...");
     // "é" is two bytes: a cut through it backs up to its start.
     EXPECT_EQ(JsonReader::cut("abcdefghi\xc3\xa9", 10), "abcdefghi...");
+    // A message stays one line whatever the text holds.
+    EXPECT_EQ(JsonReader::cut("a\nb\rc\td\x01\x7f"), "a\\nb\\rc d\\x01\\x7f");
 
     nlohmann::json big = nlohmann::json::array();
     for (int i = 0; i < 100000; ++i)
