@@ -102,9 +102,8 @@ engine::Sequence GamesConfig::serverChoice() {
             co_return;
         }
         if (!http_) {
-            auto& queue = engine::Application::current().mainThread();
-            http_ = std::make_unique<platform::HttpClient>(
-                [&queue](std::function<void()> fn) { queue.post(std::move(fn)); });
+            http_ =
+                std::make_unique<platform::HttpClient>(engine::Application::current().mainThread().poster());
         }
         choiceState_ = ChoiceState::Requesting;
         ++attempts_;

@@ -22,9 +22,7 @@ void SocketHandler::awake() {
     if (TransportFactory) {
         socket = TransportFactory();
     } else {
-        auto& queue = engine::Application::current().mainThread();
-        socket = std::make_unique<SocketIoTransport>(
-            [&queue](std::function<void()> fn) { queue.post(std::move(fn)); });
+        socket = std::make_unique<SocketIoTransport>(engine::Application::current().mainThread().poster());
     }
 }
 

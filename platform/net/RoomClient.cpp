@@ -2,6 +2,7 @@
 
 #include "platform/json/JsonReader.h"
 #include "platform/log/Log.h"
+#include "platform/net/PostGate.h"
 #include "platform/net/SocketIoClient.h"
 #include "platform/net/Url.h"
 
@@ -73,9 +74,11 @@ std::optional<RoomDisconnectCause> causeFromName(const std::string& name) {
 } // namespace
 
 RoomClient::RoomClient(PostFn post, std::shared_ptr<IoThread> io, RoomClientOptions options)
-    : post_(std::move(post)), io_(io ? std::move(io) : std::make_shared<IoThread>()), options_(options) {}
+    : gate_(std::make_shared<PostGate>(std::move(post))),
+      io_(io ? std::move(io) : std::make_shared<IoThread>()), options_(options) {}
 
 RoomClient::~RoomClient() {
+    gate_->close();
     alive_.reset();
     cancelTimer();
     socket_.reset();
@@ -324,7 +327,7 @@ void RoomClient::startConnection() {
     socketOptions.maxPacketBytes = options_.maxPacketBytes;
     // A fresh socket per connection: nothing of an earlier one (a late close, a retry) can reach
     // this one, and a destroyed socket delivers nothing more.
-    socket_ = std::make_unique<SocketIoClient>(post_, io_, socketOptions);
+    socket_ = std::make_unique<SocketIoClient>(PostGate::through(gate_), io_, socketOptions);
     socket_->on("open", [this](const Json&) { onOpen(); });
     socket_->on("error", [this](const Json&) { onSocketError(); });
     socket_->on("close", [this](const Json&) { onSocketClose(); });
@@ -373,8 +376,8 @@ void RoomClient::armTimer() {
     cancelTimer();
     const std::uint64_t generation = ++timerGeneration_;
     timer_ = io_->runAfter(options_.answerTimeout,
-                           [post = post_, alive = std::weak_ptr<int>(alive_), this, generation] {
-                               post([alive, this, generation] {
+                           [gate = gate_, alive = std::weak_ptr<int>(alive_), this, generation] {
+                               gate->post([alive, this, generation] {
                                    if (alive.lock()) onTimer(generation);
                                });
                            });
