@@ -8,7 +8,9 @@
 #include <boost/asio/steady_timer.hpp>
 
 #include <atomic>
+#include <condition_variable>
 #include <exception>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <unordered_map>
@@ -23,8 +25,17 @@ struct IoThread::Impl {
     std::unordered_map<TimerId, std::unique_ptr<asio::steady_timer>> timers; // I/O thread only
     std::atomic<TimerId> nextTimer{1};
     std::atomic<bool> stopped{false};
+    std::mutex doneMutex;
+    std::condition_variable doneSignal;
+    bool done = false; // run() returned: no work left, or stopped
     std::thread thread;
 };
+
+namespace {
+// How long the last owner waits for the work its clients left (closing sockets, cancelling
+// timers) to finish before cutting the rest short.
+constexpr std::chrono::seconds kDrainLimit{2};
+} // namespace
 
 IoThread::IoThread() : impl_(std::make_shared<Impl>()) {
     // The thread shares the state so that it can finish safely even when the last owner lets go
@@ -33,25 +44,36 @@ IoThread::IoThread() : impl_(std::make_shared<Impl>()) {
         for (;;) {
             try {
                 impl->context->run();
-                return;
+                break;
             } catch (const std::exception& e) {
                 // A throwing handler must not take the whole network layer down with it.
                 Log::error(std::string("I/O thread: unhandled exception: ") + e.what());
             }
         }
+        const std::lock_guard lock(impl->doneMutex);
+        impl->done = true;
+        impl->doneSignal.notify_all();
     });
 }
 
 IoThread::~IoThread() {
-    impl_->stopped = true;
+    // Without the guard the thread ends once the work the clients left behind is done: their
+    // destructors have posted the closing of their sockets and the cancelling of their timers.
     impl_->guard.reset();
-    impl_->context->stop();
     if (impl_->thread.get_id() == std::this_thread::get_id()) {
         // Only a client destroyed by code running on this very thread ends up here (the clients
         // keep their owning references on the owner's thread): the thread ends on its own.
+        impl_->stopped = true;
+        impl_->context->stop();
         impl_->thread.detach();
         return;
     }
+    {
+        std::unique_lock lock(impl_->doneMutex);
+        if (!impl_->doneSignal.wait_for(lock, kDrainLimit, [this] { return impl_->done; }))
+            impl_->context->stop(); // something keeps working (a connection nobody closed)
+    }
+    impl_->stopped = true;
     if (impl_->thread.joinable()) impl_->thread.join();
     // Work that never ran is destroyed here, while this object still stands: what it owns may
     // post or cancel on its way out, which `stopped` turns into nothing.

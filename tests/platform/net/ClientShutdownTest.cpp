@@ -69,7 +69,8 @@ TEST(ClientShutdown, NothingReachesTheOwnerOnceAClientIsDestroyed) {
         {"room client",
          [](int port, platform::PostFn post) {
              auto c = std::make_shared<platform::RoomClient>(std::move(post));
-             EXPECT_TRUE(c->setUrl("ws://127.0.0.1:" + std::to_string(port) + "/socket.io/?EIO=4&transport=websocket"));
+             EXPECT_TRUE(c->setUrl("ws://127.0.0.1:" + std::to_string(port) +
+                                   "/socket.io/?EIO=4&transport=websocket"));
              platform::RoomIdentity id;
              id.userId = "ann";
              EXPECT_TRUE(c->connect(id));

@@ -53,12 +53,14 @@ TEST(SocketIoClose, AStalledServerDoesNotKeepTheConnectionOpenWhileItIsClosed) {
     EXPECT_FALSE(run.client->isOpen());
     run.client->emit("req", Json{{"en", "MP"}});
     EXPECT_EQ(linesWith(run.log, "emit 'req' refused: the connection is not open"), 1) << run.log.text();
-    ASSERT_TRUE(run.queue.runUntil([&] { return run.events.count("close") == 1; }, 5000ms)) << run.events.names();
+    ASSERT_TRUE(run.queue.runUntil([&] { return run.events.count("close") == 1; }, 5000ms))
+        << run.events.names();
     EXPECT_EQ(run.events.last("close")["reason"], "closed by client");
 
     // Asking for a connection again gives the stalled close up and connects at once.
     run.client->connect();
-    ASSERT_TRUE(run.queue.runUntil([&] { return run.events.count("open") == 2; }, 5000ms)) << run.events.names();
+    ASSERT_TRUE(run.queue.runUntil([&] { return run.events.count("open") == 2; }, 5000ms))
+        << run.events.names();
     EXPECT_EQ(run.events.count("close"), 1) << "the old connection is reported closed once";
     EXPECT_EQ(run.events.count("error"), 0) << run.events.names();
     EXPECT_EQ(linesWith(run.log, "connection closed"), 1) << run.log.text();
@@ -78,7 +80,8 @@ TEST(SocketIoClose, TheLogNamesWhatReallyEndedTheConnectionOnce) {
         {"reset", false, "connection closed: connection lost: "},
         {"oversized", false, "connection closed: incoming message exceeds 65536 bytes"},
         {"resetonclose", true, "connection closed: closed by client (connection lost: "},
-        {"oversizedonclose", true, "connection closed: closed by client (incoming message exceeds 65536 bytes)"},
+        {"oversizedonclose", true,
+         "connection closed: closed by client (incoming message exceeds 65536 bytes)"},
         {"freezeonclose", true, "connection closed: closed by client (close handshake timed out)"},
     };
     for (const auto& c : cases) {
