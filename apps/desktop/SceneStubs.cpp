@@ -2,12 +2,12 @@
 
 #include "engine/assets/AssetRoot.h"
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/JsonFile.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/scene/Component.h"
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
 #include <map>
 #include <set>
 
@@ -56,10 +56,10 @@ std::vector<std::string> standInForUnknownComponents(const std::vector<std::file
         for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
              !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
             if (!it->is_regular_file() || it->path().extension() != ".json") continue;
-            std::ifstream in(it->path(), std::ios::binary);
-            // A file that does not parse is the loader's to report.
-            json j = json::parse(in, nullptr, false);
-            if (!j.is_discarded()) scan(j, false, types, ops);
+            // A file that does not parse (or nests past the loader's limit) is the loader's to report.
+            json j;
+            std::vector<std::string> ignored;
+            if (engine::readJsonFile(it->path().string(), j, ignored)) scan(j, false, types, ops);
         }
     }
     auto& reg = engine::ComponentRegistry::instance();
