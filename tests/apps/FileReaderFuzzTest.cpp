@@ -1,7 +1,7 @@
 // The readers of files from outside (scenario, scene, settings) fed mutations of real files.
-// Bounded and seeded, so it runs in every test pass; TABRIX_FUZZ_ITERATIONS (a multiplier) and
-// TABRIX_FUZZ_SEED make longer or different runs. Every mutated file ends in the reader's result
-// or its one-line refusal: no other exception, no crash, no line that grows with the input.
+// Bounded and seeded, so it runs in every test pass; TABRIX_FILE_FUZZ_ROUNDS multiplies the
+// iterations and TABRIX_FUZZ_SEED makes a different run. Every mutated file ends in the reader's
+// result or its one-line refusal: no other exception, no crash, no line that grows with the input.
 #include "apps/sim/ScenarioFile.h"
 #include "engine/app/Application.h"
 #include "engine/assets/AssetBundle.h"
@@ -39,7 +39,7 @@ void spit(const std::filesystem::path& file, const std::string& text) {
 }
 
 int iterations(int base) {
-    const char* scale = std::getenv("TABRIX_FUZZ_ITERATIONS");
+    const char* scale = std::getenv("TABRIX_FILE_FUZZ_ROUNDS");
     return scale ? base * std::max(1, std::atoi(scale)) : base;
 }
 
@@ -79,10 +79,33 @@ class Mutator {
 
     void edit(std::string& s) {
         static const char* const kPieces[] = {
-            "1e400",  "-1e400", "1e-400",  "18446744073709551616", "-9223372036854775809", "NaN",  "Infinity",
-            "0.1e1",  "-0",     "\"\\ud800\"", "\"\\u0000\"",      "\"\xff\xfe\"",         "null", "true",
-            "[]",     "{}",     "\"\"",    ",",                    ":",                    "\"",   "\\",
-            "[",      "]",      "{",       "}",                    "\"name\"",             "\"children\"",
+            "1e400",
+            "-1e400",
+            "1e-400",
+            "18446744073709551616",
+            "-9223372036854775809",
+            "NaN",
+            "Infinity",
+            "0.1e1",
+            "-0",
+            "\"\\ud800\"",
+            "\"\\u0000\"",
+            "\"\xff\xfe\"",
+            "null",
+            "true",
+            "[]",
+            "{}",
+            "\"\"",
+            ",",
+            ":",
+            "\"",
+            "\\",
+            "[",
+            "]",
+            "{",
+            "}",
+            "\"name\"",
+            "\"children\"",
         };
         if (s.empty()) {
             s = kPieces[pick(std::size(kPieces))];
@@ -106,11 +129,21 @@ class Mutator {
             break;
         case 4: // another number, at a limit or not
             if (const std::size_t n = numberAt(s); n != std::string::npos) {
-                static const char* const kNumbers[] = {"1e400", "-1e400", "1e-400", "18446744073709551616",
-                                                       "-9223372036854775809", "1e308", "0", "0.5", "1", "-1",
-                                                       "9.1", "-5.3"};
+                static const char* const kNumbers[] = {"1e400",
+                                                       "-1e400",
+                                                       "1e-400",
+                                                       "18446744073709551616",
+                                                       "-9223372036854775809",
+                                                       "1e308",
+                                                       "0",
+                                                       "0.5",
+                                                       "1",
+                                                       "-1",
+                                                       "9.1",
+                                                       "-5.3"};
                 std::size_t end = n;
-                while (end < s.size() && std::string_view("0123456789.eE+-").find(s[end]) != std::string::npos)
+                while (end < s.size() &&
+                       std::string_view("0123456789.eE+-").find(s[end]) != std::string::npos)
                     ++end;
                 s.replace(n, end - n, kNumbers[pick(std::size(kNumbers))]);
             }
@@ -207,10 +240,17 @@ TEST(FileReaderFuzz, MutatedSettingsFilesOpenAsTheirValuesOrEmpty) {
     {
         // The file as the store writes it after a login and a settings change.
         platform::SettingsStore store(file);
-        for (const auto& [k, v] : {std::pair{"ULT", "guest"}, {"ult", "guest"}, {"number", "9876543210"},
-                                   {"USERNAME", "Player42"}, {"EMAILID", "p@example.com"},
-                                   {"PHONE_NUMBER", "9876543210"}, {"CONTRY_CODE", "+91"}, {"SoundOn", "true"},
-                                   {"MusicOn", "false"}, {"VibrationOn", "true"}, {"APP_PAUSE", "T"}})
+        for (const auto& [k, v] : {std::pair{"ULT", "guest"},
+                                   {"ult", "guest"},
+                                   {"number", "9876543210"},
+                                   {"USERNAME", "Player42"},
+                                   {"EMAILID", "p@example.com"},
+                                   {"PHONE_NUMBER", "9876543210"},
+                                   {"CONTRY_CODE", "+91"},
+                                   {"SoundOn", "true"},
+                                   {"MusicOn", "false"},
+                                   {"VibrationOn", "true"},
+                                   {"APP_PAUSE", "T"}})
             store.setString(k, v);
         store.setInt("BGVolume", 1);
     }
