@@ -82,7 +82,9 @@ void LoadContext::resolvePending() {
 }
 
 void LoadContext::error(std::string message) {
-    shared_->errors.push_back(std::move(message));
+    // Components quote values from the file in their messages ("unknown slider direction ...");
+    // whatever they quote, a line stays one short line.
+    shared_->errors.push_back(platform::JsonReader::cut(message, 400));
 }
 
 } // namespace engine

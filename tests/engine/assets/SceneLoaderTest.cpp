@@ -212,6 +212,10 @@ TEST_F(SceneLoaderFixture, BadFilesFailWithErrorNamingFileObjectAndField) {
          R"({"objects": [{"name": "Root", "components": [{"type": ")" + std::string(1'000'000, 't') +
              R"("}]}]})",
          {"unknown component type \"tttttttttttttttttttttttttttttttttttttttt...\""}},
+        {"huge reference",
+         R"({"objects": [{"name": "Root", "components": [{"type": "Probe", "target": "Root/)" +
+             std::string(1'000'000, 'n') + R"("}]}]})",
+         {"field \"target\": no object at \"Root/nnnnnnnn"}},
         {"huge preset value",
          R"({"objects": [{"name": "Root", "components": [{"type": "Probe", "preset": [)" + manyOnes(100000) +
              R"(]}]}]})",
@@ -231,7 +235,7 @@ TEST_F(SceneLoaderFixture, BadFilesFailWithErrorNamingFileObjectAndField) {
         EXPECT_NE(line.find("scenes/Main.json"), std::string::npos) << line;
         for (const char* e : c.expect)
             EXPECT_NE(line.find(e), std::string::npos) << line.substr(0, 400) << "\n  wanted: " << e;
-        EXPECT_LT(line.size(), 400u);
+        EXPECT_LT(line.size(), 500u);
         EXPECT_TRUE(assettest::hookLog().empty()) << "no hook of the discarded objects ran";
     }
 }
