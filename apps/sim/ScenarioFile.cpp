@@ -1,17 +1,24 @@
 #include "ScenarioFile.h"
 
+#include "platform/json/JsonReader.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cmath>
-#include <fstream>
 #include <set>
 #include <sstream>
 
 namespace sim {
 
 using nlohmann::json;
+using platform::JsonReader;
 
 namespace {
+
+// A scenario is a few shots; the largest sensible one (a long practice game) is well under this.
+// Two equal keys are refused: nlohmann would keep the last without a word, and a file with both
+// is ambiguous.
+const platform::JsonLimits kLimits{8 * 1024 * 1024, 32, true};
 
 [[noreturn]] void fail(const std::string& where, const std::string& what) {
     throw ScenarioError{where.empty() ? what : where + ": " + what};
@@ -27,8 +34,7 @@ std::string typeName(const json& v) {
 }
 
 std::string shortText(const json& v) {
-    std::string s = v.dump();
-    return s.size() > 40 ? s.substr(0, 37) + "..." : s;
+    return JsonReader::preview(v, 40);
 }
 
 std::string fmt(double d) {
@@ -64,7 +70,7 @@ void onlyKeys(const json& obj, const std::string& where, std::initializer_list<c
         bool known = false;
         for (const char* a : allowed)
             known = known || key == a;
-        if (!known) fail(where, "unknown key \"" + key + "\"");
+        if (!known) fail(where, "unknown key \"" + JsonReader::cut(key) + "\"");
     }
 }
 
@@ -72,7 +78,7 @@ std::string ballName(const json& v, GameKind game, const std::string& where) {
     if (!v.is_string()) fail(where, "expected a ball name, got " + typeName(v));
     const std::string name = v.get<std::string>();
     if (!isObjectBallOf(game, name))
-        fail(where, "unknown ball \"" + name + "\" (" +
+        fail(where, "unknown ball \"" + JsonReader::cut(name) + "\" (" +
                         (game == GameKind::NineBall ? "nine-ball plays \"1\" to \"9\""
                                                     : "eight-ball plays \"1\" to \"15\"") +
                         ")");
@@ -99,33 +105,16 @@ ScenarioShot shotOf(const json& s, const std::string& where) {
     return shot;
 }
 
-// nlohmann keeps the last of two equal keys without a word; a file with both is ambiguous.
 json parseStrict(const std::string& text) {
-    std::vector<std::set<std::string>> keys;
-    auto cb = [&](int /*depth*/, json::parse_event_t ev, json& parsed) {
-        if (ev == json::parse_event_t::object_start) keys.emplace_back();
-        if (ev == json::parse_event_t::object_end && !keys.empty()) keys.pop_back();
-        if (ev == json::parse_event_t::key && !keys.empty()) {
-            const std::string k = parsed.get<std::string>();
-            if (!keys.back().insert(k).second) fail("", "duplicate key \"" + k + "\"");
-        }
-        return true;
-    };
-    try {
-        return json::parse(text, cb);
-    } catch (const json::parse_error& e) {
-        // Line and column are easier to find than a byte offset.
-        std::size_t line = 1, col = 1;
-        for (std::size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                col = 1;
-            } else {
-                ++col;
-            }
-        }
-        fail("", "not valid JSON (line " + std::to_string(line) + ", column " + std::to_string(col) + ")");
+    platform::JsonReadError error;
+    auto root = JsonReader::parse<json>(text, kLimits, error);
+    if (!root) {
+        if (error.kind == platform::JsonReadError::Kind::Syntax)
+            fail("", "not valid JSON (line " + std::to_string(error.line) + ", column " +
+                         std::to_string(error.column) + ")");
+        fail("", error.text());
     }
+    return std::move(*root);
 }
 
 } // namespace
@@ -215,12 +204,15 @@ Scenario parseScenario(const std::string& text) {
 }
 
 Scenario loadScenario(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw ScenarioError{path + ": cannot be read"};
-    std::stringstream s;
-    s << in.rdbuf();
+    platform::JsonReadError error;
+    const auto text = JsonReader::readFile(path, kLimits.maxBytes, error);
+    if (!text) {
+        throw ScenarioError{
+            path + ": " +
+            (error.kind == platform::JsonReadError::Kind::Unreadable ? "cannot be read" : error.text())};
+    }
     try {
-        return parseScenario(s.str());
+        return parseScenario(*text);
     } catch (const ScenarioError& e) {
         throw ScenarioError{path + ": " + e.message};
     }

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -8,28 +9,54 @@ namespace engine {
 /// Work posted from I/O threads, run on the main thread once per frame.
 class MainThreadQueue {
   public:
-    void post(std::function<void()> fn) {
-        std::lock_guard lock(mutex_);
-        pending_.push_back(std::move(fn));
+    using Poster = std::function<void(std::function<void()>)>;
+
+    MainThreadQueue() = default;
+    MainThreadQueue(const MainThreadQueue&) = delete;
+    MainThreadQueue& operator=(const MainThreadQueue&) = delete;
+    /// Work still waiting is dropped; a poster that outlives the queue drops what it is given.
+    ~MainThreadQueue() {
+        std::vector<std::function<void()>> dropped;
+        const std::lock_guard lock(state_->mutex);
+        state_->closed = true;
+        dropped.swap(state_->pending);
     }
+
+    void post(std::function<void()> fn) { state_->post(std::move(fn)); }
+
+    /// A thread-safe poster into this queue for network clients. Unlike a reference to the queue it
+    /// may be called after the queue is gone (the work is dropped).
+    [[nodiscard]] Poster poster() const {
+        return [state = state_](std::function<void()> fn) { state->post(std::move(fn)); };
+    }
+
     /// Runs everything posted so far; work posted while draining waits for the next drain.
     void drain() {
         std::vector<std::function<void()>> batch;
         {
-            std::lock_guard lock(mutex_);
-            batch.swap(pending_);
+            const std::lock_guard lock(state_->mutex);
+            batch.swap(state_->pending);
         }
         for (auto& fn : batch)
             fn();
     }
     [[nodiscard]] bool empty() const {
-        std::lock_guard lock(mutex_);
-        return pending_.empty();
+        const std::lock_guard lock(state_->mutex);
+        return state_->pending.empty();
     }
 
   private:
-    mutable std::mutex mutex_;
-    std::vector<std::function<void()>> pending_;
+    struct State {
+        std::mutex mutex;
+        std::vector<std::function<void()>> pending;
+        bool closed = false;
+
+        void post(std::function<void()> fn) {
+            const std::lock_guard lock(mutex);
+            if (!closed) pending.push_back(std::move(fn));
+        }
+    };
+    std::shared_ptr<State> state_ = std::make_shared<State>();
 };
 
 } // namespace engine

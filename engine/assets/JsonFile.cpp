@@ -1,27 +1,30 @@
 #include "engine/assets/JsonFile.h"
 
-#include <fstream>
-#include <sstream>
+#include "platform/json/JsonReader.h"
 
 namespace engine {
 
+namespace {
+// The largest scene is a few hundred KiB and nests under 20 deep; these leave room for authoring
+// while keeping a broken or hostile file from exhausting memory or the builder's stack.
+const platform::JsonLimits kAssetLimits{32 * 1024 * 1024, 128};
+} // namespace
+
 bool readJsonFile(const std::string& file, nlohmann::json& out, std::vector<std::string>& errors) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        errors.push_back(file + ": cannot open the file");
+    platform::JsonReadError error;
+    const auto text = platform::JsonReader::readFile(file, kAssetLimits.maxBytes, error);
+    if (!text) {
+        errors.push_back(file + (error.kind == platform::JsonReadError::Kind::Unreadable
+                                     ? std::string(": cannot open the file")
+                                     : ": " + error.text()));
         return false;
     }
-    std::stringstream buf;
-    buf << in.rdbuf();
-    try {
-        out = nlohmann::json::parse(buf.str());
-    } catch (const nlohmann::json::parse_error& e) {
-        // e.what() reads "[json.exception.parse_error.101] parse error at line 3, column 7: ...".
-        std::string msg = e.what();
-        auto at = msg.find("] ");
-        errors.push_back(file + ": invalid JSON: " + (at == std::string::npos ? msg : msg.substr(at + 2)));
+    auto parsed = platform::JsonReader::parse<nlohmann::json>(*text, kAssetLimits, error);
+    if (!parsed) {
+        errors.push_back(file + ": invalid JSON: " + error.text());
         return false;
     }
+    out = std::move(*parsed);
     return true;
 }
 

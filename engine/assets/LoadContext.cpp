@@ -3,6 +3,7 @@
 #include "engine/assets/FieldReader.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "platform/json/JsonReader.h"
 
 #include <exception>
 
@@ -54,10 +55,12 @@ GameObject* LoadContext::resolve(std::string_view path, const GameObject& from) 
 }
 
 std::string LoadContext::where(const std::string& objectPath, const std::string& field) const {
+    // Names come from the file: a huge one is shown by its start.
+    using platform::JsonReader;
     std::string s = file_;
-    if (!objectPath.empty()) s += ": object \"" + objectPath + "\"";
-    if (!component_.empty()) s += ": component \"" + component_ + "\"";
-    if (!field.empty()) s += ": field \"" + field + "\"";
+    if (!objectPath.empty()) s += ": object \"" + JsonReader::cut(objectPath, 160) + "\"";
+    if (!component_.empty()) s += ": component \"" + JsonReader::cut(component_, 80) + "\"";
+    if (!field.empty()) s += ": field \"" + JsonReader::cut(field, 80) + "\"";
     return s;
 }
 
@@ -79,7 +82,9 @@ void LoadContext::resolvePending() {
 }
 
 void LoadContext::error(std::string message) {
-    shared_->errors.push_back(std::move(message));
+    // Components quote values from the file in their messages ("unknown slider direction ...");
+    // whatever they quote, a line stays one short line.
+    shared_->errors.push_back(platform::JsonReader::cut(message, 400));
 }
 
 } // namespace engine

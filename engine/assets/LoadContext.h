@@ -53,6 +53,7 @@ class LoadContext {
     /// Template nesting depth (guards against a template that contains itself).
     [[nodiscard]] int depth() const { return depth_; }
 
+    /// Records an error line, cut to 400 bytes of one line whatever it quotes.
     void error(std::string message);
     [[nodiscard]] bool ok() const { return shared_->errors.empty(); }
     [[nodiscard]] const std::vector<std::string>& errors() const { return shared_->errors; }

@@ -8,6 +8,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "platform/json/JsonReader.h"
 
 #include <array>
 #include <exception>
@@ -45,7 +46,8 @@ GameObject* ObjectBuilder::build(const json& node, GameObject* parent, Scene* sc
         for (auto k : kObjectKeys)
             known = known || key == k;
         if (!known) {
-            ctx_.error(ctx_.where(childWhere(parent, where), key) + ": unknown object field");
+            ctx_.error(ctx_.where(childWhere(parent, where), platform::JsonReader::cut(key)) +
+                       ": unknown object field");
             return nullptr;
         }
     }
@@ -97,7 +99,8 @@ GameObject* ObjectBuilder::buildInstance(const json& node, GameObject* parent, S
         tpl = Resources::loadTemplate(name);
     if (!tpl) {
         ctx_.error(ctx_.where(at, key) + ": unknown " +
-                   (fromBundle ? "template \"" : "resource template \"") + name + "\"");
+                   (fromBundle ? "template \"" : "resource template \"") + platform::JsonReader::cut(name) +
+                   "\"");
         return nullptr;
     }
     if (ctx_.depth() >= kMaxTemplateDepth) {
@@ -170,7 +173,8 @@ void ObjectBuilder::addComponent(const json& entry, GameObject& obj, std::size_t
     const std::string type = t->get<std::string>();
     auto comp = ComponentRegistry::instance().create(type);
     if (!comp) {
-        ctx_.error(ctx_.where(obj.path(), at) + ": unknown component type \"" + type + "\"");
+        ctx_.error(ctx_.where(obj.path(), at) + ": unknown component type \"" +
+                   platform::JsonReader::cut(type) + "\"");
         return;
     }
     // The component sees its own fields only: "type" and "preset" belong to the loader. A preset
@@ -181,7 +185,8 @@ void ObjectBuilder::addComponent(const json& entry, GameObject& obj, std::size_t
         const json* preset =
             p->is_string() && ctx_.bundle() ? ctx_.bundle()->preset(p->get<std::string>()) : nullptr;
         if (!preset) {
-            ctx_.error(ctx_.where(obj.path(), at + ".preset") + ": unknown preset " + p->dump());
+            ctx_.error(ctx_.where(obj.path(), at + ".preset") + ": unknown preset " +
+                       platform::JsonReader::preview(*p));
             return;
         }
         fields = *preset;

@@ -221,9 +221,7 @@ engine::Sequence GS::pictureLoad(std::string url, std::string source, std::strin
         co_return;
     }
     if (!http_) {
-        auto& queue = engine::Application::current().mainThread();
-        http_ = std::make_unique<platform::HttpClient>(
-            [&queue](std::function<void()> fn) { queue.post(std::move(fn)); });
+        http_ = std::make_unique<platform::HttpClient>(engine::Application::current().mainThread().poster());
     }
     // A failing server is asked again after a pause that doubles, a few times, then left alone.
     // Locals and the awaited condition live outside the loop: g++ 12 can destroy a loop's

@@ -8,10 +8,10 @@
 #include "game/core/FloatText.h"
 #include "game/core/JsonRead.h"
 #include "platform/device/DeviceInfo.h"
+#include "platform/json/JsonReader.h"
 #include "platform/log/Log.h"
 #include "platform/log/Redact.h"
 #include "platform/net/HttpClient.h"
-#include "platform/net/SocketIoPacket.h"
 
 #include <algorithm>
 
@@ -93,9 +93,8 @@ engine::Sequence GamesConfig::serverChoice() {
             co_return;
         }
         if (!http_) {
-            auto& queue = engine::Application::current().mainThread();
-            http_ = std::make_unique<platform::HttpClient>(
-                [&queue](std::function<void()> fn) { queue.post(std::move(fn)); });
+            http_ =
+                std::make_unique<platform::HttpClient>(engine::Application::current().mainThread().poster());
         }
         choiceState_ = ChoiceState::Requesting;
         ++attempts_;
@@ -114,11 +113,17 @@ engine::Sequence GamesConfig::serverChoice() {
         }
         break;
     }
-    if (platform::jsonDepthWithin((*result)->body, kMaxAnswerDepth))
-        answer = Json::parse((*result)->body, nullptr, false);
+    platform::JsonReadError readError;
+    answer = platform::JsonReader::parse<Json>(
+                 (*result)->body, platform::JsonLimits{(*result)->body.size(), kMaxAnswerDepth}, readError)
+                 .value_or(Json());
     result->reset();
     if (!answer.is_object()) {
-        platform::Log::error("server choice: the answer is not a JSON object; no decision");
+        platform::Log::error("server choice: the answer is not a JSON object" +
+                             (readError.kind == platform::JsonReadError::Kind::None
+                                  ? std::string()
+                                  : " (" + readError.text() + ")") +
+                             "; no decision");
         choiceState_ = ChoiceState::Failed;
         co_return;
     }

@@ -22,9 +22,7 @@ void NetworkCheck::IsOurServerConnected(std::function<void(bool)> isConnected) {
         return;
     }
     if (!http_) {
-        auto& queue = engine::Application::current().mainThread();
-        http_ = std::make_unique<platform::HttpClient>(
-            [&queue](std::function<void()> fn) { queue.post(std::move(fn)); });
+        http_ = std::make_unique<platform::HttpClient>(engine::Application::current().mainThread().poster());
     }
     http_->get(url, [cb = std::move(isConnected)](platform::HttpResponse r) {
         if (cb) cb(!r.error);

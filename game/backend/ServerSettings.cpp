@@ -1,6 +1,7 @@
 #include "game/backend/ServerSettings.h"
 
 #include "game/core/Json.h"
+#include "platform/json/JsonReader.h"
 #include "platform/log/Log.h"
 #include "platform/net/Url.h"
 
@@ -50,18 +51,19 @@ bool ServerSettings::isAcceptedRoomUrl(ServerType type, const std::string& url) 
 
 ServerSettings ServerSettings::load(const std::filesystem::path& file) {
     ServerSettings s;
-    std::ifstream in(file);
-    if (!in) {
+    platform::JsonReadError error;
+    const Json root = platform::JsonReader::parseFile<Json>(file, platform::JsonLimits{64 * 1024, 16}, error)
+                          .value_or(Json());
+    if (error.kind == platform::JsonReadError::Kind::Unreadable) {
         platform::Log::error("server settings: cannot read " + file.string() +
                              "; using the built-in Local tier");
         return s;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    Json root = Json::parse(text.str(), nullptr, false);
     if (!root.is_object()) {
-        platform::Log::error("server settings: " + file.string() +
-                             " is not a JSON object; using the built-in Local tier");
+        platform::Log::error(
+            "server settings: " + file.string() + " is not a JSON object" +
+            (error.kind == platform::JsonReadError::Kind::None ? std::string() : " (" + error.text() + ")") +
+            "; using the built-in Local tier");
         return s;
     }
     const std::string type = stringField(root, "serverType", "Local");
@@ -71,12 +73,15 @@ ServerSettings ServerSettings::load(const std::filesystem::path& file) {
             s.serverType = static_cast<ServerType>(i);
             known = true;
         }
-    if (!known) platform::Log::error("server settings: unknown serverType \"" + type + "\"; using Local");
+    if (!known)
+        platform::Log::error("server settings: unknown serverType \"" + platform::JsonReader::cut(type) +
+                             "\"; using Local");
     const std::string conn = stringField(root, "connectionType", "ChooseServer");
     if (conn == "WebSocket")
         s.connectionType = ConnectionType::WebSocket;
     else if (conn != "ChooseServer")
-        platform::Log::error("server settings: unknown connectionType \"" + conn + "\"; using ChooseServer");
+        platform::Log::error("server settings: unknown connectionType \"" + platform::JsonReader::cut(conn) +
+                             "\"; using ChooseServer");
 
     auto tiers = root.find("tiers");
     if (tiers != root.end() && tiers->is_object()) {

@@ -75,6 +75,8 @@ Json SocketEventManager::Registration(const std::string& firstName, const std::s
 }
 
 Json SocketEventManager::TavioLogin(const std::string& username, const std::string& password) const {
+    // The account password of the record: the login reply keeps it in the credential store.
+    if (GS::Inst) GS::Inst->_userData.PassWord = password;
     Json d = Json::object();
     d["username"] = username;
     d["password"] = password;

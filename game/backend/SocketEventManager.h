@@ -16,6 +16,7 @@ class SocketEventManager : public engine::Singleton<SocketEventManager> {
     [[nodiscard]] Json Registration(const std::string& firstName, const std::string& lastName,
                                     const std::string& emailId, const std::string& mobileNumber,
                                     const std::string& passWord, const std::string& ult) const;
+    /// Also sets the record's password, which the login reply then keeps (protected storage).
     [[nodiscard]] Json TavioLogin(const std::string& username, const std::string& password) const;
     [[nodiscard]] Json SendLogin(const std::string& name, const std::string& profileUrl,
                                  const std::string& phoneNumber, const std::string& contryCode) const;

@@ -7,9 +7,9 @@
 #include "game/core/JsonRead.h"
 #include "game/lobby/ErrorPopUp.h"
 #include "game/rules/GamePlayController.h"
+#include "platform/json/JsonReader.h"
 #include "platform/log/Log.h"
 #include "platform/log/Redact.h"
-#include "platform/net/SocketIoPacket.h"
 
 namespace game {
 
@@ -21,9 +21,7 @@ void SocketHandler::onAwake() {
     if (TransportFactory) {
         socket = TransportFactory();
     } else {
-        auto& queue = engine::Application::current().mainThread();
-        socket = std::make_unique<SocketIoTransport>(
-            [&queue](std::function<void()> fn) { queue.post(std::move(fn)); });
+        socket = std::make_unique<SocketIoTransport>(engine::Application::current().mainThread().poster());
     }
 }
 
@@ -128,12 +126,15 @@ std::optional<Json> SocketHandler::DecodeResponse(const Json& payload) {
     if (payload.is_string()) {
         // Some servers send the reply as JSON text: decode it once, escapes and all.
         const auto& text = payload.get_ref<const std::string&>();
-        if (!platform::jsonDepthWithin(text, kMaxResponseDepth)) {
-            platform::Log::error("res: reply text nested too deeply; dropped");
+        platform::JsonReadError error;
+        // The text came inside a packet, which the transport has capped in size.
+        auto parsed = platform::JsonReader::parse<Json>(
+            text, platform::JsonLimits{text.size(), kMaxResponseDepth}, error);
+        if (!parsed) {
+            platform::Log::error("res: reply text: " + error.text() + "; dropped");
             return std::nullopt;
         }
-        Json parsed = Json::parse(text, nullptr, false);
-        if (parsed.is_object()) return parsed;
+        if (parsed->is_object()) return std::move(*parsed);
         platform::Log::error("res: reply text is not a JSON object; dropped");
         return std::nullopt;
     }

@@ -39,8 +39,10 @@ std::string timestamp() {
     return out;
 }
 
+} // namespace
+
 // One entry is one line: newlines and other control bytes from outside text are shown escaped.
-std::string escapeControls(std::string_view text) {
+std::string Log::oneLine(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (char c : text) {
@@ -62,8 +64,6 @@ std::string escapeControls(std::string_view text) {
     return out;
 }
 
-} // namespace
-
 void Log::info(std::string_view message) {
     write(LogLevel::Info, message);
 }
@@ -74,7 +74,7 @@ void Log::error(std::string_view message) {
 
 std::string Log::formatLine(LogLevel level, std::string_view message) {
     return timestamp() + (level == LogLevel::Error ? " ERROR " : " INFO  ") +
-           escapeControls(maskSecretPairs(message));
+           oneLine(maskSecretPairs(message));
 }
 
 void Log::write(LogLevel level, std::string_view message) {

@@ -37,6 +37,9 @@ class Log {
 
     /// The line as it would be written: "YYYY-MM-DD HH:MM:SS.mmm LEVEL message", masked and escaped.
     static std::string formatLine(LogLevel level, std::string_view message);
+    /// `text` with newlines and other control bytes shown escaped ("\n", "\x01"; a tab becomes a
+    /// space), so that text from outside cannot break a line in two.
+    static std::string oneLine(std::string_view text);
 };
 
 } // namespace platform

@@ -1,7 +1,10 @@
 #include "platform/log/Redact.h"
 
+#include "platform/json/JsonReader.h"
+
 #include <algorithm>
 #include <cctype>
+#include <limits>
 #include <utility>
 
 namespace platform {
@@ -122,10 +125,13 @@ std::string maskSecretPairs(std::string_view text) {
 }
 
 std::string redactText(std::string_view text) {
-    // ordered_json keeps the field order of the original text in the log line.
-    auto parsed = nlohmann::ordered_json::parse(text.begin(), text.end(), nullptr, false);
-    if (parsed.is_discarded()) return maskSecretPairs(text);
-    return redactDump(std::move(parsed));
+    // ordered_json keeps the field order of the original text in the log line. No depth limit:
+    // redactDump cuts deep values itself, and shows where.
+    JsonReadError error;
+    auto parsed = JsonReader::parse<nlohmann::ordered_json>(
+        text, JsonLimits{text.size(), std::numeric_limits<std::size_t>::max()}, error);
+    if (!parsed) return maskSecretPairs(text);
+    return redactDump(std::move(*parsed));
 }
 
 std::string stripQuery(std::string_view url) {

@@ -1,6 +1,7 @@
 #include "platform/net/HttpClient.h"
 
 #include "platform/net/IoThread.h"
+#include "platform/net/PostGate.h"
 #include "platform/net/Url.h"
 #include "platform/net/detail/IoThreadAccess.h"
 
@@ -24,8 +25,8 @@ class HttpSession;
 } // namespace
 
 struct detail::HttpClientState {
-    std::shared_ptr<IoThread> io;
-    PostFn post;
+    std::shared_ptr<IoThread> io; // borrowed: the client object owns it
+    std::shared_ptr<PostGate> gate;
     HttpOptions options;
     bool alive = true;                                                    // owner thread only
     std::unordered_map<std::uint64_t, std::weak_ptr<HttpSession>> active; // I/O thread only
@@ -33,7 +34,7 @@ struct detail::HttpClientState {
 
     void deliver(std::shared_ptr<detail::HttpClientState> self, const HttpClient::Callback& done,
                  HttpResponse response) {
-        post([self = std::move(self), done, response = std::move(response)]() mutable {
+        gate->post([self = std::move(self), done, response = std::move(response)]() mutable {
             if (self->alive && done) done(std::move(response));
         });
     }
@@ -186,13 +187,15 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
 } // namespace
 
 HttpClient::HttpClient(PostFn post, std::shared_ptr<IoThread> io, HttpOptions options)
-    : impl_(std::make_shared<detail::HttpClientState>()) {
-    impl_->io = io ? std::move(io) : std::make_shared<IoThread>();
-    impl_->post = std::move(post);
+    : io_(io ? std::move(io) : std::make_shared<IoThread>()),
+      impl_(std::make_shared<detail::HttpClientState>()) {
+    impl_->io = detail::IoThreadAccess::borrow(*io_);
+    impl_->gate = std::make_shared<PostGate>(std::move(post));
     impl_->options = options;
 }
 
 HttpClient::~HttpClient() {
+    impl_->gate->close();
     impl_->alive = false;
     impl_->io->post([impl = impl_] {
         auto active = impl->active; // abort() edits the map

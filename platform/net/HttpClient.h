@@ -59,6 +59,7 @@ class HttpClient {
     void send(HttpRequest request, Callback done);
 
   private:
+    std::shared_ptr<IoThread> io_; // owned here only, so it is let go of on the owner's thread
     std::shared_ptr<detail::HttpClientState> impl_;
 };
 

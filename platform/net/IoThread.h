@@ -13,6 +13,10 @@ struct IoThreadAccess;
 
 /// One background thread running the asynchronous network I/O. Clients share one (the app
 /// creates it) or make their own. Work posted here runs on that thread, in posting order.
+/// The last owner lets go on its own thread: the destructor lets the thread finish the work the
+/// clients left (closing their sockets; cut short after 2 s), joins it, then destroys what never
+/// ran (posting from there does nothing). A client's state on the I/O thread only borrows the
+/// thread, so it never ends up letting go of it from inside a handler.
 class IoThread {
   public:
     using TimerId = std::uint64_t;

@@ -1,6 +1,8 @@
 #include "platform/net/RoomClient.h"
 
+#include "platform/json/JsonReader.h"
 #include "platform/log/Log.h"
+#include "platform/net/PostGate.h"
 #include "platform/net/SocketIoClient.h"
 #include "platform/net/Url.h"
 
@@ -72,9 +74,11 @@ std::optional<RoomDisconnectCause> causeFromName(const std::string& name) {
 } // namespace
 
 RoomClient::RoomClient(PostFn post, std::shared_ptr<IoThread> io, RoomClientOptions options)
-    : post_(std::move(post)), io_(io ? std::move(io) : std::make_shared<IoThread>()), options_(options) {}
+    : gate_(std::make_shared<PostGate>(std::move(post))),
+      io_(io ? std::move(io) : std::make_shared<IoThread>()), options_(options) {}
 
 RoomClient::~RoomClient() {
+    gate_->close();
     alive_.reset();
     cancelTimer();
     socket_.reset();
@@ -323,7 +327,7 @@ void RoomClient::startConnection() {
     socketOptions.maxPacketBytes = options_.maxPacketBytes;
     // A fresh socket per connection: nothing of an earlier one (a late close, a retry) can reach
     // this one, and a destroyed socket delivers nothing more.
-    socket_ = std::make_unique<SocketIoClient>(post_, io_, socketOptions);
+    socket_ = std::make_unique<SocketIoClient>(PostGate::through(gate_), io_, socketOptions);
     socket_->on("open", [this](const Json&) { onOpen(); });
     socket_->on("error", [this](const Json&) { onSocketError(); });
     socket_->on("close", [this](const Json&) { onSocketClose(); });
@@ -372,8 +376,8 @@ void RoomClient::armTimer() {
     cancelTimer();
     const std::uint64_t generation = ++timerGeneration_;
     timer_ = io_->runAfter(options_.answerTimeout,
-                           [post = post_, alive = std::weak_ptr<int>(alive_), this, generation] {
-                               post([alive, this, generation] {
+                           [gate = gate_, alive = std::weak_ptr<int>(alive_), this, generation] {
+                               gate->post([alive, this, generation] {
                                    if (alive.lock()) onTimer(generation);
                                });
                            });
@@ -421,7 +425,10 @@ void RoomClient::onCallback(const Json& message) {
         return;
     }
     const std::string& cb = cbField->get_ref<const std::string&>();
-    auto unexpected = [&cb](const char* why) { Log::error("room: \"" + cb + "\" ignored: " + why); };
+    // Names and texts from the service reach log lines by their start only.
+    auto unexpected = [&cb](const char* why) {
+        Log::error("room: \"" + JsonReader::cut(cb) + "\" ignored: " + why);
+    };
 
     if (cb == "connected") {
         if (phase_ != Phase::Greeting) return unexpected("not expected now");
@@ -446,7 +453,8 @@ void RoomClient::onCallback(const Json& message) {
         const Json* op = stringField(message, "op");
         const Json* text = stringField(message, "message");
         if (!op || !text) return unexpected("needs text \"op\" and \"message\"");
-        Log::error("room: the service refused '" + op->get<std::string>() + "': " + text->get<std::string>());
+        Log::error("room: the service refused '" + JsonReader::cut(op->get_ref<const std::string&>()) +
+                   "': " + JsonReader::cut(text->get_ref<const std::string&>(), 200));
         const std::string& name = op->get_ref<const std::string&>();
         if (name == "connect" && phase_ == Phase::Greeting) {
             // A refused greeting leaves a connection that can do nothing: end it now, not at the timeout.
@@ -470,7 +478,7 @@ void RoomClient::onCallback(const Json& message) {
     } else if (cb == "joinRandomFailed" || cb == "createRoomFailed" || cb == "rejoinFailed") {
         const Json* text = stringField(message, "message");
         if (!text) return unexpected("needs a text \"message\"");
-        Log::info("room: " + cb + ": " + text->get<std::string>());
+        Log::info("room: " + cb + ": " + JsonReader::cut(text->get_ref<const std::string&>(), 200));
         if (!listener_) return;
         if (cb == "joinRandomFailed")
             listener_->joinRandomFailed(text->get<std::string>());
@@ -503,7 +511,7 @@ void RoomClient::handleRoom(const std::string& cb, const Json& message, bool cre
     std::string why = "no \"room\"";
     std::optional<RoomInfo> room = it != message.end() ? RoomInfo::fromJson(*it, why) : std::nullopt;
     if (!room) {
-        Log::error("room: \"" + cb + "\" ignored: " + why);
+        Log::error("room: \"" + JsonReader::cut(cb) + "\" ignored: " + why);
         return;
     }
     if (created) {

@@ -20,6 +20,7 @@
 
 namespace platform {
 
+class PostGate;
 class SocketIoClient;
 
 /// Who connects to the room service. `authParams` values are secrets: never logged.
@@ -130,7 +131,7 @@ class RoomClient {
     void handlePlayerReturned(const Json& message);
     void handleEvent(const Json& message);
 
-    PostFn post_;
+    std::shared_ptr<PostGate> gate_; // closed first on destruction: nothing reaches the owner after
     std::shared_ptr<IoThread> io_;
     RoomClientOptions options_;
     std::unique_ptr<SocketIoClient> socket_;

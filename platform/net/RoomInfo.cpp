@@ -1,5 +1,7 @@
 #include "platform/net/RoomInfo.h"
 
+#include "platform/json/JsonReader.h"
+
 #include <limits>
 #include <set>
 
@@ -75,10 +77,10 @@ std::optional<RoomInfo> RoomInfo::fromJson(const Json& json, std::string& error)
         if (!entry.is_array() || entry.size() != 2 || !entry[0].is_string())
             return refuse("a property is not [key, typed]");
         const auto& key = entry[0].get_ref<const std::string&>();
-        if (!keys.insert(key).second) return refuse("property \"" + key + "\" given twice");
+        if (!keys.insert(key).second) return refuse("property \"" + JsonReader::cut(key) + "\" given twice");
         std::string why;
         auto value = RoomValue::fromJson(entry[1], why);
-        if (!value) return refuse("property \"" + key + "\": " + why);
+        if (!value) return refuse("property \"" + JsonReader::cut(key) + "\": " + why);
         room.props.emplace_back(key, std::move(*value));
     }
 

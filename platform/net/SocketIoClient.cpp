@@ -1,10 +1,13 @@
 #include "platform/net/SocketIoClient.h"
 
+#include "platform/json/JsonReader.h"
 #include "platform/log/Log.h"
 #include "platform/net/IoThread.h"
+#include "platform/net/PostGate.h"
 #include "platform/net/SocketIoPacket.h"
 #include "platform/net/Url.h"
 #include "platform/net/WebSocketClient.h"
+#include "platform/net/detail/IoThreadAccess.h"
 
 #include <algorithm>
 #include <atomic>
@@ -16,6 +19,7 @@ namespace platform {
 
 namespace {
 constexpr const char* kQuery = "EIO=4&transport=websocket";
+constexpr const char* kClosedByClient = "closed by client";
 
 bool isReservedEvent(const std::string& name) {
     return name == "open" || name == "error" || name == "close";
@@ -24,11 +28,39 @@ bool isReservedEvent(const std::string& name) {
 
 // Owner-thread side: handlers and the state the owner reads.
 struct SocketIoClient::Owner {
-    PostFn post;
+    std::shared_ptr<PostGate> gate;
     std::unordered_map<std::string, Handler> handlers;
     bool alive = true;
     bool open = false;
     std::string sid;
+    std::uint64_t openAttempt = 0;     // the connection attempt that is open
+    std::uint64_t reportedAttempt = 0; // an attempt whose close the owner was told of already
+
+    // An event of connection attempt `attempt`, from the I/O thread.
+    void deliver(std::uint64_t attempt, const std::string& name, const Json& payload) {
+        if (!alive) return;
+        if ((name == "error" || name == "close") && attempt == reportedAttempt) return;
+        if (name == "open") {
+            open = true;
+            openAttempt = attempt;
+            sid = payload.value("sid", std::string());
+        } else if (name == "close") {
+            open = false;
+        }
+        dispatch(name, payload);
+    }
+
+    void dispatch(const std::string& name, const Json& payload) {
+        if (!alive) return;
+        const auto it = handlers.find(name);
+        if (it == handlers.end()) return;
+        const Handler handler = it->second; // the handler may replace itself
+        try {
+            handler(payload);
+        } catch (const std::exception& e) {
+            Log::error("socket.io: handler of '" + JsonReader::cut(name) + "' threw: " + e.what());
+        }
+    }
 };
 
 // I/O-thread side: the Engine.IO and Socket.IO state machine. Every member is touched only on the
@@ -73,6 +105,10 @@ class SocketIoClient::Core : public std::enable_shared_from_this<Core> {
         if (state_ == State::Idle) {
             io_->cancel(retryTimer_);
             attempt();
+        } else if (state_ == State::Closing && endReason_ == kClosedByClient) {
+            // The owner was told of the close already; a stalled server's close handshake is not
+            // worth its time-out when a new connection is wanted. The retry follows the end.
+            ws_->abort("given up for a new connection");
         }
     }
 
@@ -83,7 +119,7 @@ class SocketIoClient::Core : public std::enable_shared_from_this<Core> {
 
     void close() {
         if (state_ == State::Open) {
-            endReason_ = "closed by client";
+            endReason_ = kClosedByClient;
             endError_ = false;
             state_ = State::Closing;
             ws_->sendText("41");
@@ -113,6 +149,7 @@ class SocketIoClient::Core : public std::enable_shared_from_this<Core> {
     enum class State { Idle, Connecting, Open, Closing };
 
     void attempt() {
+        ++attemptId_;
         if (url_.empty()) {
             deliver("error", Json{{"message", "no server address set"}});
             return;
@@ -124,7 +161,6 @@ class SocketIoClient::Core : public std::enable_shared_from_this<Core> {
         endReason_.clear();
         endError_ = false;
         quietEnd_ = false;
-        ++attemptId_;
         ws_->connect(url_);
         connectTimer_ = io_->runAfter(options_.connectTimeout, [weak = weak_from_this(), id = attemptId_] {
             auto self = weak.lock();
@@ -224,8 +260,9 @@ class SocketIoClient::Core : public std::enable_shared_from_this<Core> {
             return;
         }
         SocketIoPacket& packet = *parsed.packet;
+        // Names and texts from the server reach log lines by their start only.
         if (packet.nsp != "/") {
-            Log::info("socket.io: packet for namespace " + packet.nsp + " ignored");
+            Log::info("socket.io: packet for namespace " + JsonReader::cut(packet.nsp) + " ignored");
             return;
         }
         switch (packet.type) {
@@ -258,9 +295,9 @@ class SocketIoClient::Core : public std::enable_shared_from_this<Core> {
             std::string message = "connect refused by server";
             if (packet.data.is_object() && packet.data.contains("message") &&
                 packet.data["message"].is_string()) {
-                message += ": " + packet.data["message"].get<std::string>();
+                message += ": " + JsonReader::cut(packet.data["message"].get_ref<const std::string&>(), 200);
             } else if (packet.data.is_string()) {
-                message += ": " + packet.data.get<std::string>();
+                message += ": " + JsonReader::cut(packet.data.get_ref<const std::string&>(), 200);
             }
             return fail(message);
         }
@@ -271,11 +308,13 @@ class SocketIoClient::Core : public std::enable_shared_from_this<Core> {
             }
             std::string name = packet.data[0].get<std::string>();
             if (isReservedEvent(name)) {
-                Log::error("socket.io: server event with reserved name '" + name + "' ignored");
+                Log::error("socket.io: server event with reserved name '" + JsonReader::cut(name) +
+                           "' ignored");
                 return;
             }
             if (packet.ackId)
-                Log::info("socket.io: event '" + name + "' asks for an acknowledgement; not supported");
+                Log::info("socket.io: event '" + JsonReader::cut(name) +
+                          "' asks for an acknowledgement; not supported");
             Json payload = packet.data.size() > 1 ? std::move(packet.data[1]) : Json();
             deliver(name, std::move(payload));
             return;
@@ -295,7 +334,13 @@ class SocketIoClient::Core : public std::enable_shared_from_this<Core> {
         cancelTimers();
         const bool wasOpen = state_ == State::Open || state_ == State::Closing;
         const bool opened = wasOpen && !quietEnd_;
-        std::string reason = endReason_.empty() ? closed.message : endReason_;
+        // Our own reason first, and what the transport saw when that is news (a close handshake
+        // that timed out, a reset or an oversized frame while closing).
+        std::string reason = closed.message;
+        if (!endReason_.empty() && reason.rfind(endReason_, 0) != 0) {
+            const bool cleanClose = !closed.error && closed.message == kClosedByClient;
+            reason = cleanClose ? endReason_ : endReason_ + " (" + closed.message + ")";
+        }
         const bool error = endReason_.empty() ? closed.error : endError_;
         state_ = State::Idle;
         engineOpen_ = false;
@@ -326,23 +371,8 @@ class SocketIoClient::Core : public std::enable_shared_from_this<Core> {
     }
 
     void deliver(std::string name, Json payload) {
-        owner_->post([owner = owner_, name = std::move(name), payload = std::move(payload)] {
-            if (!owner->alive) return;
-            if (name == "open") {
-                owner->open = true;
-                owner->sid = payload.value("sid", std::string());
-            } else if (name == "close") {
-                owner->open = false;
-            }
-            const auto it = owner->handlers.find(name);
-            if (it == owner->handlers.end()) return;
-            const Handler handler = it->second; // the handler may replace itself
-            try {
-                handler(payload);
-            } catch (const std::exception& e) {
-                Log::error("socket.io: handler of '" + name + "' threw: " + e.what());
-            }
-        });
+        owner_->gate->post([owner = owner_, attempt = attemptId_, name = std::move(name),
+                            payload = std::move(payload)] { owner->deliver(attempt, name, payload); });
     }
 
     std::shared_ptr<IoThread> io_;
@@ -370,14 +400,16 @@ class SocketIoClient::Core : public std::enable_shared_from_this<Core> {
 
 SocketIoClient::SocketIoClient(PostFn post, std::shared_ptr<IoThread> io, SocketIoOptions options)
     : io_(io ? std::move(io) : std::make_shared<IoThread>()), owner_(std::make_shared<Owner>()) {
-    owner_->post = std::move(post);
-    core_ = std::make_shared<Core>(io_, owner_, options);
+    owner_->gate = std::make_shared<PostGate>(std::move(post));
+    // The core lives on the I/O thread and must not be what keeps that thread: it borrows it.
+    core_ = std::make_shared<Core>(detail::IoThreadAccess::borrow(*io_), owner_, options);
     direct_ = core_->directSend();
     io_->post([core = core_] { core->init(); });
 }
 
 SocketIoClient::~SocketIoClient() {
     owner_->alive = false;
+    owner_->gate->close();
     io_->post([core = std::move(core_)] { core->shutdown(); });
 }
 
@@ -435,6 +467,10 @@ void SocketIoClient::off(const std::string& event) {
 }
 
 void SocketIoClient::emit(const std::string& event, const Json& payload) {
+    if (!owner_->open) {
+        Log::info("socket.io: emit '" + JsonReader::cut(event) + "' refused: the connection is not open");
+        return;
+    }
     std::string text = encodeSocketIoEvent(event, payload);
     // Straight to the socket unless an emit or close made earlier is still on its way to the I/O
     // thread: then this one follows it there, in order.
@@ -447,6 +483,13 @@ void SocketIoClient::emit(const std::string& event, const Json& payload) {
 }
 
 void SocketIoClient::close() {
+    if (owner_->open) {
+        // A stalled server can hold the close handshake for its whole time-out: the owner hears of
+        // the close at once, and of nothing more from this connection.
+        owner_->open = false;
+        owner_->reportedAttempt = owner_->openAttempt;
+        owner_->gate->post([owner = owner_] { owner->dispatch("close", Json{{"reason", kClosedByClient}}); });
+    }
     queued_->fetch_add(1, std::memory_order_relaxed);
     io_->post([core = core_, queued = queued_] {
         core->close();

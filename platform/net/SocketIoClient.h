@@ -33,8 +33,9 @@ struct SocketIoOptions {
 /// - "close" {"reason": text} when an open connection ends (after "error" if it broke);
 /// - any server event by name, with its first argument (null when it has none).
 /// While marked connected (`connect`), a failed attempt or a lost connection is retried in the
-/// background with a growing delay. Protocol housekeeping (answering pings, noticing a silent
-/// server) runs on the I/O thread, so a busy owner thread does not lose the connection.
+/// background with a growing delay (`reconnectDelay`, doubled after each failure up to
+/// `reconnectDelayMax`; an open connection starts the count again). Protocol housekeeping (answering pings,
+/// noticing a silent server) runs on the I/O thread, so a busy owner thread does not lose the connection.
 class SocketIoClient {
   public:
     using Json = nlohmann::ordered_json;
@@ -43,6 +44,7 @@ class SocketIoClient {
     /// `io` may be shared between clients; a private I/O thread is made when it is null.
     explicit SocketIoClient(PostFn post, std::shared_ptr<IoThread> io = nullptr,
                             SocketIoOptions options = {});
+    /// Nothing is posted to the owner once this returns; a private I/O thread has ended.
     ~SocketIoClient();
     SocketIoClient(const SocketIoClient&) = delete;
     SocketIoClient& operator=(const SocketIoClient&) = delete;
@@ -70,11 +72,14 @@ class SocketIoClient {
     /// Removes the handler for an event name.
     void off(const std::string& event);
 
-    /// Sends an event with one JSON argument (field order kept). Dropped with a log line when not open.
+    /// Sends an event with one JSON argument (field order kept). Refused with a log line unless open.
     void emit(const std::string& event, const Json& payload);
 
     /// Leaves the namespace and closes the connection (Socket.IO disconnect, Engine.IO close).
-    /// "close" follows if the connection was open. Reconnects later if still marked connected.
+    /// If it was open, it stops counting as open at once and "close" ("closed by client") follows
+    /// with the next delivery, however long the server takes over the close handshake; nothing
+    /// more of that connection is delivered. The log line at its end names what really ended it.
+    /// Reconnects later if still marked connected (a `connect` gives up a close still under way).
     void close();
 
     /// Socket.IO session id of the current connection, "" when none or cleared.

@@ -1,11 +1,17 @@
 #include "platform/net/SocketIoPacket.h"
 
+#include "platform/json/JsonReader.h"
+
 #include <cctype>
+#include <limits>
 
 namespace platform {
 
 namespace {
 using Json = nlohmann::ordered_json;
+using platform::JsonLimits;
+using platform::JsonReader;
+using platform::JsonReadError;
 
 SocketIoPacketParse refuse(std::string why) {
     return SocketIoPacketParse{std::nullopt, std::move(why)};
@@ -17,27 +23,7 @@ bool isDigit(char c) {
 } // namespace
 
 bool jsonDepthWithin(std::string_view text, std::size_t maxDepth) noexcept {
-    std::size_t depth = 0;
-    bool inString = false;
-    bool escaped = false;
-    for (const char c : text) {
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-            continue;
-        }
-        if (c == '"')
-            inString = true;
-        else if (c == '[' || c == '{') {
-            if (++depth > maxDepth) return false;
-        } else if ((c == ']' || c == '}') && depth > 0)
-            --depth;
-    }
-    return true;
+    return JsonReader::nestingFault(text, maxDepth) == std::string_view::npos;
 }
 
 SocketIoPacketParse parseSocketIoPacket(std::string_view text, std::size_t maxDepth) {
@@ -76,10 +62,12 @@ SocketIoPacketParse parseSocketIoPacket(std::string_view text, std::size_t maxDe
     }
     const std::string_view body = text.substr(i);
     if (!body.empty()) {
-        if (!jsonDepthWithin(body, maxDepth))
-            return refuse("payload nests deeper than " + std::to_string(maxDepth));
-        packet.data = Json::parse(body, nullptr, false);
-        if (packet.data.is_discarded()) return refuse("payload is not JSON");
+        // The transport has capped the packet's size already.
+        JsonReadError error;
+        auto data = JsonReader::parse<Json>(
+            body, JsonLimits{std::numeric_limits<std::size_t>::max(), maxDepth}, error);
+        if (!data) return refuse("payload: " + error.text());
+        packet.data = std::move(*data);
     }
 
     switch (packet.type) {
@@ -105,11 +93,8 @@ SocketIoPacketParse parseSocketIoPacket(std::string_view text, std::size_t maxDe
 }
 
 std::optional<EngineIoOpen> parseEngineIoOpen(std::string_view json, std::string& error) {
-    if (!jsonDepthWithin(json, 8)) {
-        error = "open packet nests too deep";
-        return std::nullopt;
-    }
-    const Json j = Json::parse(json, nullptr, false);
+    JsonReadError readError;
+    const Json j = JsonReader::parse<Json>(json, JsonLimits{64 * 1024, 8}, readError).value_or(Json());
     if (!j.is_object()) {
         error = "open packet is not a JSON object";
         return std::nullopt;

@@ -1,6 +1,7 @@
 #include "platform/net/WebSocketClient.h"
 
 #include "platform/net/IoThread.h"
+#include "platform/net/PostGate.h"
 #include "platform/net/Url.h"
 #include "platform/net/detail/FrameWriter.h"
 #include "platform/net/detail/IoThreadAccess.h"
@@ -22,9 +23,9 @@ class WsSession;
 }
 
 struct detail::WebSocketClientState {
-    std::shared_ptr<IoThread> io;
+    std::shared_ptr<IoThread> io;        // borrowed: the client object owns it
     std::shared_ptr<FrameWriter> writer; // thread-safe
-    PostFn post;
+    std::shared_ptr<PostGate> gate;
     WebSocketOptions options;
 
     // Owner thread only.
@@ -41,7 +42,7 @@ struct detail::WebSocketClientState {
     // Events of a connection reach the owner only while that connection is the latest one.
     void deliver(const std::shared_ptr<WebSocketClientState>& self, std::uint64_t gen,
                  std::function<void(WebSocketClientState&)> event) {
-        post([self, gen, event = std::move(event)] {
+        gate->post([self, gen, event = std::move(event)] {
             if (self->alive && gen == self->generation) event(*self);
         });
     }
@@ -168,15 +169,8 @@ class WsSession : public std::enable_shared_from_this<WsSession> {
                               closing_ ? std::string("closed by client")
                                        : "closed by server (code " + std::to_string(reason.code) + ")");
             }
-            if (ec == websocket::error::message_too_big) {
-                return finish(true, 0,
-                              "incoming message exceeds " + std::to_string(owner_->options.maxMessageSize) +
-                                  " bytes");
-            }
-            if (ec == beast::error::timeout)
-                return finish(true, 0, closing_ ? "close handshake timed out" : "connection idle too long");
             if (closing_ && ec == asio::error::operation_aborted) return; // the close completion reports
-            return finish(true, 0, "connection lost: " + ec.message());
+            return finish(true, 0, failureText(ec));
         }
         const bool binary = !ws_.got_text();
         std::string data = beast::buffers_to_string(buffer_.data());
@@ -188,13 +182,23 @@ class WsSession : public std::enable_shared_from_this<WsSession> {
         readNext();
     }
 
+    // What ended the connection, in words that name the cause (not the library's "Operation
+    // canceled" of the operation it cut short).
+    std::string failureText(const beast::error_code& ec) const {
+        if (ec == websocket::error::message_too_big)
+            return "incoming message exceeds " + std::to_string(owner_->options.maxMessageSize) + " bytes";
+        if (ec == beast::error::timeout)
+            return closing_ ? "close handshake timed out" : "connection idle too long";
+        return "connection lost: " + ec.message();
+    }
+
     void startClose() {
         if (closeStarted_ || finished_) return;
         closeStarted_ = true;
         ws_.async_close(closeReason_, [self = shared_from_this()](const beast::error_code& ec) {
             if (self->finished_) return;
             if (ec && ec != websocket::error::closed && ec != asio::error::operation_aborted) {
-                return self->finish(false, 0, "closed by client (" + ec.message() + ")");
+                return self->finish(false, 0, "closed by client (" + self->failureText(ec) + ")");
             }
             self->finish(false, 1000, "closed by client");
         });
@@ -228,14 +232,16 @@ class WsSession : public std::enable_shared_from_this<WsSession> {
 } // namespace
 
 WebSocketClient::WebSocketClient(PostFn post, std::shared_ptr<IoThread> io, WebSocketOptions options)
-    : impl_(std::make_shared<detail::WebSocketClientState>()) {
-    impl_->io = io ? std::move(io) : std::make_shared<IoThread>();
-    impl_->writer = std::make_shared<detail::FrameWriter>(detail::IoThreadAccess::context(*impl_->io));
-    impl_->post = std::move(post);
+    : io_(io ? std::move(io) : std::make_shared<IoThread>()),
+      impl_(std::make_shared<detail::WebSocketClientState>()) {
+    impl_->io = detail::IoThreadAccess::borrow(*io_);
+    impl_->writer = std::make_shared<detail::FrameWriter>(detail::IoThreadAccess::context(*io_));
+    impl_->gate = std::make_shared<PostGate>(std::move(post));
     impl_->options = options;
 }
 
 WebSocketClient::~WebSocketClient() {
+    impl_->gate->close();
     impl_->alive = false;
     impl_->io->post([impl = impl_] {
         if (impl->current) impl->current->drop(false, {}, false);

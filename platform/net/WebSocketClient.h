@@ -34,7 +34,7 @@ struct WebSocketClosed {
 
 /// Asynchronous WebSocket client (plain ws:// only). Each `connect` ends in exactly one
 /// `onClose`, whether it opened or not. Use it from one thread: the thread `post` delivers to.
-/// Handlers never run after destruction.
+/// Handlers never run after destruction, and once the destructor returns nothing more is posted.
 class WebSocketClient {
   public:
     using OpenHandler = std::function<void()>;
@@ -81,6 +81,7 @@ class WebSocketClient {
     [[nodiscard]] bool isOpen() const noexcept;
 
   private:
+    std::shared_ptr<IoThread> io_; // owned here only, so it is let go of on the owner's thread
     std::shared_ptr<detail::WebSocketClientState> impl_;
 };
 

@@ -85,6 +85,8 @@ void CredentialStore::clear() {
     std::lock_guard lock(mutex_);
     values_ = nlohmann::json::object();
     saveLocked();
+    // A temp file of a save killed earlier still holds the old secrets.
+    JsonFile::removeStaleTemps(file_, kStoreName);
 }
 
 bool CredentialStore::isCredentialKey(std::string_view key) {

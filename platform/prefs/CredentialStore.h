@@ -31,7 +31,7 @@ class CredentialStore {
     void set(std::string_view key, std::string_view value);
     /// Removes `key` and saves.
     void remove(std::string_view key);
-    /// Removes every secret and saves (sign-out).
+    /// Removes every secret and saves (sign-out); temp files of killed saves go too.
     void clear();
 
     /// The file behind the store.

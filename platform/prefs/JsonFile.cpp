@@ -1,5 +1,6 @@
 #include "platform/prefs/JsonFile.h"
 
+#include "platform/json/JsonReader.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/AtomicFile.h"
 
@@ -8,6 +9,9 @@
 namespace platform {
 
 namespace {
+
+// The stores hold a few dozen flat values.
+const JsonLimits kStoreLimits{AtomicFile::kMaxReadBytes, 16};
 
 // Keeps the bad file for inspection and out of the way of the next save.
 void moveAside(const std::filesystem::path& file, std::string_view store, const std::string& why) {
@@ -24,22 +28,25 @@ void moveAside(const std::filesystem::path& file, std::string_view store, const 
 
 } // namespace
 
+void JsonFile::removeStaleTemps(const std::filesystem::path& file, std::string_view store) {
+    if (const int n = AtomicFile::removeStaleTemps(file); n > 0)
+        Log::info(std::string(store) + ": removed " + std::to_string(n) +
+                  " temp file(s) left by an unfinished save");
+}
+
 nlohmann::json JsonFile::loadObject(const std::filesystem::path& file, std::string_view store) {
+    removeStaleTemps(file, store);
     const AtomicFile::ReadResult read = AtomicFile::read(file);
     if (!read.exists) return nlohmann::json::object();
     if (!read.data) {
         moveAside(file, store, read.error);
         return nlohmann::json::object();
     }
-    // The parser's own messages quote the text near the fault, which may be a secret: report the
-    // byte offset only.
-    try {
-        nlohmann::json parsed = nlohmann::json::parse(*read.data);
-        if (parsed.is_object()) return parsed;
-        moveAside(file, store, "not a JSON object");
-    } catch (const nlohmann::json::parse_error& e) {
-        moveAside(file, store, "not valid JSON at byte " + std::to_string(e.byte));
-    }
+    // The reader's lines never quote the text, which may be a secret.
+    JsonReadError error;
+    auto parsed = JsonReader::parse<nlohmann::json>(*read.data, kStoreLimits, error);
+    if (parsed && parsed->is_object()) return std::move(*parsed);
+    moveAside(file, store, parsed ? "not a JSON object" : error.text());
     return nlohmann::json::object();
 }
 

@@ -12,6 +12,11 @@ namespace platform {
 /// never any of its content.
 class JsonFile {
   public:
+    /// Removes what killed saves of `file` left behind (see `AtomicFile::removeStaleTemps`), with an
+    /// information line when there was any.
+    static void removeStaleTemps(const std::filesystem::path& file, std::string_view store);
+
+    /// Removes stale temp files first (`removeStaleTemps`), then reads.
     /// The object in `file`; an empty object if the file does not exist. An unreadable or corrupt
     /// file gives one error line, is moved aside as "<name>.corrupt" and yields an empty object.
     static nlohmann::json loadObject(const std::filesystem::path& file, std::string_view store);

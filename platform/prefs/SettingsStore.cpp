@@ -93,6 +93,7 @@ void SettingsStore::deleteAll() {
     std::lock_guard lock(mutex_);
     values_ = nlohmann::json::object();
     saveLocked();
+    JsonFile::removeStaleTemps(file_, kStoreName);
 }
 
 bool SettingsStore::save() {

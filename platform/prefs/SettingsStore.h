@@ -36,7 +36,7 @@ class SettingsStore {
     [[nodiscard]] bool hasKey(std::string_view key) const;
     /// Removes `key` and saves.
     void deleteKey(std::string_view key);
-    /// Removes every key and saves (sign-out).
+    /// Removes every key and saves (sign-out); temp files of killed saves go too.
     void deleteAll();
     /// Writes the store to its file now; false (with an error line) if that failed. Changes save
     /// on their own, so this is only needed to retry after a failed save.

@@ -72,16 +72,37 @@ TEST(ScenarioFile, BadFilesNameTheProblemOnOneLineAndSimulateNothing) {
          "lies over the pocket mouth Goal_BottomLeft"},
         {R"({"game": "8ball", "shots": [{"aim": [0, 0], "power": 0.5, "place": [0.3, 3.3]}]})",
          "shots[0].place: point [0.3, 3.3] lies over the pocket mouth Goal_TopMiddle"},
+        // Outside input at its worst: a number past double, nesting that would overflow the stack
+        // while the message is written, a key of 5 MB (the line shows its start only).
+        {R"({"game": "8ball", "shots": [{"aim": [0.3, 1.5], "power": 1e400}]})",
+         "number out of range at line 1, column 58"},
+        {R"({"game": "8ball", "cueBall": )" + std::string(100000, '[') + std::string(100000, ']') + ", " +
+             shot + "}",
+         "nested deeper than 32 levels at line 1, column 61"},
+        {R"({"game": "8ball", ")" + std::string(5'000'000, 'k') + R"(": 1, )" + shot + "}",
+         "unknown key \"kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk...\""},
+        {R"({"game": "8ball", "cueBall": [[[[[[1]]]]]], )" + shot + "}",
+         "cueBall: expected a table point [x, z], got [[[[[[1]]]]]]"},
     };
     for (const auto& [text, message] : cases) {
-        SCOPED_TRACE(text);
+        SCOPED_TRACE(text.substr(0, 200));
         const SimRun r = runScenarioText(text);
         EXPECT_EQ(r.code, 2);
         EXPECT_TRUE(r.out.empty()) << r.out;
         const std::string err = r.toolErr();
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-        EXPECT_NE(err.find(message), std::string::npos) << err;
+        EXPECT_NE(err.find(message), std::string::npos) << err.substr(0, 400);
+        EXPECT_LT(err.size(), 300u);
     }
+    // A file past the size limit, and a device that never ends, are refused without reading on.
+    const auto big = tempPath("big.json");
+    std::ofstream(big) << R"({"game": "8ball", )" << std::string(9 * 1024 * 1024, ' ') << R"("shots": []})";
+    for (const std::string& file : {big.string(), std::string("/dev/zero")}) {
+        const SimRun r = runSim("scenario '" + file + "'");
+        EXPECT_EQ(r.code, 2);
+        EXPECT_EQ(r.toolErr(), "tabrix-sim: " + file + ": larger than 8 MiB\n");
+    }
+    std::filesystem::remove(big);
     const SimRun missing = runSim("scenario /nonexistent/file.json");
     EXPECT_EQ(missing.code, 2);
     EXPECT_NE(missing.toolErr().find("/nonexistent/file.json: cannot be read"), std::string::npos)

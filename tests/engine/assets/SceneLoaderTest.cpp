@@ -123,9 +123,27 @@ TEST_F(SceneLoaderFixture, BoundCallToDestroyedTargetDoesNothing) {
     SUCCEED();
 }
 
+// A scene whose objects nest `depth` deep through "children".
+std::string deepChildren(int depth) {
+    std::string s = R"({"objects": [)";
+    for (int i = 0; i < depth; ++i)
+        s += R"({"name": "n", "children": [)";
+    for (int i = 0; i < depth; ++i)
+        s += "]}";
+    return s + "]}";
+}
+
+// "1,1,...,1", `n` times.
+std::string manyOnes(int n) {
+    std::string s = "1";
+    for (int i = 1; i < n; ++i)
+        s += ",1";
+    return s;
+}
+
 struct BadCase {
     const char* label;
-    const char* scene;
+    std::string scene;
     std::vector<const char*> expect; // substrings of the error line
 };
 
@@ -180,6 +198,28 @@ TEST_F(SceneLoaderFixture, BadFilesFailWithErrorNamingFileObjectAndField) {
          R"({"objects": [{"name": "Root", "components": [{"type": "Probe", "preset": "slow"}]}]})",
          {"object \"Root\"", "unknown preset \"slow\""}},
         {"scene name mismatch", R"({"name": "Other", "objects": []})", {"field \"name\": expected \"Main\""}},
+        // Outside input at its worst: the line names the fault and shows no more than a start.
+        {"number out of range",
+         R"({"objects": [{"name": "Root", "position": [1, 1e400, 0]}]})",
+         {"Main.json: invalid JSON: number out of range at line 1, column 47"}},
+        {"children nested without end",
+         deepChildren(100000),
+         {"invalid JSON: nested deeper than 128 levels"}},
+        {"huge field name",
+         R"({"objects": [{"name": "Root", ")" + std::string(1'000'000, 'f') + R"(": 1}]})",
+         {"field \"ffffffffffffffffffffffffffffffffffffffff...\": unknown object field"}},
+        {"huge component type",
+         R"({"objects": [{"name": "Root", "components": [{"type": ")" + std::string(1'000'000, 't') +
+             R"("}]}]})",
+         {"unknown component type \"tttttttttttttttttttttttttttttttttttttttt...\""}},
+        {"huge reference",
+         R"({"objects": [{"name": "Root", "components": [{"type": "Probe", "target": "Root/)" +
+             std::string(1'000'000, 'n') + R"("}]}]})",
+         {"field \"target\": no object at \"Root/nnnnnnnn"}},
+        {"huge preset value",
+         R"({"objects": [{"name": "Root", "components": [{"type": "Probe", "preset": [)" + manyOnes(100000) +
+             R"(]}]}]})",
+         {"unknown preset [1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1..."}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -194,7 +234,8 @@ TEST_F(SceneLoaderFixture, BadFilesFailWithErrorNamingFileObjectAndField) {
         const std::string& line = assets.logged.front();
         EXPECT_NE(line.find("scenes/Main.json"), std::string::npos) << line;
         for (const char* e : c.expect)
-            EXPECT_NE(line.find(e), std::string::npos) << line << "\n  wanted: " << e;
+            EXPECT_NE(line.find(e), std::string::npos) << line.substr(0, 400) << "\n  wanted: " << e;
+        EXPECT_LT(line.size(), 500u);
         EXPECT_TRUE(assettest::hookLog().empty()) << "no hook of the discarded objects ran";
     }
 }

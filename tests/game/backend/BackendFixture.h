@@ -35,9 +35,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace tabrix_test {
@@ -226,6 +229,19 @@ class BackendTest : public ::testing::Test {
 
     /// Runs frames of `dt` for `seconds` of app time.
     void run(double seconds, float dt = 0.05f) { app_->runFor(seconds, dt); }
+
+    /// For tests on real sockets: a frame of 0.04 s every 10 ms of the clock (app time runs four
+    /// times faster, the network at the clock's pace) until `done` holds or `appSeconds` pass.
+    bool pump(
+        double appSeconds, const std::function<bool()>& done = [] { return false; }) {
+        const double end = app_->time().realtimeSinceStartup() + appSeconds;
+        while (app_->time().realtimeSinceStartup() < end) {
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            app_->advance(0.04f);
+        }
+        return done();
+    }
 
     TestDir dir_;
     LogCapture log_;

@@ -58,19 +58,6 @@ class BackendIntegrationTest : public DevBackendTest {
         return n;
     }
 
-    /// Advances app time faster than real time while the I/O thread works; stops when `done`
-    /// holds or `appSeconds` have passed. Returns `done()`.
-    bool pump(
-        double appSeconds, const std::function<bool()>& done = [] { return false; }) {
-        const double end = app_->time().realtimeSinceStartup() + appSeconds;
-        while (app_->time().realtimeSinceStartup() < end) {
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            app_->advance(0.04f);
-        }
-        return done();
-    }
-
     MainQueue queue_;
     std::unique_ptr<platform::HttpClient> http_;
     engine::GameObject* choice_ = nullptr;

@@ -317,6 +317,15 @@ TEST_F(LoginReplyTest, FillsTheRecordStoresTheKeysConnectsTheRoomAndOpensTheLobb
     EXPECT_EQ(log_.text().find("hunter22"), std::string::npos);
 }
 
+TEST_F(LoginReplyTest, APasswordLoginKeepsThePasswordItSignedInWith) {
+    gs_->_userData.PassWord.clear();
+    handler_->_socketState = game::SocketState::Running;
+    handler_->SendData(events_->TavioLogin("ann", "s3cret-pw"));
+    dispatch(reply("8ballPool", ""));
+    EXPECT_EQ(platform::CredentialStore::instance().get("PASSWORD"), "s3cret-pw");
+    EXPECT_EQ(log_.text().find("s3cret-pw"), std::string::npos) << log_.text();
+}
+
 TEST_F(LoginReplyTest, AnUnfinishedTableIsRejoinedOnlyAfterAPause) {
     platform::SettingsStore::instance().setString("APP_PAUSE", "F");
     dispatch(reply("8ballPool", "t77"));

@@ -187,5 +187,29 @@ TEST_F(SocketHandlerTest, ResponsePayloadsAsJsonTextAreDecodedOnce) {
     EXPECT_EQ(log_.errors(), before + 4);
 }
 
+TEST_F(SocketHandlerTest, AReplyTextThatCannotBeReadIsDroppedWithItsCause) {
+    createAndOpen();
+    const struct {
+        std::string text;
+        const char* line;
+    } cases[] = {
+        {R"({"en":"SP","data":{"_id":"u1","chips":1e400,"password":"hunter2"}})",
+         "res: reply text: number out of range at line 1, column 39; dropped"},
+        {R"({"en":"SP","data":{"password":"hunter2" x}})",
+         "res: reply text: syntax error while parsing object"},
+        {std::string(10000, '['),
+         "res: reply text: nested deeper than 64 levels at line 1, column 65; dropped"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const int before = log_.errors();
+        fake_->raise("res", Json(c.text));
+        EXPECT_EQ(log_.errors(), before + 1);
+        EXPECT_NE(log_.text().find(c.line), std::string::npos) << log_.text();
+    }
+    EXPECT_EQ(log_.text().find("hunter2"), std::string::npos);
+    EXPECT_EQ(gs_->_userData.Id, "");
+}
+
 } // namespace
 } // namespace tabrix_test

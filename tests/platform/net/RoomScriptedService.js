@@ -6,19 +6,9 @@
 //         ones; a raise of code 200 is answered with "disconnected" of a cause nobody knows
 //   mute  completes the Socket.IO handshake and never answers an op
 
-const path = require('path');
-const { createRequire } = require('module');
-
-const devRequire = createRequire(path.join(__dirname, '../../../devserver/package.json'));
-const { WebSocketServer } = devRequire('ws');
-
-function arg(name, fallback) {
-  const i = process.argv.indexOf(name);
-  return i >= 0 && i + 1 < process.argv.length ? process.argv[i + 1] : fallback;
-}
+const { arg, serve } = require('./ScriptedServerSupport');
 
 const mode = arg('--mode', 'bad');
-const port = Number(arg('--port', '0'));
 
 const t = (type, v) => (v === undefined ? { t: type } : { t: type, v });
 const actor = (actorNr, userId, active = true) => ({ actorNr, userId, active });
@@ -78,7 +68,7 @@ function send(ws, payload) {
   ws.send(`42${JSON.stringify(['cb', payload])}`);
 }
 
-const wss = new WebSocketServer({ host: '127.0.0.1', port, path: '/room/' });
+const wss = serve('/room/');
 
 wss.on('connection', (ws) => {
   ws.send(`0${JSON.stringify({ sid: 'eio-room', upgrades: [], pingInterval: 25000, pingTimeout: 20000, maxPayload: 1000000 })}`);
@@ -102,6 +92,3 @@ wss.on('connection', (ws) => {
     }
   });
 });
-
-wss.on('listening', () => process.stdout.write(`listening on ${wss.address().port}\n`));
-process.on('SIGTERM', () => process.exit(0));

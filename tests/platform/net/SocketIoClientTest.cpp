@@ -208,12 +208,16 @@ TEST_F(SocketIoClientTest, EmitsLeaveInOrderAndNoneOvertakesAClose) {
         arrived.push_back(r["payload"]["data"]["i"].get<int>());
     EXPECT_EQ(arrived, (std::vector<int>{0, 2, 3}));
 
-    // An emit right behind a close finds the connection closing: dropped, not sent ahead of it.
+    // An emit right behind a close is refused: the connection stops counting as open at the close,
+    // so nothing is sent ahead of it or after it.
     tabrix_test::LogCapture logs;
     client_->close();
     client_->emit("req", hb(4));
     ASSERT_TRUE(queue_.runUntil([&] { return log_.count("close") == 1; })) << log_.names();
-    EXPECT_NE(logs.text().find("emit 'req' dropped: not connected"), std::string::npos) << logs.text();
+    EXPECT_NE(logs.text().find("emit 'req' refused: the connection is not open"), std::string::npos)
+        << logs.text();
+    for (const auto& r : tabrix::test::devRequests(queue_, http_, *server_))
+        EXPECT_NE(r["payload"]["data"]["i"].get<int>(), 4) << "sent after its close";
 }
 
 TEST_F(SocketIoClientTest, MobileLoginThroughOtpEndsInSp) {

@@ -64,6 +64,39 @@ TEST(SocketIoPacket, RefusesMalformedPackets) {
     EXPECT_NE(p.error.find("deeper"), std::string::npos);
 }
 
+TEST(SocketIoPacket, ARefusedPayloadSaysWhyWithoutQuotingIt) {
+    const struct {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {R"(2["res",{"en":"SP","data":{"chips":1e400}}])",
+         "payload: number out of range at line 1, column 35"},
+        {R"(2["res",{"password":"hunter2" x}])", "payload: syntax error while parsing object"},
+        {R"(2["res",{"a":[[[1]]]}])", "payload: nested deeper than 4 levels at line 1, column 15"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto p = platform::parseSocketIoPacket(c.text, 4);
+        EXPECT_FALSE(p.packet);
+        EXPECT_EQ(p.error.rfind(c.error, 0), 0u) << p.error;
+        EXPECT_EQ(p.error.find("hunter2"), std::string::npos) << p.error;
+    }
+}
+
+TEST(SocketIoPacket, AWideObjectKeepsItsFieldOrderAndItsLastRepeatedValue) {
+    std::string text = R"(2["res",{)";
+    for (int i = 200000; i > 0; --i)
+        text += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+    text += R"("k7":"again"}])";
+    const auto p = platform::parseSocketIoPacket(text, 4);
+    ASSERT_TRUE(p.packet) << p.error;
+    const Json& obj = p.packet->data[1];
+    ASSERT_EQ(obj.size(), 200000u);
+    EXPECT_EQ(obj.begin().key(), "k200000");
+    EXPECT_EQ(obj["k7"], "again");
+    EXPECT_EQ(std::prev(obj.end()).key(), "k1");
+}
+
 TEST(SocketIoPacket, DepthScanIgnoresBracketsInStrings) {
     EXPECT_TRUE(platform::jsonDepthWithin(R"(["[[[[[[", {"a":"{{{{\"{{"}])", 2));
     EXPECT_FALSE(platform::jsonDepthWithin("[[[", 2));

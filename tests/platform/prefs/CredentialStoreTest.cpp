@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using platform::CredentialStore;
 using tabrix_test::LogCapture;
@@ -98,4 +101,39 @@ TEST(CredentialStore, SecretsNeverReachTheLog) {
     EXPECT_GE(log.errors(), 4) << log.text(); // the paths above did write error lines
     for (const auto& s : secrets)
         EXPECT_EQ(log.text().find(s), std::string::npos) << s << "\n" << log.text();
+}
+
+// A kill during a save leaves the temp file behind, holding an earlier password in clear.
+TEST(CredentialStore, TempFilesLeftByAKilledSaveGoAtOpenAndAtClear) {
+    TestDir dir;
+    const auto folder = dir / "secure";
+    std::filesystem::create_directory(folder);
+    const auto stale = [&](const std::string& name) {
+        writeFile(folder / name, R"({"PASSWORD":"old-hunter2"})");
+        return folder / name;
+    };
+    const auto left1 = stale("credentials.json.tmp-Ab3xYz");
+    const auto left2 = stale("credentials.json.tmp-000000");
+    // Not ours: another file's temp, and names that mkstemp never makes.
+    const auto others = {stale("settings.json.tmp-Ab3xYz"), stale("credentials.json.tmp-toolong"),
+                         stale("credentials.json.tmp-")};
+    // A save in progress in another process holds its temp file locked: it is left alone.
+    const auto busy = stale("credentials.json.tmp-BusyQ1");
+    const int busyFd = ::open(busy.c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(busyFd, LOCK_EX), 0);
+
+    CredentialStore store(folder / "credentials.json");
+    EXPECT_FALSE(std::filesystem::exists(left1));
+    EXPECT_FALSE(std::filesystem::exists(left2));
+    for (const auto& f : others)
+        EXPECT_TRUE(std::filesystem::exists(f)) << f;
+    EXPECT_TRUE(std::filesystem::exists(busy));
+    ::close(busyFd);
+
+    store.set("PASSWORD", "hunter2");
+    const auto left3 = stale("credentials.json.tmp-Kill99");
+    store.clear();
+    EXPECT_FALSE(std::filesystem::exists(left3));
+    EXPECT_FALSE(std::filesystem::exists(busy)) << "no longer locked: stale";
+    EXPECT_EQ(readFile(folder / "credentials.json").find("hunter2"), std::string::npos);
 }

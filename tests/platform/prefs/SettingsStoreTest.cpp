@@ -124,6 +124,11 @@ TEST(SettingsStore, BadFileGivesEmptyStoreAndOneErrorLine) {
         {"bad utf-8", [&](auto& f) { writeFile(f, "{\"USERNAME\":\"" + marker + "\xff\xfe\"}"); }},
         {"empty", [](auto& f) { writeFile(f, ""); }},
         {"unreadable (a folder)", [](auto& f) { std::filesystem::create_directory(f); }},
+        {"number out of range",
+         [&](auto& f) { writeFile(f, R"({"USERNAME":")" + marker + R"(","n":1e400})"); }},
+        {"nested without end", [](auto& f) { writeFile(f, R"({"o":)" + std::string(100000, '[')); }},
+        {"far too large",
+         [&](auto& f) { writeFile(f, R"({"USERNAME":")" + std::string(4 << 20, 'x') + "\"}"); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
