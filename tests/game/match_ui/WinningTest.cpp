@@ -34,7 +34,11 @@ Json twoPlayers() {
 }
 
 Json notice(const std::string& winner) {
-    return Json{{"uid", winner}, {"chips", 180}, {"totalChips", "5180"}, {"isLeft", false}, {"players", twoPlayers()}};
+    return Json{{"uid", winner},
+                {"chips", 180},
+                {"totalChips", "5180"},
+                {"isLeft", false},
+                {"players", twoPlayers()}};
 }
 
 class WinningScreen : public RulesFixture {
@@ -77,7 +81,9 @@ class WinningScreen : public RulesFixture {
         if (!a) throw std::runtime_error("no animator on " + what);
         return *a;
     }
-    [[nodiscard]] engine::Animator& animator(const std::string& name) const { return animatorOf(find(name), name); }
+    [[nodiscard]] engine::Animator& animator(const std::string& name) const {
+        return animatorOf(find(name), name);
+    }
     [[nodiscard]] engine::GameObject* crown(const char* side) const {
         engine::GameObject* s = find(side);
         return s ? s->findChild("WinnigCrownAnim") : nullptr;
