@@ -175,12 +175,13 @@ void Winning::OnReceiveWinningData(const Json& data) {
 
 Result Winning::receive(const Json& data) {
     std::string why;
-    if (!ReadNotice(data, why)) {
+    const auto notice = ReadNotice(data, why);
+    if (!notice) {
         platform::Log::error("res WD: " + why + "; ignored");
         return {{}, Result::Outcome::Rejected, {}};
     }
-    const std::string winner = JsonRead::text(data.at("uid"));
-    setText("Txt_TotalWinningChips", chipsText(JsonRead::toDouble(data.at("chips")).value_or(0)));
+    const std::string& winner = notice->uid;
+    setText("Txt_TotalWinningChips", chipsText(notice->chips));
     if (ReConnectionHandler::Inst && Preloader::Inst) Preloader::Inst->stopPreLoader();
     if (ErrorPopUp::Inst) ErrorPopUp::Inst->CloseErrorPopUp();
     // The notice decides, whatever this device judged.
