@@ -357,9 +357,10 @@ const scene = {
 // exporting a default function called with the scene tree, in this order, when the file is there:
 // the shot controls (cue stick, power widget, aim guide, ball in hand, spin marker), then the match
 // HUD (seats, turn rings, footer messages, panels), then the match rules (nine-ball panel, group
-// panels, practice hands, the rules' managers), then the rest of the match screen, then the chat.
+// panels, practice hands, the rules' managers), then the rest of the match screen, then the chat,
+// then the result screens.
 const sceneModules = ['pool-scene-shot.mjs', 'pool-scene-hud.mjs', 'pool-scene-rules.mjs', 'pool-scene-playingui.mjs',
-                      'pool-scene-chat.mjs'];
+                      'pool-scene-chat.mjs', 'pool-scene-results.mjs'];
 for (const file of sceneModules) {
   const path = join(dirname(fileURLToPath(import.meta.url)), file);
   if (!existsSync(path)) continue;
@@ -389,6 +390,8 @@ const sprites = {};
 for (let n = 1; n <= 15; ++n) sprites[String(n)] = { size: [64, 64] };
 for (const s of ['white_ring', 'red_ring']) sprites[s] = { size: [128, 128] };
 for (const s of ['solid_msg', 'stripes_msg']) sprites[s] = { size: [256, 64] };
+sprites.YouWinBanner = { size: [640, 140] };
+sprites.WinningCrown = { size: [96, 64] };
 for (let i = 0; i <= 5; ++i) sprites[`Emoji${i}`] = { size: [96, 96] };
 for (const s of ['on_selected', 'on_unselected', 'off_selected', 'off_unselected']) sprites[s] = { size: [96, 48] };
 
@@ -403,7 +406,8 @@ const bundle = {
   presets,
   materials,
   sprites,
-  audioClips: { BallHit: { length: 0.2 }, PocketDrop: { length: 0.6 }, CushionHit: { length: 0.25 }, CueStrike: { length: 0.3 } },
+  audioClips: { BallHit: { length: 0.2 }, PocketDrop: { length: 0.6 }, CushionHit: { length: 0.25 }, CueStrike: { length: 0.3 },
+                CoinSound: { length: 1.2 } },
 };
 
 // The chat panel's buttons report to their own PlayingChatObj.

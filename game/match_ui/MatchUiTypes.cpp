@@ -83,6 +83,13 @@ void registerMatchUiTypes(engine::ComponentRegistry& r) {
     bind(r, "ShowBallDecision", [](PIC& p, const std::string& a) { p.ShowBallDecision(a); });
     bind(r, "ShowPracticeInstructionOnFooter",
          [](PIC& p, const std::string& a) { p.ShowPracticeInstructionOnFooter(a); });
+    bind(r, "OnClickBackToLobby", [](PIC& p, const std::string&) { p.OnClickBackToLobby(); });
+
+    // The result screen's controls.
+    r.addOperationOf<Winning>("Winning", "CloseWinningScreen",
+                              [](Winning& w, const std::string&) { w.CloseWinningScreen(); });
+    r.addOperationOf<Winning>("Winning", "OnCLickCloseLossScreen",
+                              [](Winning& w, const std::string&) { w.OnCLickCloseLossScreen(); });
 }
 
 } // namespace game

@@ -2,12 +2,17 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/app/Application.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameMode.h"
+#include "game/lobby/AudioManager.h"
+#include "game/match_ui/Winning.h"
 #include "game/multiplayer/TabrixController.h"
+#include "game/rules/GamePlayController.h"
+#include "game/rules/User.h"
 #include "game/rules/UserController.h"
 
 namespace game {
@@ -75,6 +80,9 @@ void PlayingInstructionController::onAwake() {
     FooterDisconnectionInstruction_Bg = engine::GameObject::find("FooterDisconnectionInstruction_Bg");
     InstructionX = engine::GameObject::find("InstructionX");
     DisconnectionInstructionX = engine::GameObject::find("DisconnectionInstructionX");
+    WinningAnimationScreen = engine::GameObject::find("WinningAnimationScreen");
+    UserWinInstruction = engine::GameObject::find("UserWinInstruction");
+    YouWin = engine::GameObject::find("YouWin");
 }
 
 void PlayingInstructionController::onEnable() {
@@ -161,6 +169,36 @@ void PlayingInstructionController::ShowBallDecision(const std::string& ballType)
     }
     setShown(BallDeciderInstruction, true);
     fireTrigger(BallDeciderInstruction, "k1");
+}
+
+void PlayingInstructionController::ShowResultInstruction(int userId, const Json& data) {
+    auto* gpc = GamePlayController::Inst;
+    if (AudioManager::Inst && AudioManager::Inst->SoundOn && gpc && gpc->audioSources.size() > 2 &&
+        gpc->audioSources[2])
+        gpc->audioSources[2]->play();
+    std::string seatName;
+    if (auto* users = UserController::Inst;
+        users && userId >= 0 && userId < static_cast<int>(users->UserList.size()))
+        if (const User* u = users->UserList[userId]; u && u->UserName_Text)
+            seatName = u->UserName_Text->text();
+    if (auto* t = UserWinInstruction ? UserWinInstruction->getComponent<engine::Text>() : nullptr)
+        t->setText(seatName + " Won The Game.");
+    StartYouWinAnimation();
+    if (Winning::Inst) Winning::Inst->SetAndOpenWinningScreen(0, 2.0f, data);
+}
+
+void PlayingInstructionController::StartYouWinAnimation() {
+    setShown(WinningAnimationScreen, true);
+    if (auto* a = YouWin ? YouWin->getComponent<engine::Animator>() : nullptr) a->setBool("win", true);
+}
+
+void PlayingInstructionController::StopYouWinAnimation() {
+    if (auto* a = YouWin ? YouWin->getComponent<engine::Animator>() : nullptr) a->setBool("win", false);
+    setShown(WinningAnimationScreen, false);
+}
+
+void PlayingInstructionController::OnClickBackToLobby() {
+    Winning::LoadGameSelection();
 }
 
 void PlayingInstructionController::HideFooterInstruction() {

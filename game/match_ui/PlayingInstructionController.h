@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/scene/Singleton.h"
+#include "game/core/Json.h"
 #include "game/multiplayer/RoomEvents.h"
 
 #include <string>
@@ -34,6 +35,10 @@ class PlayingInstructionController : public engine::Singleton<PlayingInstruction
     /// Horizontal placement markers of the footer message and of the connection line.
     engine::GameObject* InstructionX = nullptr;
     engine::GameObject* DisconnectionInstructionX = nullptr;
+    /// The win banner layer, its text and its animator (bool "win").
+    engine::GameObject* WinningAnimationScreen = nullptr;
+    engine::GameObject* UserWinInstruction = nullptr;
+    engine::GameObject* YouWin = nullptr;
 
     void onAwake() override;
     void onEnable() override;
@@ -67,6 +72,17 @@ class PlayingInstructionController : public engine::Singleton<PlayingInstruction
     /// The group-decision panel for "solid" or "stripes" (trigger "k1"); another value keeps the
     /// panel's current image.
     virtual void ShowBallDecision(const std::string& ballType);
+
+    // --- The win banner.
+    /// Win sound, "<seat name> Won The Game." on the banner, then the result screen with `userId`'s
+    /// side as winner after 2 seconds (practice: empty data, the banner goes again at once).
+    virtual void ShowResultInstruction(int userId, const Json& data);
+    /// Shows the banner layer and starts its animation.
+    void StartYouWinAnimation();
+    /// Stops the banner animation and hides its layer.
+    void StopYouWinAnimation();
+    /// The result screen's way back to the lobby.
+    void OnClickBackToLobby();
 
     /// Hides the footer message and its background.
     virtual void HideFooterInstruction();
