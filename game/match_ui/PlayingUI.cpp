@@ -66,14 +66,6 @@ template <class H> void startSpinHand(H* h) {
         if (h) h->CueAdjustIndicate();
 }
 
-template <class T, class Fn> void forEachSeatRecord(const T* tc, Fn fn) {
-    if constexpr (requires { tc->PoolUsersData.begin(); }) {
-        if (!tc) return;
-        for (const auto& r : tc->PoolUsersData)
-            fn(r.UserId, r.UserName, static_cast<int>(r.Index), r.UserProfilePic);
-    }
-}
-
 void click() {
     if (AudioManager::Inst) AudioManager::Inst->PlayClickSound();
 }
@@ -177,18 +169,18 @@ bool PlayingUI::CueAdjusterOpenedThisFrame() const {
 
 void PlayingUI::SetAndSitUserOnHeader() {
     const std::string localId = GS::Inst ? GS::Inst->_userData.Id : std::string{};
-    forEachSeatRecord(TabrixController::Inst, [&](const std::string& id, const std::string& name, int index,
-                                                  const std::string& picture) {
-        GameObject* seat = id == localId ? User : Opponent;
-        if (!seat || !seat->child(0)) return;
+    if (!TabrixController::Inst) return;
+    for (const PoolUsersData& seated : TabrixController::Inst->_PoolUsersData) {
+        GameObject* seat = seated.UserId == localId ? User : Opponent;
+        if (!seat || !seat->child(0)) continue;
         GameObject* info = seat->child(0);
         if (GameObject* label = info->findChild("Username_Bg/UserName"))
-            if (auto* t = label->getComponent<engine::Text>()) t->setText(name);
-        if (auto* u = seat->getComponent<game::User>()) u->UserSeatIndex = index;
-        if (!picture.empty() && GS::Inst)
+            if (auto* t = label->getComponent<engine::Text>()) t->setText(seated.UserName);
+        if (auto* u = seat->getComponent<game::User>()) u->UserSeatIndex = seated.Index;
+        if (!seated.UserProfilePic.empty() && GS::Inst)
             if (GameObject* mask = info->findChild("ProfileMask"); mask && mask->child(0))
-                GS::Inst->LoadIMG(picture, true, mask->child(0));
-    });
+                GS::Inst->LoadIMG(seated.UserProfilePic, true, mask->child(0));
+    }
 }
 
 void PlayingUI::SetPlayingBasedOnGame() {

@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/account/GS.h"
 #include "game/account/LoadAssetBundle.h"
 #include "game/backend/SocketEventManager.h"
 #include "game/backend/SocketHandler.h"
@@ -24,6 +25,7 @@
 #include "game/multiplayer/TabrixController.h"
 #include "game/multiplayer/TabrixRoomManager.h"
 #include "game/rules/GamePlayController.h"
+#include "game/rules/User.h"
 #include "game/shot/ShotContext.h"
 #include "game/shot/StickController.h"
 #include "game/table/CueBall.h"
@@ -406,3 +408,24 @@ TEST(AudioManagerSettings, MissingKeysAreStoredOnAndABadValueStopsTheRest) {
 }
 
 } // namespace
+
+// The table controller's seat records fill the header: the local account's record the "User" seat,
+// the other the "Opponent" seat, with the name and the seat index.
+TEST_F(PlayingHud, SeatRecordsFillTheHeaderByAccount) {
+    auto* gs = managers_->addComponent<game::GS>();
+    gs->_userData.Id = "me-1";
+    tc_->_PoolUsersData = {{.UserName = "Ravi", .UserId = "opp-2", .Index = 0},
+                           {.UserName = "Asha", .UserId = "me-1", .Index = 1}};
+    hud().SetAndSitUserOnHeader();
+    auto seatName = [](GameObject* seat) {
+        GameObject* label =
+            seat && seat->child(0) ? seat->child(0)->findChild("Username_Bg/UserName") : nullptr;
+        return label ? label->getComponent<engine::Text>()->text() : std::string("<no label>");
+    };
+    ASSERT_NE(hud().User, nullptr);
+    ASSERT_NE(hud().Opponent, nullptr);
+    EXPECT_EQ(seatName(hud().User), "Asha");
+    EXPECT_EQ(seatName(hud().Opponent), "Ravi");
+    EXPECT_EQ(hud().User->getComponent<game::User>()->UserSeatIndex, 1);
+    EXPECT_EQ(hud().Opponent->getComponent<game::User>()->UserSeatIndex, 0);
+}
