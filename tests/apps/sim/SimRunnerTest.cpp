@@ -1,52 +1,18 @@
 // Runs the built tabrix-sim binary (build it first: `ninja tabrix-sim`) and reads what it prints.
+#include "SimProcess.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
-struct RunResult {
-    int code = -1;
-    std::string out, err;
-};
-
-std::string slurp(const std::filesystem::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-RunResult runSim(const std::string& args) {
-    const std::string bin = std::string(TABRIX_BINARY_DIR) + "/apps/tabrix-sim";
-    if (!std::filesystem::exists(bin)) {
-        ADD_FAILURE() << bin << " is not built";
-        return {};
-    }
-    auto dir = std::filesystem::temp_directory_path();
-    auto tag = std::to_string(::getpid());
-    auto out = dir / ("tabrix-sim-" + tag + ".out"), err = dir / ("tabrix-sim-" + tag + ".err");
-    std::string cmd = "'" + bin + "' " + args + " >'" + out.string() + "' 2>'" + err.string() + "'";
-    int status = std::system(cmd.c_str());
-    RunResult r;
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = slurp(out);
-    r.err = slurp(err);
-    std::filesystem::remove(out);
-    std::filesystem::remove(err);
-    return r;
-}
+using simtest::runSim;
+using RunResult = simtest::SimRun;
 
 TEST(SimRunner, RunPrintsEveryBallAndARestingRackStaysPut) {
     RunResult r = runSim("run --seconds 0.5");
