@@ -51,6 +51,23 @@ bool practiceBlocksInput() {
     return p && (p->IsTapIndicatorRunning || p->IsCueBallMoveIndicatorRunning);
 }
 
+void endBallInHandHint() {
+    if (auto* p = PracticeGameHandler::Inst; p && p->IsCueBallMoveIndicatorRunning)
+        p->StopCueBallMoveAnimation();
+}
+void endStickDragHint() {
+    if (auto* p = PracticeGameHandler::Inst) p->StopDragIndicator();
+}
+void endStickPullHints() {
+    if (auto* p = PracticeGameHandler::Inst) {
+        p->StopPullIndicator();
+        p->StopAllAnimation();
+    }
+}
+void endCueAdjustHint() {
+    if (auto* p = PracticeGameHandler::Inst) p->StopCueAdjust();
+}
+
 bool spinPanelOpen() {
     return PlayingUI::Inst && PlayingUI::Inst->IsCueAdjusterOpen();
 }

@@ -7,7 +7,6 @@
 #include "engine/ui/RectTransform.h"
 #include "game/match_ui/PlayingUI.h"
 #include "game/rules/GamePlayController.h"
-#include "game/rules/PracticeGameHandler.h"
 #include "game/shot/ShotContext.h"
 
 #include <algorithm>
@@ -35,8 +34,7 @@ void UpdatedCueMarker::update() {
         if (rect && rect->screenPointToLocalPoint(in.pointerPosition(), parentCanvas->eventCamera(), p)) {
             isMouseDraging = true;
             markerDist = p.length();
-            if (shot::isPractice() && markerDist > kDeadZone && PracticeGameHandler::Inst)
-                PracticeGameHandler::Inst->StopCueAdjust();
+            if (shot::isPractice() && markerDist > kDeadZone) shot::endCueAdjustHint();
             const Vector2 placed = p.normalized() * std::min(markerDist, kRadius);
             Vector3 local = transform().localPosition();
             local.x = placed.x;
