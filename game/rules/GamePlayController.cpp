@@ -8,8 +8,8 @@
 #include "game/core/BallInfo.h"
 #include "game/core/Constant.h"
 #include "game/lobby/AudioManager.h"
-#include "game/match_ui/PlayingInstructionController.h"
 #include "game/multiplayer/RoomPlayingManager.h"
+#include "game/rules/MatchNotices.h"
 #include "game/rules/UserController.h"
 #include "game/shot/CueBallMoveHandler.h"
 #include "game/shot/ShotContext.h"
@@ -239,8 +239,7 @@ void GamePlayController::CheckIfUserHitWrongBall() {
         msg = " need to hit stripes ball.";
     }
     if (wrong) {
-        if (PlayingInstructionController::Inst)
-            PlayingInstructionController::Inst->ShowWrongBallHitedInstruction(msg);
+        match_notices::wrongBall(msg);
         IsHitedWrongBall = true;
     }
     if (IsHitedWrongBall) IsCueBallMovable = true;

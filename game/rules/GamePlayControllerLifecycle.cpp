@@ -10,9 +10,9 @@
 #include "game/account/GS.h"
 #include "game/backend/SocketEventReceiver.h"
 #include "game/lobby/AudioManager.h"
-#include "game/match_ui/PlayingInstructionController.h"
 #include "game/multiplayer/TabrixController.h"
 #include "game/multiplayer/TabrixRoomManager.h"
+#include "game/rules/MatchNotices.h"
 #include "game/rules/NineBallPoolGameController.h"
 #include "game/rules/PracticeGameHandler.h"
 #include "game/rules/UserController.h"
@@ -246,7 +246,7 @@ void GamePlayController::practiceTurn() {
     if (users->IsTimeOut) {
         IsCueBallMovable = true;
         users->IsTimeOut = false;
-        if (PlayingInstructionController::Inst) PlayingInstructionController::Inst->ShowTimeUpInstruction();
+        match_notices::timeUp();
     }
     auto* n = nine ? NineBallPoolGameController::Inst : nullptr;
     if (n) n->ResetBallHighlightOnTable();
@@ -278,8 +278,7 @@ void GamePlayController::giveBallInHandInPractice() {
     hand->ShowHandOnCueBall(true);
     float wait = IsAnyBallNotHitedInstructionShow ? kBreakNoticeWait : kBallInHandNoticeWait;
     if (turns == 1) {
-        if (PlayingInstructionController::Inst)
-            PlayingInstructionController::Inst->ShowUserBreakingInstruction();
+        match_notices::breaking();
         wait = kBreakNoticeWait;
     }
     if (auto* room = TabrixRoomManager::Inst)
