@@ -15,12 +15,11 @@
 #include "game/rules/MatchNotices.h"
 #include "game/rules/NineBallPoolGameController.h"
 #include "game/rules/PracticeGameHandler.h"
+#include "game/rules/ShotControls.h"
 #include "game/rules/UserController.h"
 #include "game/shot/CueBallMoveHandler.h"
-#include "game/shot/DrawLineHandler.h"
 #include "game/shot/ShotContext.h"
 #include "game/shot/StickController.h"
-#include "game/shot/StickDragController.h"
 #include "game/table/Ball.h"
 #include "game/table/BallMotion.h"
 #include "game/table/CueBall.h"
@@ -225,7 +224,7 @@ void GamePlayController::showControlsAtRest(bool watchPocketMouth) {
     if (!inHand && !cue->IsCueBallPoted) {
         if (!cue->IsCueBallTriggerGoal) {
             EnableObjects(true);
-            if (DrawLineHandler::Inst) DrawLineHandler::Inst->DrawLine();
+            shot_controls::drawAimLine();
         } else if (watchPocketMouth && !IsBallPotedCheck) {
             IsBallPotedCheck = true;
             cancelInvoke(kCheckCueBallPoted);
@@ -449,7 +448,7 @@ void GamePlayController::ResetAllPlayingData() {
 }
 
 void GamePlayController::OnUserTimerAnimationDone() {
-    if (StickDragController::Inst) StickDragController::Inst->ResetStick();
+    shot_controls::resetStick();
 }
 
 } // namespace game

@@ -20,10 +20,10 @@
 #include "game/multiplayer/TabrixRoomManager.h"
 #include "game/rules/MatchNotices.h"
 #include "game/rules/NineBallPoolGameController.h"
+#include "game/rules/ShotControls.h"
 #include "game/rules/User.h"
 #include "game/rules/UserController.h"
 #include "game/shot/ShotContext.h"
-#include "game/shot/StickDragController.h"
 #include "game/table/Ball.h"
 #include "game/table/CueBall.h"
 #include "platform/log/Log.h"
@@ -343,7 +343,7 @@ BackendReplies::Result GamePlayController::takeTimeOut(const Json& data) {
     TabrixRoomManager* room = TabrixRoomManager::Inst;
     if (users) users->IsTimeOut = true;
     match_notices::timeUp();
-    if (StickDragController::Inst) StickDragController::Inst->ResetStick();
+    shot_controls::resetStick();
 
     const std::string ownId = GS::Inst ? GS::Inst->_userData.Id : std::string{};
     // An empty id would match every notice; before login nothing is "mine".
