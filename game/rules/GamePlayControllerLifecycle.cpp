@@ -9,13 +9,13 @@
 #include "engine/scene/GameObject.h"
 #include "game/account/GS.h"
 #include "game/backend/SocketEventReceiver.h"
-#include "game/lobby/AudioManager.h"
 #include "game/multiplayer/TabrixController.h"
 #include "game/multiplayer/TabrixRoomManager.h"
 #include "game/rules/MatchNotices.h"
 #include "game/rules/NineBallPoolGameController.h"
 #include "game/rules/PracticeGameHandler.h"
 #include "game/rules/ShotControls.h"
+#include "game/rules/SoundSetting.h"
 #include "game/rules/UserController.h"
 #include "game/shot/CueBallMoveHandler.h"
 #include "game/shot/ShotContext.h"
@@ -46,9 +46,7 @@ constexpr float kBreakNoticeWait = 2.5f;
 constexpr float kBallInHandNoticeWait = 0.2f;
 constexpr const char* kCheckCueBallPoted = "CheckCueBallPoted";
 
-bool soundOn() {
-    return AudioManager::Inst && AudioManager::Inst->SoundOn;
-}
+using sound_setting::soundOn;
 
 // A match is set up when the table controller exists (it always does in the game). A table
 // without one (table tools, tests of the table itself) moves its balls and shows its aim, but

@@ -12,7 +12,6 @@
 #include "game/backend/SocketHandler.h"
 #include "game/core/BallInfo.h"
 #include "game/core/JsonRead.h"
-#include "game/lobby/AudioManager.h"
 #include "game/match_ui/Winning.h"
 #include "game/multiplayer/ReConnectionHandler.h"
 #include "game/multiplayer/RoomPlayingManager.h"
@@ -21,6 +20,7 @@
 #include "game/rules/MatchNotices.h"
 #include "game/rules/NineBallPoolGameController.h"
 #include "game/rules/ShotControls.h"
+#include "game/rules/SoundSetting.h"
 #include "game/rules/User.h"
 #include "game/rules/UserController.h"
 #include "game/shot/ShotContext.h"
@@ -40,9 +40,7 @@ namespace {
 constexpr float kEarlyEightWait = 2.0f;
 constexpr float kLossScreenWait = 0.2f;
 
-bool soundOn() {
-    return AudioManager::Inst && AudioManager::Inst->SoundOn;
-}
+using sound_setting::soundOn;
 
 std::string ownId() {
     return GS::Inst ? GS::Inst->_userData.Id : std::string{};
