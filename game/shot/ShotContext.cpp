@@ -71,6 +71,12 @@ void endCueAdjustHint() {
 bool spinPanelOpen() {
     return PlayingUI::Inst && PlayingUI::Inst->IsCueAdjusterOpen();
 }
+bool spinPanelOpenedThisFrame() {
+    return PlayingUI::Inst && PlayingUI::Inst->CueAdjusterOpenedThisFrame();
+}
+void closeSpinPanel() {
+    if (PlayingUI::Inst) PlayingUI::Inst->OpenCueAdjuster(engine::Vector3::zero());
+}
 
 bool sidePanelOpen() {
     if (spinPanelOpen()) return true;

@@ -28,6 +28,10 @@ namespace game::shot {
 [[nodiscard]] bool sidePanelOpen();
 /// The spin panel is open.
 [[nodiscard]] bool spinPanelOpen();
+/// The spin panel was opened during the frame now running (by a click the controls must not take).
+[[nodiscard]] bool spinPanelOpenedThisFrame();
+/// Hides the spin panel.
+void closeSpinPanel();
 // Practice hints end when the player does what they show (nothing outside practice).
 /// The ball in hand was moved: its hint stops.
 void endBallInHandHint();

@@ -5,7 +5,6 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "game/match_ui/PlayingUI.h"
 #include "game/rules/GamePlayController.h"
 #include "game/shot/ShotContext.h"
 
@@ -25,7 +24,7 @@ void UpdatedCueMarker::update() {
     if (!shot::spinPanelOpen()) return;
     // A fast click on the spin button presses and releases within one frame: that press opened
     // the panel and is no drag of the marker.
-    if (PlayingUI::Inst && PlayingUI::Inst->CueAdjusterOpenedThisFrame()) return;
+    if (shot::spinPanelOpenedThisFrame()) return;
     const auto& in = engine::Application::current().input();
 
     if (in.pointerHeld() && parentCanvas) {
@@ -60,7 +59,7 @@ void UpdatedCueMarker::chooseSpin() {
     if (auto* indicator = shot::findObject("Btn_Marker"))
         indicator->transform().setLocalPosition(indicator->transform().localPosition() +
                                                 CueAdjusterDir * 5.0f);
-    if (PlayingUI::Inst) PlayingUI::Inst->OpenCueAdjuster(Vector3::zero());
+    shot::closeSpinPanel();
 }
 
 } // namespace game
