@@ -11,7 +11,6 @@
 #include "game/core/GameMode.h"
 #include "game/core/JsonRead.h"
 #include "game/multiplayer/TabrixController.h"
-#include "game/shot/ShotContext.h"
 #include "platform/log/Log.h"
 
 namespace game {
@@ -122,7 +121,7 @@ void ErrorPopUp::runOk() {
     if (PopUpType == "ExitGame") {
         if (auto* app = engine::Application::currentOrNull()) app->quit();
     } else if (PopUpType == "Exit") {
-        if (shot::isCash()) {
+        if (TabrixController::currentMode() == GameMode::Cash) {
             // The backend answers with its own "POOLL" notice, which takes the player off the table.
             SendRequest(&SocketEventManager::POOLL);
         } else {

@@ -46,37 +46,37 @@ class PlayingInstructionController : public engine::Singleton<PlayingInstruction
 
     // --- Rule messages (footer; none in practice).
     /// "You are Breaking!" / "Opponent is Breaking!"
-    virtual void ShowUserBreakingInstruction();
+    void ShowUserBreakingInstruction();
     /// "You Pot the CueBall" / "Opponent Pot the CueBall"
-    virtual void ShowCueBallPotedInstruction();
+    void ShowCueBallPotedInstruction();
     /// "You have a CueBall In Hand!" / "Opponent has a CueBall In Hand!"
-    virtual void ShowBallInHandInstruction();
+    void ShowBallInHandInstruction();
     /// "No balls hit the rail."
-    virtual void ShowNoBallHitToBorderInstruction();
+    void ShowNoBallHitToBorderInstruction();
     /// The first ball struck was not one the player may hit; `msg` follows "You"/"Opponent".
-    virtual void ShowWrongBallHitedInstruction(const std::string& msg);
+    void ShowWrongBallHitedInstruction(const std::string& msg);
     /// The cue ball hit no ball; `msg` follows "You"/"Opponent".
-    virtual void ShowCueNotHitAnyBallInstruction(const std::string& msg);
+    void ShowCueNotHitAnyBallInstruction(const std::string& msg);
     /// The 8 went down early; `msg` is the whole text.
-    virtual void ShowEightBallPotEarlyMsgs(const std::string& msg);
+    void ShowEightBallPotEarlyMsgs(const std::string& msg);
     /// Shows `msg` on the footer for 2 seconds, replacing whatever it showed; nothing in practice.
-    virtual void ShowInstructionOnFooter(const std::string& msg);
+    void ShowInstructionOnFooter(const std::string& msg);
 
     // --- Texts shown in every mode.
     /// A tutorial text on the footer, for 3 seconds.
-    virtual void ShowPracticeInstructionOnFooter(const std::string& msg);
+    void ShowPracticeInstructionOnFooter(const std::string& msg);
     /// The connection line; it stays until HideDisconnectionFooterInstruction.
-    virtual void ShowDisconectionInstructionOnFooter(const std::string& msg);
+    void ShowDisconectionInstructionOnFooter(const std::string& msg);
     /// Shows the time-up panel and plays its animation (triggers "m1", then "d1").
-    virtual void ShowTimeUpInstruction();
+    void ShowTimeUpInstruction();
     /// The group-decision panel for "solid" or "stripes" (trigger "k1"); another value keeps the
     /// panel's current image.
-    virtual void ShowBallDecision(const std::string& ballType);
+    void ShowBallDecision(const std::string& ballType);
 
     // --- The win banner.
     /// Win sound, "<seat name> Won The Game." on the banner, then the result screen with `userId`'s
     /// side as winner after 2 seconds (practice: empty data, the banner goes again at once).
-    virtual void ShowResultInstruction(int userId, const Json& data);
+    void ShowResultInstruction(int userId, const Json& data);
     /// Shows the banner layer and starts its animation.
     void StartYouWinAnimation();
     /// Stops the banner animation and hides its layer.
@@ -85,11 +85,11 @@ class PlayingInstructionController : public engine::Singleton<PlayingInstruction
     void OnClickBackToLobby();
 
     /// Hides the footer message and its background.
-    virtual void HideFooterInstruction();
+    void HideFooterInstruction();
     /// Hides the connection line and its background.
-    virtual void HideDisconnectionFooterInstruction();
+    void HideDisconnectionFooterInstruction();
     /// The same as HideDisconnectionFooterInstruction.
-    virtual void DisableDisconnectionMsg();
+    void DisableDisconnectionMsg();
 
   private:
     void showOnFooter(const std::string& msg, float hideAfter);

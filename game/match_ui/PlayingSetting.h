@@ -30,10 +30,10 @@ class PlayingSetting : public engine::Singleton<PlayingSetting> {
     void start() override;
 
     /// "close" closes the menu; "leave" asks for confirmation in the shared pop-up.
-    virtual void OnClickBtn(const std::string& btnName);
+    void OnClickBtn(const std::string& btnName);
     /// 1 from the On button, 0 from the Off button; either toggles the setting.
-    virtual void OnClickMusicOnOffBtns(int isOn);
-    virtual void OnClickSoundOnOffBtns(int isOn);
+    void OnClickMusicOnOffBtns(int isOn);
+    void OnClickSoundOnOffBtns(int isOn);
     /// Music was switched on: sound goes off.
     void OnMusicStartSoundOff();
     /// Sound was switched on: music goes off.
@@ -44,7 +44,7 @@ class PlayingSetting : public engine::Singleton<PlayingSetting> {
     void OpenPlayingPopUp();
     void ClosePlayingPopUp();
     /// Closes the menu when it is shown.
-    virtual void CheckAndClosePopUp();
+    void CheckAndClosePopUp();
     void OnPointEnterOnPopup();
     void OnPointerExitOnPopUp();
 

@@ -36,9 +36,9 @@ class PlayingUI : public engine::Singleton<PlayingUI> {
     void GetValueFromSlider(int num);
     /// "more" opens the menu, "light" nothing, "cueadjuster" opens the spin panel, "cueclose"
     /// closes it; each press clicks first.
-    virtual void OnClickBtn(const std::string& btnName);
+    void OnClickBtn(const std::string& btnName);
     /// Shows (scale one) or hides (scale zero) the spin panel.
-    virtual void OpenCueAdjuster(engine::Vector3 scale);
+    void OpenCueAdjuster(engine::Vector3 scale);
     /// Whether the spin panel is open.
     [[nodiscard]] bool IsCueAdjusterOpen() const;
     /// The panel was opened during the frame now running (by a click whose press the marker

@@ -58,7 +58,7 @@ class Winning : public engine::Singleton<Winning> {
 
     /// Marks the result decided and reports the winner's account id ("WD"): the local player's
     /// for 0, the opponent's otherwise.
-    virtual void ShareWinningData(int UserIndex);
+    void ShareWinningData(int UserIndex);
     /// The backend confirms the opponent is gone ("WUL"): reports the local player as winner unless
     /// a result was reported already or the opponent is back.
     void CheckOpponentAndDecideWinner(const Json& data);
@@ -70,7 +70,7 @@ class Winning : public engine::Singleton<Winning> {
 
     /// Opens the result screen with `UserIndex` (0 the local player) as winner after
     /// `startWaiting` seconds. Empty data (practice) only takes the win banner down.
-    virtual void SetAndOpenWinningScreen(int UserIndex, float startWaiting, const Json& winningUsersData);
+    void SetAndOpenWinningScreen(int UserIndex, float startWaiting, const Json& winningUsersData);
     /// The crown on the winner's side, then the chips animation and the new total.
     void StartWinningAnimation(int userIndex);
     /// Turns the chips animation towards the winner (0 local, 1 opponent) and plays it.

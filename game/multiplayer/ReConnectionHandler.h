@@ -36,7 +36,7 @@ class ReConnectionHandler : public engine::Singleton<ReConnectionHandler> {
 
     /// The room was rejoined: the preloader says "Reconnecting...", match events are taken again
     /// and the match scene is loaded.
-    virtual void ManageReconnection();
+    void ManageReconnection();
     /// "TURNPASS" while rejoining.
     void PassTurnSetDataOnTableAndResumePlaying(const Json& data);
     /// "TURNSTART" while rejoining.

@@ -7,7 +7,6 @@
 #include "game/multiplayer/TabrixController.h"
 #include "game/multiplayer/TabrixRoomManager.h"
 #include "game/rules/GamePlayController.h"
-#include "game/shot/ShotContext.h"
 
 namespace game {
 
@@ -44,7 +43,7 @@ void RoomPlayingManager::start() {
     // Without a table controller no match was set up: a bare table takes no turns.
     if (!TabrixController::Inst || TabrixController::Inst->IsFromRJT) return;
     // Online, the room owner takes the first turn once both match screens run (room connection).
-    if (shot::isCash()) return;
+    if (TabrixController::currentMode() == GameMode::Cash) return;
     // Practice: the single player holds every turn.
     if (auto* room = roomManager())
         room->SetMyTurn(GamePlayController::Inst && GamePlayController::Inst->IsCueBallMovable);

@@ -27,7 +27,7 @@ class RoomPlayingManager : public engine::Singleton<RoomPlayingManager> {
     /// The shooter's table report "TURNPASS".
     void CheckAndMatchBallPositions(const Json& data);
     /// The shooter struck the cue ball.
-    virtual void ShotMyTurn();
+    void ShotMyTurn();
 
   private:
     std::vector<BackendReplies::Subscription> replies_;

@@ -136,7 +136,7 @@ class TabrixRoomManager : public engine::Singleton<TabrixRoomManager> {
     // --- Connection and room.
     /// Connects with the player's identity unless connected already; `isConnecting` tells whether
     /// the attempt could start. The room service knows the player by display name only.
-    virtual void ConectRoomServerUsingUserData(const std::string& userId, const std::string& userName);
+    void ConectRoomServerUsingUserData(const std::string& userId, const std::string& userName);
     /// With a network, connects with the player's name and stops its own repetition.
     void CheckConectionAndConnectToMaster();
     /// Preloader with "Loading...", then JoinRoomAndStartGame.
@@ -148,7 +148,7 @@ class TabrixRoomManager : public engine::Singleton<TabrixRoomManager> {
     /// Matchmaking cancelled: leaves the room and forgets the seats.
     void ClearCurrentCreatedRoom();
     /// The match is over or abandoned (cash match only): leaves the room and resets the match.
-    virtual void ClearCurrentRoomData();
+    void ClearCurrentRoomData();
     void DisconnectFormRoomServer();
     /// Every state field back to its start value except `inMaster` and `UserLeftSend`.
     void ResetVariables();
@@ -172,11 +172,11 @@ class TabrixRoomManager : public engine::Singleton<TabrixRoomManager> {
     /// The watcher's replay came to rest ("BALLSTABLE"): acted on by the shooter only.
     void OnOpponentBallStopedEventRecieved(const Json& data);
     /// The watcher's table is at rest: decide the turn.
-    virtual void OnOpponentBallStoped();
+    void OnOpponentBallStoped();
     /// This client takes the turn; `isCueBallMovable` gives it the cue ball in hand.
-    virtual void SetMyTurn(bool isCueBallMovable);
+    void SetMyTurn(bool isCueBallMovable);
     /// The opponent takes the turn.
-    virtual void SetOpponentTurn(bool isCueBallMovable);
+    void SetOpponentTurn(bool isCueBallMovable);
     /// Offers the cue ball in hand to the player whose turn begins (online only).
     void SetBallMovable(bool isBallMovable);
     /// Waits, then shows the ball-in-hand notice.
@@ -184,9 +184,9 @@ class TabrixRoomManager : public engine::Singleton<TabrixRoomManager> {
 
     // --- Match events (codes of the room protocol).
     /// 2: the sender keeps or takes the turn (cash only).
-    virtual void TellOponentSetMyTurn(bool isCueBallMovable);
+    void TellOponentSetMyTurn(bool isCueBallMovable);
     /// 3: the sender passes the turn (cash only).
-    virtual void TellOponentSetYourTurn(bool isCueBallMovable);
+    void TellOponentSetYourTurn(bool isCueBallMovable);
     /// 4: the shooter's aim changed.
     void TellOpponentForStickRotation(engine::Quaternion rotation);
     /// 5: a snapshot of the moving balls, 3 vectors per ball (cash only).
@@ -207,7 +207,7 @@ class TabrixRoomManager : public engine::Singleton<TabrixRoomManager> {
     /// 14: the shooter touched the stick.
     void TellOpponentForMouseDownOnStick();
     /// 15: the shooter's pot decided the groups.
-    virtual void TellOpponentForDecideBall(int ballNum);
+    void TellOpponentForDecideBall(int ballNum);
     /// 16: the shooter lifted the finger after aiming.
     void TellOpponentForUpdatedStickPositionOnMouseUp();
     /// 17, 18: cue ball in hand (not used by this client).

@@ -7,9 +7,9 @@
 #include "game/backend/SendRequest.h"
 #include "game/core/BallInfo.h"
 #include "game/core/Constant.h"
-#include "game/lobby/AudioManager.h"
-#include "game/match_ui/PlayingInstructionController.h"
 #include "game/multiplayer/RoomPlayingManager.h"
+#include "game/rules/MatchNotices.h"
+#include "game/rules/SoundSetting.h"
 #include "game/rules/UserController.h"
 #include "game/shot/CueBallMoveHandler.h"
 #include "game/shot/ShotContext.h"
@@ -197,8 +197,7 @@ void GamePlayController::OnStickSliderUp(float power) {
 void GamePlayController::HitCueBallInDirection(float force) {
     if (!strikeAllowed(force)) return;
     CueBall& cue = *CueBall::Inst;
-    if (AudioManager::Inst && AudioManager::Inst->SoundOn && !cue.audioSources.empty() &&
-        cue.audioSources.back())
+    if (sound_setting::soundOn() && !cue.audioSources.empty() && cue.audioSources.back())
         cue.audioSources.back()->play();
     if (CueBallMoveHandler::Inst) CueBallMoveHandler::Inst->ResetMovementObjs(false);
 
@@ -239,8 +238,7 @@ void GamePlayController::CheckIfUserHitWrongBall() {
         msg = " need to hit stripes ball.";
     }
     if (wrong) {
-        if (PlayingInstructionController::Inst)
-            PlayingInstructionController::Inst->ShowWrongBallHitedInstruction(msg);
+        match_notices::wrongBall(msg);
         IsHitedWrongBall = true;
     }
     if (IsHitedWrongBall) IsCueBallMovable = true;

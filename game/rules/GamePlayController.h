@@ -199,8 +199,8 @@ class GamePlayController : public engine::Singleton<GamePlayController> {
     void RemoveSolidPotedBall(const std::string& ballName);
     void RemoveStripesPotedBall(const std::string& ballName);
     /// The group owner's panel lists the group's balls still on the table, from its first icon on.
-    virtual void UpdateSolidBallListToShow();
-    virtual void UpdateStripesBallListToShow();
+    void UpdateSolidBallListToShow();
+    void UpdateStripesBallListToShow();
     /// The 8 is the first ball potted in the match.
     [[nodiscard]] bool CheckIsEightBallPotedFirst() const;
     /// Removes a leading "8" from AllPotedBall_List.
@@ -243,14 +243,14 @@ class GamePlayController : public engine::Singleton<GamePlayController> {
     /// A ball potted in the shot counts for player `currentTurnIndex`.
     [[nodiscard]] bool IsAnyValidBallPoted(int currentTurnIndex) const;
     /// The end-of-shot decision; `isFromwhere` only labels a diagnostic line.
-    virtual void TurnManagement(const std::string& isFromwhere);
+    void TurnManagement(const std::string& isFromwhere);
     /// The same decision when the opponent has left.
-    virtual void TurnManagementWhenOpponentLeft();
+    void TurnManagementWhenOpponentLeft();
     /// The shot just judged hands the turn over: a foul, no legal pot, or (nine-ball) the lowest
     /// ball not potted outside the break.
     [[nodiscard]] bool shooterLosesTurn(const UserController& users, bool nine);
     /// Sends the table report "TURNPASS" for the turn of `turnId`.
-    virtual void ShareTableDataToOurServer(const std::string& turnId, const std::string& fromWhere);
+    void ShareTableDataToOurServer(const std::string& turnId, const std::string& fromWhere);
     /// The table report "TURNPASS" for the turn of `turnId`, as it would be sent.
     [[nodiscard]] Json BuildTableReport(const std::string& turnId) const;
     /// Judges an 8 potted after other balls (the cue ball stayed up).

@@ -9,18 +9,17 @@
 #include "engine/scene/GameObject.h"
 #include "game/account/GS.h"
 #include "game/backend/SocketEventReceiver.h"
-#include "game/lobby/AudioManager.h"
-#include "game/match_ui/PlayingInstructionController.h"
 #include "game/multiplayer/TabrixController.h"
 #include "game/multiplayer/TabrixRoomManager.h"
+#include "game/rules/MatchNotices.h"
 #include "game/rules/NineBallPoolGameController.h"
 #include "game/rules/PracticeGameHandler.h"
+#include "game/rules/ShotControls.h"
+#include "game/rules/SoundSetting.h"
 #include "game/rules/UserController.h"
 #include "game/shot/CueBallMoveHandler.h"
-#include "game/shot/DrawLineHandler.h"
 #include "game/shot/ShotContext.h"
 #include "game/shot/StickController.h"
-#include "game/shot/StickDragController.h"
 #include "game/table/Ball.h"
 #include "game/table/BallMotion.h"
 #include "game/table/CueBall.h"
@@ -47,9 +46,7 @@ constexpr float kBreakNoticeWait = 2.5f;
 constexpr float kBallInHandNoticeWait = 0.2f;
 constexpr const char* kCheckCueBallPoted = "CheckCueBallPoted";
 
-bool soundOn() {
-    return AudioManager::Inst && AudioManager::Inst->SoundOn;
-}
+using sound_setting::soundOn;
 
 // A match is set up when the table controller exists (it always does in the game). A table
 // without one (table tools, tests of the table itself) moves its balls and shows its aim, but
@@ -225,7 +222,7 @@ void GamePlayController::showControlsAtRest(bool watchPocketMouth) {
     if (!inHand && !cue->IsCueBallPoted) {
         if (!cue->IsCueBallTriggerGoal) {
             EnableObjects(true);
-            if (DrawLineHandler::Inst) DrawLineHandler::Inst->DrawLine();
+            shot_controls::drawAimLine();
         } else if (watchPocketMouth && !IsBallPotedCheck) {
             IsBallPotedCheck = true;
             cancelInvoke(kCheckCueBallPoted);
@@ -246,7 +243,7 @@ void GamePlayController::practiceTurn() {
     if (users->IsTimeOut) {
         IsCueBallMovable = true;
         users->IsTimeOut = false;
-        if (PlayingInstructionController::Inst) PlayingInstructionController::Inst->ShowTimeUpInstruction();
+        match_notices::timeUp();
     }
     auto* n = nine ? NineBallPoolGameController::Inst : nullptr;
     if (n) n->ResetBallHighlightOnTable();
@@ -278,8 +275,7 @@ void GamePlayController::giveBallInHandInPractice() {
     hand->ShowHandOnCueBall(true);
     float wait = IsAnyBallNotHitedInstructionShow ? kBreakNoticeWait : kBallInHandNoticeWait;
     if (turns == 1) {
-        if (PlayingInstructionController::Inst)
-            PlayingInstructionController::Inst->ShowUserBreakingInstruction();
+        match_notices::breaking();
         wait = kBreakNoticeWait;
     }
     if (auto* room = TabrixRoomManager::Inst)
@@ -450,7 +446,7 @@ void GamePlayController::ResetAllPlayingData() {
 }
 
 void GamePlayController::OnUserTimerAnimationDone() {
-    if (StickDragController::Inst) StickDragController::Inst->ResetStick();
+    shot_controls::resetStick();
 }
 
 } // namespace game

@@ -12,18 +12,18 @@
 #include "game/backend/SocketHandler.h"
 #include "game/core/BallInfo.h"
 #include "game/core/JsonRead.h"
-#include "game/lobby/AudioManager.h"
-#include "game/match_ui/PlayingInstructionController.h"
 #include "game/match_ui/Winning.h"
 #include "game/multiplayer/ReConnectionHandler.h"
 #include "game/multiplayer/RoomPlayingManager.h"
 #include "game/multiplayer/TabrixController.h"
 #include "game/multiplayer/TabrixRoomManager.h"
+#include "game/rules/MatchNotices.h"
 #include "game/rules/NineBallPoolGameController.h"
+#include "game/rules/ShotControls.h"
+#include "game/rules/SoundSetting.h"
 #include "game/rules/User.h"
 #include "game/rules/UserController.h"
 #include "game/shot/ShotContext.h"
-#include "game/shot/StickDragController.h"
 #include "game/table/Ball.h"
 #include "game/table/CueBall.h"
 #include "platform/log/Log.h"
@@ -40,19 +40,13 @@ namespace {
 constexpr float kEarlyEightWait = 2.0f;
 constexpr float kLossScreenWait = 0.2f;
 
-bool soundOn() {
-    return AudioManager::Inst && AudioManager::Inst->SoundOn;
-}
+using sound_setting::soundOn;
 
 std::string ownId() {
     return GS::Inst ? GS::Inst->_userData.Id : std::string{};
 }
 std::string opponentId() {
     return GS::Inst ? GS::Inst->_opponentData.Id : std::string{};
-}
-
-PlayingInstructionController* messages() {
-    return PlayingInstructionController::Inst;
 }
 
 void setIcon(GameObject* panel, std::size_t i, const std::string& sprite, bool shown) {
@@ -130,7 +124,7 @@ void GamePlayController::fillGroupPanels() {
         rc->SolidUserId = solid == 0 ? ownId() : opponentId();
         rc->StripesUserId = solid == 0 ? opponentId() : ownId();
     }
-    if (messages()) messages()->ShowBallDecision(solid == 0 ? "solid" : "stripes");
+    match_notices::ballDecision(solid == 0 ? "solid" : "stripes");
     const bool localSolids = solid == 0;
     for (int side = 0; side < 2; ++side) {
         GameObject* panel = side == 0 ? userBallToShow : opponentBallToShow;
@@ -176,9 +170,7 @@ void GamePlayController::CheckIfUserOn8ball() {
         auto* users = UserController::Inst;
         if (users && static_cast<std::size_t>(owner) < users->UserList.size() && users->UserList[owner])
             users->UserList[owner]->can8BallStrike = true;
-        if (messages())
-            messages()->ShowInstructionOnFooter(owner == 0 ? "You have only 8ball to Pot"
-                                                           : "Opponent Has only 8ball to Pot");
+        match_notices::footer(owner == 0 ? "You have only 8ball to Pot" : "Opponent Has only 8ball to Pot");
     };
     if (SolidBall_List.empty()) notify(solid, IsSolidUserInstructed);
     if (StripesBall_List.empty()) notify(stripes, IsStripesUserInstructed);
@@ -193,11 +185,11 @@ void GamePlayController::ManageWrongBallInstruction() {
     if (cue->CheckFirstBallHitWithCueBall()) {
         if (isAnyBallHitBorder) return;
         IsCueBallMovable = true;
-        if (!IsAfterNewBall && messages()) messages()->ShowNoBallHitToBorderInstruction();
+        if (!IsAfterNewBall) match_notices::noBallReachedARail();
         return;
     }
     IsCueBallMovable = true;
-    if (IsAfterNewBall || !messages()) return;
+    if (IsAfterNewBall) return;
     const int turn = shot::currentTurn();
     std::string msg = " failed to hit a ball.";
     if (!shot::isNineBall() && IsBallDecided) {
@@ -206,7 +198,7 @@ void GamePlayController::ManageWrongBallInstruction() {
         else if (stripes == turn)
             msg = " Failed to hit Stripe ball.";
     }
-    messages()->ShowCueNotHitAnyBallInstruction(msg);
+    match_notices::cueMissedEveryBall(msg);
 }
 
 bool GamePlayController::IsAnyValidBallPoted(int currentTurnIndex) const {
@@ -348,8 +340,8 @@ BackendReplies::Result GamePlayController::takeTimeOut(const Json& data) {
     UserController* users = UserController::Inst;
     TabrixRoomManager* room = TabrixRoomManager::Inst;
     if (users) users->IsTimeOut = true;
-    if (PlayingInstructionController::Inst) PlayingInstructionController::Inst->ShowTimeUpInstruction();
-    if (StickDragController::Inst) StickDragController::Inst->ResetStick();
+    match_notices::timeUp();
+    shot_controls::resetStick();
 
     const std::string ownId = GS::Inst ? GS::Inst->_userData.Id : std::string{};
     // An empty id would match every notice; before login nothing is "mine".
@@ -438,9 +430,8 @@ void GamePlayController::DecideWinner() {
 }
 
 engine::Sequence GamePlayController::ShowEarlyPotedMsgAndDecideWinner(int wonUserIndex) {
-    if (messages())
-        messages()->ShowEightBallPotEarlyMsgs(wonUserIndex == 1 ? "You Pot the 8 ball early."
-                                                                : "Opponent Pot the 8 ball early.");
+    match_notices::eightPottedEarly(wonUserIndex == 1 ? "You Pot the 8 ball early."
+                                                      : "Opponent Pot the 8 ball early.");
     co_await engine::WaitSeconds{kEarlyEightWait};
     DeclareWinner(wonUserIndex);
 }

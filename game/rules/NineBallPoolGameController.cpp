@@ -1,4 +1,5 @@
 #include "game/rules/NineBallPoolGameController.h"
+#include "game/rules/MatchNotices.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/app/Application.h"
@@ -8,7 +9,6 @@
 #include "engine/ui/RectTransform.h"
 #include "game/core/BallInfo.h"
 #include "game/core/JsonRead.h"
-#include "game/match_ui/PlayingInstructionController.h"
 #include "game/rules/GamePlayController.h"
 #include "game/rules/UserController.h"
 #include "game/shot/ShotContext.h"
@@ -102,9 +102,7 @@ void NineBallPoolGameController::CheckIfUserHitLowestBallOrNot() {
     if (!cue->CueBallColliderObjs.empty())
         if (const GameObject* first = cue->CheckFirstBallHitWithCueBall();
             first && ballNumber(first->name()) != CurrentLowestBall) {
-            if (PlayingInstructionController::Inst)
-                PlayingInstructionController::Inst->ShowWrongBallHitedInstruction(
-                    " need to hit lowest ball.");
+            match_notices::wrongBall(" need to hit lowest ball.");
             gpc->IsHitedWrongBall = true;
         }
     if (gpc->IsHitedWrongBall) gpc->IsCueBallMovable = true;

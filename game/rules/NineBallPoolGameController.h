@@ -40,13 +40,13 @@ class NineBallPoolGameController : public engine::Singleton<NineBallPoolGameCont
     /// Removes every ring from the table.
     void ResetBallHighlightOnTable();
     /// The first-contact rule of nine-ball, run once per shot by the cue ball.
-    virtual void CheckIfUserHitLowestBallOrNot();
+    void CheckIfUserHitLowestBallOrNot();
     /// A valid pot for the shooter: the lowest ball, or any non-9 ball after a legal first contact.
     [[nodiscard]] bool IsLowestBallPoted(int currentTurnIndex) const;
     /// A ball other than the 9 was potted: it is no longer on the table.
-    virtual void RemovePotedBallFormList(const std::string& ballName);
+    void RemovePotedBallFormList(const std::string& ballName);
     /// A ball finished its pocket path: its panel icon goes.
-    virtual void UpdateBallListToShow(const std::string& ballName);
+    void UpdateBallListToShow(const std::string& ballName);
     /// Judges a potted 9 at rest: re-spot after a foul, else the shooter wins.
     void CheckUserWinning();
     /// Brings the 9 back on the table (timed sequence).

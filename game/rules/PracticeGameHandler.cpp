@@ -1,9 +1,9 @@
 #include "game/rules/PracticeGameHandler.h"
+#include "game/rules/MatchNotices.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/app/Application.h"
 #include "engine/scene/GameObject.h"
-#include "game/match_ui/PlayingInstructionController.h"
 #include "game/shot/ShotContext.h"
 
 namespace game {
@@ -32,8 +32,7 @@ void PracticeGameHandler::showHand(const char* objectName, const char* animatorB
 }
 
 void PracticeGameHandler::say(const std::string& text) {
-    if (PlayingInstructionController::Inst)
-        PlayingInstructionController::Inst->ShowPracticeInstructionOnFooter(text);
+    match_notices::practiceFooter(text);
 }
 
 void PracticeGameHandler::StartStickDragIndicator() {

@@ -49,11 +49,11 @@ class PracticeGameHandler : public engine::Singleton<PracticeGameHandler> {
     void StopCueBallInHandIndicator();
 
     /// First touch on the table: the drag hint makes way for the pull hint.
-    virtual void StopDragIndicator();
+    void StopDragIndicator();
     /// Touch on the stick: the pull hint goes.
-    virtual void StopPullIndicator();
+    void StopPullIndicator();
     /// Hides the drag and pull hands and cancels their pending starts and stops.
-    virtual void StopAllAnimation();
+    void StopAllAnimation();
     /// The first shot came to rest: the tap hint.
     void ShowTapIndicator();
     /// The cue adjuster was tapped: the tap hint goes.
@@ -61,11 +61,11 @@ class PracticeGameHandler : public engine::Singleton<PracticeGameHandler> {
     /// The cue adjuster opened the first time: its point hint follows.
     void CueAdjustIndicate();
     /// The spin marker moved far enough: its hint goes.
-    virtual void StopCueAdjust();
+    void StopCueAdjust();
     /// The player has the cue ball in hand: its hint follows.
     void StartCueBallMoveAnimation();
     /// The cue ball in hand is being dragged: its hint goes.
-    virtual void StopCueBallMoveAnimation();
+    void StopCueBallMoveAnimation();
     void GameDiscription8ball();
     void GameDiscription9ball();
 

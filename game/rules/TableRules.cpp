@@ -1,8 +1,8 @@
 // The match controller's side of the table seam: what each report means for the rules.
 #include "game/table/TableRules.h"
+#include "game/rules/MatchNotices.h"
 
 #include "engine/scene/GameObject.h"
-#include "game/match_ui/PlayingInstructionController.h"
 #include "game/rules/GamePlayController.h"
 #include "game/rules/NineBallPoolGameController.h"
 #include "game/shot/ShotContext.h"
@@ -84,7 +84,7 @@ void cueBallPotted(CueBall& cue) {
         gpc->isAnyBallHitBorder = true;
         gpc->CueBall_List.push_back(&cue);
     }
-    if (PlayingInstructionController::Inst) PlayingInstructionController::Inst->ShowCueBallPotedInstruction();
+    match_notices::cueBallPotted();
 }
 
 void cueBallToRail() {

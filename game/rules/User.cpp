@@ -1,4 +1,5 @@
 #include "game/rules/User.h"
+#include "game/rules/ShotControls.h"
 
 #include "engine/app/Application.h"
 #include "engine/assets/FieldReader.h"
@@ -6,7 +7,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/rules/GamePlayController.h"
-#include "game/shot/StickDragController.h"
 
 namespace game {
 
@@ -63,8 +63,8 @@ engine::Sequence User::ActiveTimer(float startsec, float totalTime) {
             // The match controller owns what an empty ring means; without one the stick is reset here.
             if (GamePlayController::Inst)
                 GamePlayController::Inst->OnUserTimerAnimationDone();
-            else if (StickDragController::Inst)
-                StickDragController::Inst->ResetStick();
+            else
+                shot_controls::resetStick();
             co_return;
         }
     }

@@ -1,9 +1,9 @@
 #include "game/rules/UserController.h"
+#include "game/rules/SoundSetting.h"
 
 #include "engine/app/Application.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/GameObject.h"
-#include "game/lobby/AudioManager.h"
 #include "game/multiplayer/TabrixController.h"
 #include "game/rules/GamePlayController.h"
 #include "game/rules/User.h"
@@ -76,7 +76,7 @@ void UserController::OnUserTurnTaken() {
 }
 
 void UserController::playTurnSound() {
-    if (!AudioManager::Inst || !AudioManager::Inst->SoundOn) return;
+    if (!sound_setting::soundOn()) return;
     // The turn sound is the first of the match controller's sounds; a screen without the
     // controller still has the sound object.
     engine::AudioSource* sound = nullptr;

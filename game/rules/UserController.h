@@ -39,7 +39,7 @@ class UserController : public engine::Singleton<UserController> {
     [[nodiscard]] static int NextTurn(int turnIndex);
     /// Grants the turn to `turnIndex` (also when that player already has it): turn sound, one
     /// more turn start, the other ring stopped and this player's ring restarted from full.
-    virtual void PassTurn(int turnIndex);
+    void PassTurn(int turnIndex);
     /// Starts the ring of every seat of player `turnIndex`.
     void StartTimer(int turnIndex);
     /// Stops the ring of every seat of player `turnIndex`.

@@ -6,7 +6,6 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 #include "game/rules/GamePlayController.h"
-#include "game/rules/PracticeGameHandler.h"
 #include "game/shot/ShotContext.h"
 #include "game/shot/StickController.h"
 #include "game/table/CueBall.h"
@@ -156,9 +155,7 @@ void CueBallMoveHandler::dragStep() {
     transform().setPosition(placed);
     if (auto* cb = cueBall()) placeBall(*cb, placed);
     if (shot::isCash() && shot::holdsTurn() && !(initPos == placed)) shot::sendBallDrag(placed);
-    if (shot::isPractice())
-        if (auto* ph = PracticeGameHandler::Inst; ph && ph->IsCueBallMoveIndicatorRunning)
-            ph->StopCueBallMoveAnimation();
+    if (shot::isPractice()) shot::endBallInHandHint();
 }
 
 void CueBallMoveHandler::onPointerUp() {

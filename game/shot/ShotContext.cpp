@@ -51,8 +51,31 @@ bool practiceBlocksInput() {
     return p && (p->IsTapIndicatorRunning || p->IsCueBallMoveIndicatorRunning);
 }
 
+void endBallInHandHint() {
+    if (auto* p = PracticeGameHandler::Inst; p && p->IsCueBallMoveIndicatorRunning)
+        p->StopCueBallMoveAnimation();
+}
+void endStickDragHint() {
+    if (auto* p = PracticeGameHandler::Inst) p->StopDragIndicator();
+}
+void endStickPullHints() {
+    if (auto* p = PracticeGameHandler::Inst) {
+        p->StopPullIndicator();
+        p->StopAllAnimation();
+    }
+}
+void endCueAdjustHint() {
+    if (auto* p = PracticeGameHandler::Inst) p->StopCueAdjust();
+}
+
 bool spinPanelOpen() {
     return PlayingUI::Inst && PlayingUI::Inst->IsCueAdjusterOpen();
+}
+bool spinPanelOpenedThisFrame() {
+    return PlayingUI::Inst && PlayingUI::Inst->CueAdjusterOpenedThisFrame();
+}
+void closeSpinPanel() {
+    if (PlayingUI::Inst) PlayingUI::Inst->OpenCueAdjuster(engine::Vector3::zero());
 }
 
 bool sidePanelOpen() {

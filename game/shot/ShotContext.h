@@ -28,6 +28,19 @@ namespace game::shot {
 [[nodiscard]] bool sidePanelOpen();
 /// The spin panel is open.
 [[nodiscard]] bool spinPanelOpen();
+/// The spin panel was opened during the frame now running (by a click the controls must not take).
+[[nodiscard]] bool spinPanelOpenedThisFrame();
+/// Hides the spin panel.
+void closeSpinPanel();
+// Practice hints end when the player does what they show (nothing outside practice).
+/// The ball in hand was moved: its hint stops.
+void endBallInHandHint();
+/// The stick was dragged: its hint stops.
+void endStickDragHint();
+/// The stick was pulled: the pull hint and the hint animations stop.
+void endStickPullHints();
+/// The cue was adjusted: its hint stops.
+void endCueAdjustHint();
 /// Closes the settings menu when it is open and the pointer is not over it.
 void closeSettingsUnlessPointerOnIt();
 /// Index of the player to move (0 local, 1 opponent); 0 without a seat controller.

@@ -4,7 +4,6 @@
 #include "engine/assets/FieldReader.h"
 #include "engine/scene/GameObject.h"
 #include "game/rules/GamePlayController.h"
-#include "game/rules/PracticeGameHandler.h"
 #include "game/shot/ShotContext.h"
 #include "platform/log/Log.h"
 
@@ -57,7 +56,7 @@ void StickController::update() {
         isFirstTouch = true;
         displayTouched = true;
         touchMousePos = Vector3::zero();
-        if (shot::isPractice() && PracticeGameHandler::Inst) PracticeGameHandler::Inst->StopDragIndicator();
+        if (shot::isPractice()) shot::endStickDragHint();
     }
     if (in.pointerWentUp()) {
         GamePlayController::required().canRun = true;

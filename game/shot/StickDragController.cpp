@@ -4,7 +4,6 @@
 #include "engine/math/Mathf.h"
 #include "engine/scene/GameObject.h"
 #include "game/rules/GamePlayController.h"
-#include "game/rules/PracticeGameHandler.h"
 #include "game/shot/ShotContext.h"
 #include "game/shot/StickController.h"
 #include "platform/log/Log.h"
@@ -23,13 +22,6 @@ namespace {
 constexpr std::array<float, 19> kBandTops = {
     -114.45f, -124.9f, -135.35f, -145.8f, -156.25f, -166.7f, -177.15f, -187.6f, -198.05f, -208.5f,
     -218.95f, -229.4f, -239.85f, -250.3f, -260.75f, -271.2f, -281.65f, -292.1f, -302.55f};
-
-void practiceStopPullHints() {
-    if (auto* p = PracticeGameHandler::Inst) {
-        p->StopPullIndicator();
-        p->StopAllAnimation();
-    }
-}
 
 } // namespace
 
@@ -82,7 +74,7 @@ void StickDragController::update() {
 
 void StickDragController::OnMouseDownStick() {
     if (shot::isPractice()) {
-        practiceStopPullHints();
+        shot::endStickPullHints();
         if (shot::practiceBlocksInput()) return;
     }
     if (shot::isCash()) {
@@ -95,7 +87,7 @@ void StickDragController::OnMouseDownStick() {
 
 void StickDragController::OnMouseDragStick() {
     if (shot::isPractice()) {
-        practiceStopPullHints();
+        shot::endStickPullHints();
         if (shot::practiceBlocksInput()) return;
     }
     if (shot::isCash() && !shot::holdsTurn()) return;

@@ -5,9 +5,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "game/match_ui/PlayingUI.h"
 #include "game/rules/GamePlayController.h"
-#include "game/rules/PracticeGameHandler.h"
 #include "game/shot/ShotContext.h"
 
 #include <algorithm>
@@ -26,7 +24,7 @@ void UpdatedCueMarker::update() {
     if (!shot::spinPanelOpen()) return;
     // A fast click on the spin button presses and releases within one frame: that press opened
     // the panel and is no drag of the marker.
-    if (PlayingUI::Inst && PlayingUI::Inst->CueAdjusterOpenedThisFrame()) return;
+    if (shot::spinPanelOpenedThisFrame()) return;
     const auto& in = engine::Application::current().input();
 
     if (in.pointerHeld() && parentCanvas) {
@@ -35,8 +33,7 @@ void UpdatedCueMarker::update() {
         if (rect && rect->screenPointToLocalPoint(in.pointerPosition(), parentCanvas->eventCamera(), p)) {
             isMouseDraging = true;
             markerDist = p.length();
-            if (shot::isPractice() && markerDist > kDeadZone && PracticeGameHandler::Inst)
-                PracticeGameHandler::Inst->StopCueAdjust();
+            if (shot::isPractice() && markerDist > kDeadZone) shot::endCueAdjustHint();
             const Vector2 placed = p.normalized() * std::min(markerDist, kRadius);
             Vector3 local = transform().localPosition();
             local.x = placed.x;
@@ -62,7 +59,7 @@ void UpdatedCueMarker::chooseSpin() {
     if (auto* indicator = shot::findObject("Btn_Marker"))
         indicator->transform().setLocalPosition(indicator->transform().localPosition() +
                                                 CueAdjusterDir * 5.0f);
-    if (PlayingUI::Inst) PlayingUI::Inst->OpenCueAdjuster(Vector3::zero());
+    shot::closeSpinPanel();
 }
 
 } // namespace game

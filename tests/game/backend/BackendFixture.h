@@ -1,6 +1,7 @@
 #pragma once
 // Headless app with the persistent backend managers, private settings files, and recorders that
-// subscribe to backend replies in place of the screens that take them.
+// subscribe to backend replies in place of the screens that take them. Receivers that act on other
+// managers are the real ones, seen through what they send and the state they leave.
 #include "engine/app/Application.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
@@ -9,6 +10,7 @@
 #include "game/account/LoadAssetBundle.h"
 #include "game/account/Login.h"
 #include "game/account/LoginProcess.h"
+#include "game/backend/ServerSettings.h"
 #include "game/backend/SocketEventManager.h"
 #include "game/backend/SocketEventReceiver.h"
 #include "game/backend/SocketHandler.h"
@@ -39,6 +41,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -76,28 +79,6 @@ struct SpyLoadAssetBundle : game::LoadAssetBundle {
         calls().add("LoadAssetBundle.assetsLoadAfterBundle", n + "/" + s);
     }
 };
-/// The room manager with the calls the login reply and the turn time-out make of it recorded
-/// instead of made (they would connect to the room service and grant the turn).
-struct SpyTabrixRoomManager : game::TabrixRoomManager {
-    void TellOponentSetMyTurn(bool b) override {
-        calls().add("TabrixRoomManager.TellOponentSetMyTurn", b ? "true" : "false");
-    }
-    void SetMyTurn(bool b) override { calls().add("TabrixRoomManager.SetMyTurn", b ? "true" : "false"); }
-    void ConectRoomServerUsingUserData(const std::string&, const std::string& n) override {
-        calls().add("TabrixRoomManager.ConectRoomServerUsingUserData", n);
-    }
-};
-/// The match controller with the two turn decisions of the time-out recorded instead of run (they
-/// would judge a table that is not there). It still takes "TIMEOUT", "BL" and "POOLL" itself.
-struct SpyGamePlayController : game::GamePlayController {
-    void TurnManagement(const std::string& f) override {
-        calls().add("GamePlayController.TurnManagement", f);
-    }
-    void ShareTableDataToOurServer(const std::string& t, const std::string& f) override {
-        calls().add("GamePlayController.ShareTableDataToOurServer", t + "|" + f);
-    }
-};
-
 /// Subscribes in place of a screen: each reply of a recorded code goes into `calls()` under the
 /// given name with its "data" as JSON text, and counts as handled by that name.
 class ReplyRecorder {
@@ -184,8 +165,18 @@ class BackendTest : public ::testing::Test {
         game::SocketHandler::OnSocketOpenCustomCall.clear();
         game::GlobalClass::OnupdateChips.clear();
         platform::Reachability::setOverride(std::nullopt);
+        if (savedSettings_) game::ServerSettings::setCurrent(*savedSettings_);
     }
     virtual bool useFakeTransport() const { return true; }
+
+    /// Points the room service of the current tier at `url` until the test ends: "" for none (a
+    /// connection is refused with one error line), a closed loopback port to see one being made.
+    void useRoomService(const std::string& url) {
+        if (!savedSettings_) savedSettings_ = game::ServerSettings::current();
+        game::ServerSettings s = *savedSettings_;
+        s.roomUrls[static_cast<int>(s.serverType)] = url;
+        game::ServerSettings::setCurrent(s);
+    }
 
     /// Adds a component on its own object of the active scene (a screen of the loaded scene).
     template <class T> T* addScreen() {
@@ -255,6 +246,7 @@ class BackendTest : public ::testing::Test {
     std::shared_ptr<FakeTransport::Shared> fake_;
     ReplyRecorder recorder_;
     std::vector<game::SocketEventReceiver::Dispatch> dispatched_;
+    std::optional<game::ServerSettings> savedSettings_;
     game::Event<const game::SocketEventReceiver::Dispatch&>::Id dispatchId_ = 0;
 };
 

@@ -66,8 +66,10 @@ TEST_F(ResponseFuzzTest, MutatedRepliesNeverCrashAndLeaveTheRecordReadable) {
     addScreen<game::TabrixController>();
     addScreen<game::MatchMacking>();
     addScreen<game::RoomPlayingManager>();
-    addScreen<SpyTabrixRoomManager>()->isServer = true;
-    addScreen<SpyGamePlayController>();
+    // Login replies reach the room manager, which finds no room service to connect to.
+    useRoomService("");
+    addScreen<game::TabrixRoomManager>()->isServer = true;
+    addScreen<game::GamePlayController>();
     addScreen<game::UserController>();
     addScreen<game::PlayingChat>();
     addScreen<game::AudioManager>();

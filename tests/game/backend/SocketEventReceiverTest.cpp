@@ -1,5 +1,7 @@
 #include "BackendFixture.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <functional>
 #include <utility>
 
@@ -257,7 +259,9 @@ class LoginReplyTest : public SocketEventReceiverTest {
     void SetUp() override {
         SocketEventReceiverTest::SetUp();
         fake_->open = true;
-        room_ = addScreen<SpyTabrixRoomManager>();
+        // Nothing listens there: a connection is begun and refused, never made.
+        useRoomService("ws://127.0.0.1:9/room/");
+        room_ = addScreen<game::TabrixRoomManager>();
         table_ = addScreen<game::TabrixController>();
         addScreen<SpyLoadAssetBundle>();
         record("UGS", "AudioManager.SetSound");
@@ -280,7 +284,7 @@ class LoginReplyTest : public SocketEventReceiverTest {
             codes.push_back(r["en"]);
         return codes;
     }
-    SpyTabrixRoomManager* room_ = nullptr;
+    game::TabrixRoomManager* room_ = nullptr;
     game::TabrixController* table_ = nullptr;
 };
 
@@ -308,11 +312,11 @@ TEST_F(LoginReplyTest, FillsTheRecordStoresTheKeysConnectsTheRoomAndOpensTheLobb
     EXPECT_EQ(platform::CredentialStore::instance().get("PASSWORD"), "hunter22");
     EXPECT_FALSE(room_->IsRoomOwner);
     EXPECT_FALSE(table_->isOpponentFind || table_->isUserAlowed || table_->isOpponentAlowed);
+    // The room service is being reached with the record just filled in.
+    EXPECT_TRUE(room_->isConnecting);
     EXPECT_EQ(calls().names,
-              (std::vector<std::string>{"TabrixRoomManager.ConectRoomServerUsingUserData",
-                                        "LoadAssetBundle.assetsLoadAfterBundle", "AudioManager.SetSound"}));
-    EXPECT_EQ(calls().args[0], "Player42");
-    EXPECT_EQ(calls().args[1], "gameselection/GameSelection");
+              (std::vector<std::string>{"LoadAssetBundle.assetsLoadAfterBundle", "AudioManager.SetSound"}));
+    EXPECT_EQ(calls().args[0], "gameselection/GameSelection");
     EXPECT_TRUE(fake_->sent.empty());
     EXPECT_EQ(log_.text().find("hunter22"), std::string::npos);
 }
@@ -333,7 +337,7 @@ TEST_F(LoginReplyTest, AnUnfinishedTableIsRejoinedOnlyAfterAPause) {
     EXPECT_EQ(gs_->_userData.CurrentTableId, "t77");
     EXPECT_EQ(sentCodes(), std::vector<std::string>{"RPOOL"});
     EXPECT_EQ(fake_->sent[0].dump(), R"({"en":"RPOOL","data":{"_id":"t77","gt":"8ballpool"}})");
-    EXPECT_FALSE(calls().has("TabrixRoomManager.ConectRoomServerUsingUserData"));
+    EXPECT_FALSE(room_->isConnecting);
     EXPECT_TRUE(calls().has("LoadAssetBundle.assetsLoadAfterBundle"));
 
     calls().clear();
@@ -342,7 +346,7 @@ TEST_F(LoginReplyTest, AnUnfinishedTableIsRejoinedOnlyAfterAPause) {
     dispatch(reply("8ballPool", "t77"));
     EXPECT_FALSE(gs_->isCanRejoin);
     EXPECT_TRUE(fake_->sent.empty());
-    EXPECT_TRUE(calls().has("TabrixRoomManager.ConectRoomServerUsingUserData"));
+    EXPECT_TRUE(room_->isConnecting);
     EXPECT_TRUE(calls().has("LoadAssetBundle.assetsLoadAfterBundle"));
 }
 
@@ -350,12 +354,12 @@ TEST_F(LoginReplyTest, AnotherGamesTableAsksToRejoinThatGameAndLoadsNoScene) {
     dispatch(reply("teenpatti", "t5"));
     EXPECT_EQ(fake_->sent.at(0).dump(), R"({"en":"RJG","data":{}})");
     EXPECT_FALSE(calls().has("LoadAssetBundle.assetsLoadAfterBundle"));
-    EXPECT_FALSE(calls().has("TabrixRoomManager.ConectRoomServerUsingUserData"));
+    EXPECT_FALSE(room_->isConnecting);
 
     calls().clear();
     dispatch(reply("teenpatti", "null")); // "null" is no table
     EXPECT_TRUE(calls().has("LoadAssetBundle.assetsLoadAfterBundle"));
-    EXPECT_FALSE(calls().has("TabrixRoomManager.ConectRoomServerUsingUserData"));
+    EXPECT_FALSE(room_->isConnecting);
     EXPECT_EQ(fake_->sent.size(), 1u);
 }
 
@@ -391,62 +395,98 @@ TEST_F(SocketEventReceiverTest, SettingsReplyStoresTheTextsAndAppliesThem) {
 // --- Turn time-out -----------------------------------------------------------------------------
 
 TEST_F(SocketEventReceiverTest, TimeOutPassesOrTakesTheTurnByOwnerRoleAndAbsence) {
+    // Who acts on the notice: the time-out alone, the own turn decision, or taking the turn (tell
+    // the opponent, take it here, report the table).
+    const std::string timedOut = "UserController.IsTimeOut";
+    const std::string decide = "GamePlayController.TurnManagement";
+    const std::string take = "GamePlayController.ShareTableDataToOurServer";
     struct Case {
         bool mine, shooter, opponentAway, rejoining;
-        std::vector<std::string> calls;
+        std::string handler;
         bool turnTakenAfter; // IsTurnTaken starts true
         bool timeOutAfter;
     };
-    const std::vector<std::string> take = {"TabrixRoomManager.TellOponentSetMyTurn",
-                                           "TabrixRoomManager.SetMyTurn",
-                                           "GamePlayController.ShareTableDataToOurServer"};
     const Case cases[] = {
-        {true, true, false, false, {"GamePlayController.TurnManagement"}, true, true},
-        {true, false, true, false, {"GamePlayController.TurnManagement"}, true, true},
-        {true, false, false, false, {}, true, true},
-        {true, true, false, true, {"GamePlayController.TurnManagement"}, true, true},
-        {false, false, false, false, {}, true, true},
-        {false, true, false, false, take, true, false}, // shooter not rejoining keeps IsTurnTaken
+        {true, true, false, false, decide, true, true},
+        {true, false, true, false, decide, true, true},
+        {true, false, false, false, timedOut, true, true},
+        {true, true, false, true, decide, true, true},
+        {false, false, false, false, timedOut, true, true},
+        // Taking the turn hands it over afresh, which clears IsTurnTaken whoever shot last.
+        {false, true, false, false, take, false, false},
         {false, true, false, true, take, false, false},
         {false, false, true, false, take, false, false},
     };
+    fake_->open = true;
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "mine=" << c.mine << " S=" << c.shooter << " L=" << c.opponentAway
                                         << " rjt=" << c.rejoining);
         enterScene("Pool");
-        auto* room = addScreen<SpyTabrixRoomManager>();
-        auto* play = addScreen<SpyGamePlayController>();
+        auto* room = addScreen<game::TabrixRoomManager>();
+        auto* play = addScreen<game::GamePlayController>();
         auto* users = addScreen<game::UserController>();
-        addScreen<game::TabrixController>()->IsFromRJT = c.rejoining;
+        auto* table = addScreen<game::TabrixController>();
+        table->IsFromRJT = c.rejoining;
         room->isServer = c.shooter;
         room->WhenOpponentLeft = c.opponentAway;
         play->IsTurnTaken = true;
         play->IsCueBallMovable = true;
         users->IsHitCue = true;
-        calls().clear();
+        users->current_Turn = 1;
+        const int turnsBefore = users->turnCount;
+        fake_->sent.clear();
+        const std::size_t linesBefore = log_.lines().size();
         // Ids are fixed-length; the notice names the player whose time ran out at its end.
-        dispatch(Json{{"en", "TIMEOUT"}, {"data", {{"timeout", c.mine ? "turn:u1" : "turn:u2"}}}});
-        EXPECT_EQ(calls().names, c.calls);
+        const auto d =
+            dispatch(Json{{"en", "TIMEOUT"}, {"data", {{"timeout", c.mine ? "turn:u1" : "turn:u2"}}}});
+        EXPECT_EQ(d.outcome, Outcome::Handled);
+        EXPECT_EQ(d.handler, c.handler);
         EXPECT_EQ(play->IsTurnTaken, c.turnTakenAfter);
         EXPECT_EQ(users->IsTimeOut, c.timeOutAfter);
-        if (c.calls == take) {
-            EXPECT_FALSE(users->IsHitCue);
-            EXPECT_EQ(calls().args[0], "true");
-            EXPECT_EQ(calls().args[2], "u1|TIMEOUT");
+        if (c.handler != take) {
+            // Nothing told to the opponent or the backend; the own decision needs a table to judge.
+            EXPECT_TRUE(room->SentEvents.empty());
+            EXPECT_TRUE(fake_->sent.empty());
+            EXPECT_EQ(users->turnCount, turnsBefore);
+            continue;
         }
+        // The opponent is told this client keeps the ball in hand and takes the turn...
+        ASSERT_EQ(room->SentEvents.size(), 1u);
+        EXPECT_EQ(room->SentEvents[0].name, "TellOponentSetMyTurn");
+        EXPECT_EQ(room->SentEvents[0].payload, Json(true));
+        // ...this client takes it...
+        EXPECT_TRUE(room->isServer);
+        EXPECT_TRUE(table->IsMyTurnSet);
+        EXPECT_EQ(users->current_Turn, 0);
+        EXPECT_EQ(users->turnCount, turnsBefore + 1);
+        EXPECT_FALSE(users->IsHitCue);
+        // ...and reports the table with its own id as the turn.
+        ASSERT_EQ(fake_->sent.size(), 1u);
+        EXPECT_EQ(fake_->sent[0]["en"], "TURNPASS");
+        EXPECT_EQ(fake_->sent[0]["data"]["tid"], "u1");
+        const auto lines = log_.lines();
+        EXPECT_TRUE(std::any_of(lines.begin() + static_cast<std::ptrdiff_t>(linesBefore), lines.end(),
+                                [](const std::string& l) { return l.ends_with("table report (TIMEOUT)"); }));
     }
 }
 
 TEST_F(SocketEventReceiverTest, TimeOutOutsideTheMatchOrWithoutItsFieldDoesNothing) {
+    fake_->open = true;
     auto* users = addScreen<game::UserController>();
-    addScreen<SpyGamePlayController>();
-    addScreen<SpyTabrixRoomManager>()->isServer = true;
+    addScreen<game::GamePlayController>();
+    auto* room = addScreen<game::TabrixRoomManager>();
+    room->isServer = true;
     EXPECT_EQ(dispatch(parse(R"({"en":"TIMEOUT","data":{"timeout":"u1"}})")).outcome, Outcome::Ignored);
+    EXPECT_TRUE(room->SentEvents.empty());
     enterScene("Pool");
     users = addScreen<game::UserController>();
+    addScreen<game::GamePlayController>();
+    room = addScreen<game::TabrixRoomManager>();
+    room->isServer = true;
     EXPECT_EQ(dispatch(parse(R"({"en":"TIMEOUT","data":{}})")).outcome, Outcome::Ignored);
     EXPECT_FALSE(users->IsTimeOut);
-    EXPECT_TRUE(calls().names.empty());
+    EXPECT_TRUE(room->SentEvents.empty());
+    EXPECT_TRUE(fake_->sent.empty());
 }
 
 // --- Bad input ---------------------------------------------------------------------------------
@@ -454,7 +494,8 @@ TEST_F(SocketEventReceiverTest, TimeOutOutsideTheMatchOrWithoutItsFieldDoesNothi
 TEST_F(SocketEventReceiverTest, MalformedRepliesAreOneErrorLineAndChangeNothing) {
     record("UGS", "AudioManager.SetSound");
     record("POP", "ErrorPopUp.ShowErrorMsg");
-    addScreen<SpyTabrixRoomManager>();
+    useRoomService("ws://127.0.0.1:9/room/");
+    auto* room = addScreen<game::TabrixRoomManager>();
     addScreen<SpyLoadAssetBundle>();
     gs_->_userData.Chips = 10;
     auto& store = platform::SettingsStore::instance();
@@ -503,6 +544,7 @@ TEST_F(SocketEventReceiverTest, MalformedRepliesAreOneErrorLineAndChangeNothing)
         EXPECT_EQ(d.outcome, Outcome::Rejected);
         EXPECT_EQ(log_.errors(), before + 1);
         EXPECT_TRUE(calls().names.empty());
+        EXPECT_FALSE(room->isConnecting);
     }
     EXPECT_EQ(gs_->_userData.Id, "u1");
     EXPECT_EQ(gs_->_userData.Name, "Ann");

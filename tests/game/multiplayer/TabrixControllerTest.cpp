@@ -17,7 +17,7 @@ class TabrixControllerTest : public BackendTest {
         table_ = managers_->addComponent<game::TabrixController>();
         match_ = managers_->addComponent<game::MatchMacking>();
         rc_ = managers_->addComponent<game::ReConnectionHandler>();
-        room_ = managers_->addComponent<SpyTabrixRoomManager>();
+        room_ = managers_->addComponent<game::TabrixRoomManager>();
         app_->scenes().setBuilder([this](const std::string& name) {
             loaded_.push_back(name);
             return std::make_unique<engine::Scene>(name);

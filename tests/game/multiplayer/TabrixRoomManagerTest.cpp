@@ -38,14 +38,6 @@ struct SpyBundles : game::LoadAssetBundle {
     }
 };
 
-struct SpyReconnection : game::ReConnectionHandler {
-    int managed = 0;
-    void ManageReconnection() override {
-        ++managed;
-        game::ReConnectionHandler::ManageReconnection();
-    }
-};
-
 class RoomManagerTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -227,8 +219,9 @@ TEST_F(RoomManagerTest, TheFirstSearcherCreatesTheTablesRoomAndOnlyTheSameTableM
 
 TEST_F(RoomManagerTest, JoiningSendsThePlayRequestAndARejoinGoesToTheReconnectionInstead) {
     ASSERT_TRUE(rig.connectBackend()) << rig.log.text();
-    auto* rejoin = addScreen<SpyReconnection>("ReConnectionHandler");
-    addScreen<SpyBundles>("Bundles");
+    auto* rejoin = addScreen<game::ReConnectionHandler>("ReConnectionHandler");
+    // The reconnection is seen by the match scene it loads.
+    auto* bundles = addScreen<SpyBundles>("Bundles");
     ASSERT_TRUE(rig.connectManager());
     ASSERT_TRUE(rig.connectPeer());
 
@@ -253,7 +246,7 @@ TEST_F(RoomManagerTest, JoiningSendsThePlayRequestAndARejoinGoesToTheReconnectio
         rig.table->CurrentGameType = c.pooltype;
         rig.table->IsFromRJT = c.rejoin;
         rejoin->IsRJTManged = false;
-        rejoin->managed = 0;
+        bundles->loads.clear();
         rig.gs->AddRemainingEvent(game::Json{{"en", "TURNPASS"}, {"data", game::Json::object()}});
         const std::size_t sent = rig.backendRequests("PLAYPOOL").size();
         if (c.peerOwns) {
@@ -267,7 +260,7 @@ TEST_F(RoomManagerTest, JoiningSendsThePlayRequestAndARejoinGoesToTheReconnectio
         if (c.rejoin) {
             rig.settle(300ms, false);
             EXPECT_EQ(rig.backendRequests("PLAYPOOL").size(), sent);
-            EXPECT_EQ(rejoin->managed, 1);
+            EXPECT_EQ(bundles->loads, std::vector<std::string>{"pool/Pool"});
             EXPECT_TRUE(rejoin->IsRJTManged);
             EXPECT_TRUE(room->inMaster);
             EXPECT_EQ(rig.gs->RemainingEventList.size(), 1u);
@@ -282,7 +275,7 @@ TEST_F(RoomManagerTest, JoiningSendsThePlayRequestAndARejoinGoesToTheReconnectio
                                                                               {"tbid", tableId},
                                                                               {"leveltype", "Bronze"},
                                                                               {"pooltype", c.pooltype}}));
-            EXPECT_EQ(rejoin->managed, 0);
+            EXPECT_TRUE(bundles->loads.empty());
             EXPECT_TRUE(rig.gs->RemainingEventList.empty());
         }
         rig.gs->ClearRemainingEvents();
