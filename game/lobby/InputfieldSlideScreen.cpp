@@ -36,7 +36,8 @@ void InputfieldSlideScreen::lateUpdate() {
     // Shares of the screen height, in percent: what the keyboard covers, and what lies below the field.
     const float keyboard = GetKeyboardHeight(h) / h * 100.0f;
     const float below = (h - (r.y + r.height)) / h * 100.0f;
-    if (keyboard > below) screen->setAnchoredPosition({0, (keyboard - below) * (screen->height() / 100.0f) + 4.0f});
+    if (keyboard > below)
+        screen->setAnchoredPosition({0, (keyboard - below) * (screen->height() / 100.0f) + 4.0f});
 }
 
 } // namespace game

@@ -124,7 +124,8 @@ void Settings::OnClickCloseBtn() {
 }
 
 void Settings::CloseSettingScreen() {
-    if (AudioManager::Inst) platform::SettingsStore::instance().setInt("BGVolume", AudioManager::Inst->Volume);
+    if (AudioManager::Inst)
+        platform::SettingsStore::instance().setInt("BGVolume", AudioManager::Inst->Volume);
     gameObject().transform().setLocalScale(Vector3::zero());
 }
 

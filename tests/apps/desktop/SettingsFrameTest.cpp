@@ -31,7 +31,8 @@ class SettingsFrame : public FrontEndFixture, public ::testing::WithParamInterfa
         dir_ = std::filesystem::temp_directory_path() / ("tabrix-settings-frame-" + std::to_string(getpid()));
         std::filesystem::remove_all(dir_);
         const std::string cmd = std::string("node '") + TABRIX_ASSETS_DIR +
-                                "/../tests/game/lobby/build-settings-test-scene.mjs' '" + (dir_ / "assets").string() + "'";
+                                "/../tests/game/lobby/build-settings-test-scene.mjs' '" +
+                                (dir_ / "assets").string() + "'";
         ASSERT_EQ(std::system(cmd.c_str()), 0) << "the test scene could not be generated";
         platform::SettingsStore::openDefault(dir_ / "settings.json");
         std::tie(w_, h_) = GetParam();
@@ -110,12 +111,15 @@ TEST_P(SettingsFrame, TheOpenScreenShowsEachSwitchAndTheVolumeInsideTheWindow) {
     };
     for (const Pair p : {Pair{"SoundBtns", true}, Pair{"MusicBtns", false}, Pair{"Vibrationbtns", true}}) {
         SCOPED_TRACE(p.group);
-        EXPECT_TRUE(near(at(edgeOf(child(p.group, "Btn_ON"))), sprite(p.on ? "on_selected" : "on_unselected"), 20));
-        EXPECT_TRUE(near(at(edgeOf(child(p.group, "Btn_Off"))), sprite(p.on ? "off_unselected" : "off_selected"), 20));
+        EXPECT_TRUE(
+            near(at(edgeOf(child(p.group, "Btn_ON"))), sprite(p.on ? "on_selected" : "on_unselected"), 20));
+        EXPECT_TRUE(near(at(edgeOf(child(p.group, "Btn_Off"))),
+                         sprite(p.on ? "off_unselected" : "off_selected"), 20));
     }
     engine::GameObject& bar = object("MusicBar_Bg");
     for (std::size_t i = 0; i < bar.childCount(); ++i)
-        EXPECT_TRUE(near(at(middleOf(*bar.child(i))), sprite(i <= 1 ? "fill_seekbar" : "unfill_seekbar"), 20)) << i;
+        EXPECT_TRUE(near(at(middleOf(*bar.child(i))), sprite(i <= 1 ? "fill_seekbar" : "unfill_seekbar"), 20))
+            << i;
 
     std::string error;
     const auto file = std::filesystem::temp_directory_path() /
@@ -123,10 +127,10 @@ TEST_P(SettingsFrame, TheOpenScreenShowsEachSwitchAndTheVolumeInsideTheWindow) {
     if (surface_->savePng(file.string(), error)) std::printf("the settings screen: %s\n", file.c_str());
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, SettingsFrame,
-                         ::testing::Values(std::pair{1280, 720}, std::pair{800, 600}),
+INSTANTIATE_TEST_SUITE_P(Windows, SettingsFrame, ::testing::Values(std::pair{1280, 720}, std::pair{800, 600}),
                          [](const auto& info) {
-                             return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                             return std::to_string(info.param.first) + "x" +
+                                    std::to_string(info.param.second);
                          });
 
 } // namespace

@@ -80,7 +80,8 @@ void LobbySceneFixture::TearDown() {
 
 void LobbySceneFixture::loadLobby() {
     lobbyLoader_->install(app_.scenes());
-    ASSERT_TRUE(app_.scenes().loadSceneNow("SettingsTest")) << (loadErrors_.empty() ? "" : loadErrors_.front());
+    ASSERT_TRUE(app_.scenes().loadSceneNow("SettingsTest"))
+        << (loadErrors_.empty() ? "" : loadErrors_.front());
     frames(1);
 }
 

@@ -44,7 +44,8 @@ TEST_F(LobbySettings, TheScreenIsHiddenUntilOpenedAndThenShowsTheAppliedSettings
         bool sound, music, vibration;
     };
     for (const Case c : {Case{true, false, true}, Case{false, true, false}, Case{true, true, true}}) {
-        SCOPED_TRACE(testing::Message() << "sound " << c.sound << " music " << c.music << " vibration " << c.vibration);
+        SCOPED_TRACE(testing::Message()
+                     << "sound " << c.sound << " music " << c.music << " vibration " << c.vibration);
         applySettings(c.sound, c.music, c.vibration);
         settings().OpenSettingsScreen();
         EXPECT_TRUE(shown("Settings"));
@@ -73,15 +74,22 @@ TEST_F(LobbySettings, EitherButtonOfAPairTogglesStoresAndReports) {
         bool clicks;
     };
     const Case cases[] = {
-        {"sound on, its ON pressed: off, silently", true, true, true, "SoundBtns", "Btn_ON", "SoundOn", false, false},
-        {"sound off, its ON pressed: on, with a click", false, true, true, "SoundBtns", "Btn_ON", "SoundOn", true, true},
-        {"sound off, its OFF pressed: on", false, false, false, "SoundBtns", "Btn_Off", "SoundOn", true, true},
-        {"sound on, its OFF pressed: off", true, false, false, "SoundBtns", "Btn_Off", "SoundOn", false, false},
+        {"sound on, its ON pressed: off, silently", true, true, true, "SoundBtns", "Btn_ON", "SoundOn", false,
+         false},
+        {"sound off, its ON pressed: on, with a click", false, true, true, "SoundBtns", "Btn_ON", "SoundOn",
+         true, true},
+        {"sound off, its OFF pressed: on", false, false, false, "SoundBtns", "Btn_Off", "SoundOn", true,
+         true},
+        {"sound on, its OFF pressed: off", true, false, false, "SoundBtns", "Btn_Off", "SoundOn", false,
+         false},
         {"music on, its OFF pressed: off", true, true, false, "MusicBtns", "Btn_Off", "MusicOn", false, true},
         {"music off, its ON pressed: on", true, false, false, "MusicBtns", "Btn_ON", "MusicOn", true, true},
-        {"music off and sound off: silent", false, false, true, "MusicBtns", "Btn_ON", "MusicOn", true, false},
-        {"vibration off, its ON pressed: on", true, true, false, "Vibrationbtns", "Btn_ON", "VibrationOn", true, true},
-        {"vibration on, its ON pressed: off", true, true, true, "Vibrationbtns", "Btn_ON", "VibrationOn", false, true},
+        {"music off and sound off: silent", false, false, true, "MusicBtns", "Btn_ON", "MusicOn", true,
+         false},
+        {"vibration off, its ON pressed: on", true, true, false, "Vibrationbtns", "Btn_ON", "VibrationOn",
+         true, true},
+        {"vibration on, its ON pressed: off", true, true, true, "Vibrationbtns", "Btn_ON", "VibrationOn",
+         false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -130,7 +138,8 @@ TEST_F(LobbySettings, MusicOnRefillsTheBarASegmentEveryHalfSecond) {
     settings().DisableMusicBar();
     settings().EnableMusicBard();
     frames(1);
-    EXPECT_EQ(bar(), (std::vector<std::string>{"fill_seekbar", "unfill_seekbar", "unfill_seekbar", "unfill_seekbar"}));
+    EXPECT_EQ(bar(), (std::vector<std::string>{"fill_seekbar", "unfill_seekbar", "unfill_seekbar",
+                                               "unfill_seekbar"}));
     frames(31);
     EXPECT_EQ(bar()[1], "fill_seekbar");
     EXPECT_EQ(bar()[2], "unfill_seekbar");
@@ -158,7 +167,8 @@ TEST_F(LobbySettings, TheVolumeBouncesBetweenItsEndsAndOnlyTheBarRemembersIt) {
         EXPECT_FLOAT_EQ(audio_->BGSound->volume(), volumes[i]);
         EXPECT_TRUE(clicked());
         for (int s = 0; s < 4; ++s)
-            EXPECT_EQ(bar()[static_cast<std::size_t>(s)], s <= steps[i] ? "fill_seekbar" : "unfill_seekbar") << s;
+            EXPECT_EQ(bar()[static_cast<std::size_t>(s)], s <= steps[i] ? "fill_seekbar" : "unfill_seekbar")
+                << s;
     }
     press("Settings", "Popup/Btn_Close");
     EXPECT_EQ(platform::SettingsStore::instance().getInt("BGVolume", -1), 2);
@@ -175,7 +185,8 @@ TEST_F(LobbySettings, ChangesSurviveANewLaunch) {
     press("Vibrationbtns", "Btn_Off");
 
     restart();
-    EXPECT_FALSE(audio_->SoundOn || audio_->MusicOn || audio_->VibrationOn) << "nothing applied before SetSound";
+    EXPECT_FALSE(audio_->SoundOn || audio_->MusicOn || audio_->VibrationOn)
+        << "nothing applied before SetSound";
     audio_->SetSound();
     EXPECT_FALSE(audio_->SoundOn);
     EXPECT_FALSE(audio_->MusicOn);

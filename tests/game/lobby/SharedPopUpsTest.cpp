@@ -28,7 +28,9 @@ TEST_F(LobbyPopUps, TheMessageBoxShowsItsTextsAndButtonsAndOkDoesWhatItsTypeSays
     auto& popup = *game::ErrorPopUp::Inst;
     EXPECT_FALSE(shown("ErrorPanel"));
     auto text = [](engine::GameObject* g) { return g->getComponent<engine::Text>()->text(); };
-    auto x = [](engine::GameObject* g) { return g->getComponent<engine::RectTransform>()->anchoredPosition().x; };
+    auto x = [](engine::GameObject* g) {
+        return g->getComponent<engine::RectTransform>()->anchoredPosition().x;
+    };
 
     struct Case {
         const char* type;
@@ -105,8 +107,12 @@ TEST_F(LobbyPopUps, TheEditedFieldRisesAboveTheKeyboardAndTheScreenSettlesWhenIt
     auto* slide = find("FeedBack_Bg")->getComponent<game::InputfieldSlideScreen>();
     ASSERT_TRUE(screen && slide);
     EXPECT_TRUE(platform::ScreenKeyboard::inputBoxHidden()) << "the field shows its own text";
-    auto edit = [this](const char* name) { find(name)->getComponent<engine::InputField>()->activateInputField(); };
-    auto stop = [this](const char* name) { find(name)->getComponent<engine::InputField>()->deactivateInputField(); };
+    auto edit = [this](const char* name) {
+        find(name)->getComponent<engine::InputField>()->activateInputField();
+    };
+    auto stop = [this](const char* name) {
+        find(name)->getComponent<engine::InputField>()->deactivateInputField();
+    };
     auto keyboard = [](bool up, std::optional<float> frame) {
         platform::ScreenKeyboard::setVisible(up);
         platform::ScreenKeyboard::setFrameSource([frame] { return frame; });
