@@ -76,11 +76,12 @@ function settingsScreen() {
 }
 
 // The cue list: a scroll view whose content "Content_Cues" holds one cell per cue.
-const CUE_NAMES = ['Classic Cue', 'Bronze Cue', 'Silver Cue', 'Golden Cue', 'Crown Cue', 'Ruby Cue', 'Diamond Cue'];
+// Five cells fit the list's 320 units: the window draws no clipping for scroll views yet.
+const CUE_NAMES = ['Classic Cue', 'Bronze Cue', 'Silver Cue', 'Golden Cue', 'Diamond Cue'];
 function cueScreen() {
   const cell = (label, i) => ({
     name: `Cue${i + 1}`,
-    components: [rect([500, 56], { anchorMin: [0.5, 1], anchorMax: [0.5, 1], pivot: [0.5, 1], anchoredPosition: [0, -8 - i * 64] }), image('CueCell_Bg', { raycastTarget: false })],
+    components: [rect([500, 56], { anchorMin: [0.5, 1], anchorMax: [0.5, 1], anchoredPosition: [0, -8 - 28 - i * 62] }), image('CueCell_Bg', { raycastTarget: false })],
     children: [{ name: 'Text', components: [rect([460, 56]), text(label, { fontSize: 22, alignment: 'MiddleLeft' })] }],
   });
   return screen('Cues', { type: 'Cues', Popup: `${CUES}/Popup` }, 'CloseCueScreen', [{
@@ -89,7 +90,7 @@ function cueScreen() {
                  { type: 'ScrollRect', content: `${CUES}/Popup/CueList/Content_Cues`, vertical: true, horizontal: false }],
     children: [{
       name: 'Content_Cues',
-      components: [rect([520, 16 + CUE_NAMES.length * 64], { anchorMin: [0.5, 1], anchorMax: [0.5, 1], pivot: [0.5, 1], anchoredPosition: [0, 0] })],
+      components: [rect([520, 16 + CUE_NAMES.length * 62], { anchorMin: [0.5, 1], anchorMax: [0.5, 1], pivot: [0.5, 1], anchoredPosition: [0, 0] })],
       children: CUE_NAMES.map(cell),
     }],
   }]);

@@ -35,8 +35,14 @@ export function errorCanvas() {
           { name: 'Header', components: [rect([440, 44], { anchoredPosition: [0, 90] }), text('', { fontSize: 26 })] },
           { name: 'ErrorMsg', components: [rect([440, 80], { anchoredPosition: [0, 25] }), text('', { fontSize: 20 })] },
           { name: 'Txt_ErrorPanelMsg', components: [rect([440, 30], { anchoredPosition: [0, -25] }), text('', { fontSize: 16 })] },
-          button('Btn_Ok', [110, 46], { anchoredPosition: [0, -85] }, 'BtnOk', 'OK', call(POPUP, 'ErrorPopUp', 'OnClickBtn', 'ok'), { scale: hidden }),
-          button('Btn_Cancel', [110, 46], { anchoredPosition: [0, -85] }, 'BtnCancel', 'Cancel', call(POPUP, 'ErrorPopUp', 'OnClickBtn', 'cancel'), { scale: hidden }),
+          // The buttons' row: the layouts place them at x 0 or -60 / 60 within it.
+          {
+            name: 'Buttons', components: [rect([440, 46], { anchoredPosition: [0, -85] })],
+            children: [
+              button('Btn_Ok', [110, 46], {}, 'BtnOk', 'OK', call(POPUP, 'ErrorPopUp', 'OnClickBtn', 'ok'), { scale: hidden }),
+              button('Btn_Cancel', [110, 46], {}, 'BtnCancel', 'Cancel', call(POPUP, 'ErrorPopUp', 'OnClickBtn', 'cancel'), { scale: hidden }),
+            ],
+          },
         ],
       }],
     }],

@@ -1,6 +1,7 @@
 #ifdef TABRIX_DESKTOP_TESTS
-// Pixels of the lobby settings screen, drawn offscreen at two window sizes: the panel inside the
-// frame, each switch pair showing its state in colour, the volume bar filled up to its step.
+// Pixels of the lobby's own screens, drawn offscreen at two window sizes: the settings panel inside
+// the frame, each switch pair showing its state in colour, the volume bar filled up to its step; the
+// cue list and the message box inside the frame too.
 #include "FrontEndFixture.h"
 
 #include "engine/assets/SceneLoader.h"
@@ -8,6 +9,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/RectTransform.h"
 #include "game/lobby/AudioManager.h"
+#include "game/lobby/Cues.h"
+#include "game/lobby/ErrorPopUp.h"
 #include "game/lobby/Settings.h"
 #include "platform/prefs/SettingsStore.h"
 
@@ -125,6 +128,40 @@ TEST_P(SettingsFrame, TheOpenScreenShowsEachSwitchAndTheVolumeInsideTheWindow) {
     const auto file = std::filesystem::temp_directory_path() /
                       ("tabrix-settings-" + std::to_string(w_) + "x" + std::to_string(h_) + ".png");
     if (surface_->savePng(file.string(), error)) std::printf("the settings screen: %s\n", file.c_str());
+}
+
+TEST_P(SettingsFrame, TheCueListAndTheMessageBoxFitTheWindowOverTheLobby) {
+    object("FeedBack_Bg").transform().setLocalScale(engine::Vector3::zero());
+    auto save = [this](const char* what) {
+        std::string error;
+        const auto file =
+            std::filesystem::temp_directory_path() /
+            ("tabrix-" + std::string(what) + "-" + std::to_string(w_) + "x" + std::to_string(h_) + ".png");
+        if (surface_->savePng(file.string(), error)) std::printf("%s: %s\n", what, file.c_str());
+    };
+    auto inside = [this](engine::GameObject& g) {
+        const auto [tl, br] = box(g);
+        return tl.x >= 0 && tl.y >= 0 && br.x <= static_cast<float>(w_) && br.y <= static_cast<float>(h_);
+    };
+
+    game::Cues::Inst->OpenCueScreen();
+    for (int i = 0; i < 30; ++i)
+        app_.advance(1.0f / 60.0f);
+    render();
+    EXPECT_TRUE(inside(child("Cues", "Popup")));
+    EXPECT_TRUE(near(at(edgeOf(object("Cue1"))), sprite("CueCell_Bg"), 20)) << "the first cue at the top";
+    save("cues");
+    game::Cues::Inst->CloseCueScreen();
+
+    auto& box = *game::ErrorPopUp::Inst;
+    box.ShowErrorMsg("ExitGame", "Are you sure, you want to exit the game?");
+    box.SetBtnPosition(2);
+    app_.advance(1.0f / 60.0f);
+    render();
+    EXPECT_TRUE(inside(object("ErrorPopUp")));
+    EXPECT_TRUE(near(at(edgeOf(object("Btn_Ok"))), sprite("BtnOk"), 20));
+    EXPECT_TRUE(near(at(edgeOf(object("Btn_Cancel"))), sprite("BtnCancel"), 20));
+    save("message-box");
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, SettingsFrame, ::testing::Values(std::pair{1280, 720}, std::pair{800, 600}),
