@@ -6,28 +6,15 @@
 // "PlayingCanvas/PlayingUI", "ShotCanvas/SpinButton" and "SpinCanvas/CueAdjuster".
 
 import { findNode, need, addComponent, rect } from './scene-nodes.mjs';
+import { hidden, image, text, call, button, errorCanvas } from './shared-popups.mjs';
 
 const setChild = (node, c) => {
   node.children = [...(node.children || []).filter((k) => k.name !== c.name), c];
 };
-const image = (sprite, extra = {}) => ({ type: 'Image', sprite, ...extra });
-const text = (value, extra = {}) => ({ type: 'Text', text: value, fontSize: 20, alignment: 'MiddleCenter', raycastTarget: false, ...extra });
-const call = (target, component, op, arg) => (arg === undefined ? { target, component, op } : { target, component, op, arg: String(arg) });
-const hidden = [0, 0, 0];
 const at = (anchor, pos) => ({ anchorMin: anchor, anchorMax: anchor, anchoredPosition: pos });
 
 const UI = 'PlayingCanvas/PlayingUI';
 const MENU = 'PlayingCanvas/PlayingSetting';
-const POPUP = 'ErrorCanvas/ErrorPanel/ErrorPopUp';
-
-// A push button: its sprite, a label, and a call on click.
-function button(name, size, where, sprite, label, onClick, extra = {}) {
-  return {
-    name, ...(extra.scale ? { scale: extra.scale } : {}),
-    components: [rect(size, where), image(sprite), onClick ? { type: 'Button', onClick } : { type: 'Button' }, ...(extra.components || [])],
-    children: label ? [{ name: `${name}_Text`, components: [rect(size), text(label, { fontSize: extra.fontSize || 20 })] }] : [],
-  };
-}
 
 // A group panel: seven icons, hidden until the rules list the group's remaining balls.
 function groupPanel(name, x) {
@@ -105,29 +92,6 @@ function settingsMenu() {
   };
 }
 
-// The shared pop-up: a dimmed layer (its parent) and the box, both hidden until shown.
-function errorPopUp() {
-  return {
-    name: 'ErrorCanvas',
-    components: [rect([1280, 720]), { type: 'Canvas', renderMode: 'ScreenSpaceOverlay', sortingOrder: 10 }],
-    children: [{
-      name: 'ErrorPanel', scale: hidden,
-      components: [rect([0, 0], { anchorMin: [0, 0], anchorMax: [1, 1] }), image('PopupDim')],
-      children: [{
-        name: 'ErrorPopUp', scale: hidden,
-        components: [rect([480, 250]), image('PopupBg'), { type: 'ErrorPopUp' }],
-        children: [
-          { name: 'Header', components: [rect([440, 44], { anchoredPosition: [0, 90] }), text('', { fontSize: 26 })] },
-          { name: 'ErrorMsg', components: [rect([440, 80], { anchoredPosition: [0, 25] }), text('', { fontSize: 20 })] },
-          { name: 'Txt_ErrorPanelMsg', components: [rect([440, 30], { anchoredPosition: [0, -25] }), text('', { fontSize: 16 })] },
-          button('Btn_Ok', [110, 46], { anchoredPosition: [0, -85] }, 'BtnOk', 'OK', call(POPUP, 'ErrorPopUp', 'OnClickBtn', 'ok'), { scale: hidden }),
-          button('Btn_Cancel', [110, 46], { anchoredPosition: [0, -85] }, 'BtnCancel', 'Cancel', call(POPUP, 'ErrorPopUp', 'OnClickBtn', 'cancel'), { scale: hidden }),
-        ],
-      }],
-    }],
-  };
-}
-
 const WHO = 'pool-scene-playingui';
 
 export default function addPlayingUiObjects(scene) {
@@ -175,6 +139,6 @@ export default function addPlayingUiObjects(scene) {
                      pointerUp: call(UI, 'PlayingUI', 'PointerUpOnCueClose') }],
     }));
 
-  if (!findNode(scene.objects, 'ErrorCanvas')) scene.objects.push(errorPopUp());
+  if (!findNode(scene.objects, 'ErrorCanvas')) scene.objects.push(errorCanvas());
   return scene;
 }

@@ -6,8 +6,8 @@ class ComponentRegistry;
 
 namespace game {
 
-/// Registers the lobby components that the match scene carries too (sound, the shared pop-up)
-/// and the operations scene data may bind to them.
+/// Registers the lobby components (sound, settings, the shared pop-up, the cue screen, the
+/// keyboard slide) and the operations scene data may bind to them.
 void registerLobbyTypes(engine::ComponentRegistry& registry);
 
 } // namespace game

@@ -5,55 +5,22 @@
 #include "game/backend/SendRequest.h"
 #include "game/lobby/AudioManager.h"
 #include "game/lobby/ErrorPopUp.h"
-#include "platform/prefs/SettingsStore.h"
-
-#include <optional>
+#include "game/lobby/SettingSwitch.h"
 
 namespace game {
 
 namespace {
 
 using engine::Vector3;
-
-constexpr const char* kOnSelected = "on_selected";
-constexpr const char* kOnUnselected = "on_unselected";
-constexpr const char* kOffSelected = "off_selected";
-constexpr const char* kOffUnselected = "off_unselected";
-
-/// The setting a pressed button shows: on, off, or neither (an unknown sprite).
-std::optional<bool> shownState(const engine::Image* pressed, bool isOnButton) {
-    if (!pressed) return std::nullopt;
-    const std::string& s = pressed->spriteName();
-    if (isOnButton) {
-        if (s == kOnSelected) return true;
-        if (s == kOnUnselected) return false;
-    } else {
-        if (s == kOffUnselected) return true;
-        if (s == kOffSelected) return false;
-    }
-    return std::nullopt;
-}
-
-void store(const char* key, bool value) {
-    platform::SettingsStore::instance().setString(key, value ? "True" : "False");
-}
-
-void click() {
-    if (AudioManager::Inst) AudioManager::Inst->PlayClickSound();
-}
-
-engine::Image* imageNamed(engine::GameObject& root, const char* name) {
-    engine::GameObject* g = root.findDescendant(name);
-    return g ? g->getComponent<engine::Image>() : nullptr;
-}
+using Switch = SettingSwitch;
 
 } // namespace
 
 void PlayingSetting::onAwake() {
-    Btn_MusicOn = imageNamed(gameObject(), "Btn_MusicOn");
-    Btn_MusicOff = imageNamed(gameObject(), "Btn_MusicOff");
-    Btn_SoundOn = imageNamed(gameObject(), "Btn_SoundOn");
-    Btn_SoundOff = imageNamed(gameObject(), "Btn_SoundOff");
+    Btn_MusicOn = Switch::imageNamed(gameObject(), "Btn_MusicOn");
+    Btn_MusicOff = Switch::imageNamed(gameObject(), "Btn_MusicOff");
+    Btn_SoundOn = Switch::imageNamed(gameObject(), "Btn_SoundOn");
+    Btn_SoundOff = Switch::imageNamed(gameObject(), "Btn_SoundOff");
 }
 
 void PlayingSetting::start() {
@@ -76,18 +43,18 @@ void PlayingSetting::OnClickBtn(const std::string& btnName) {
 void PlayingSetting::OnClickMusicOnOffBtns(int isOn) {
     const bool onButton = isOn == 1;
     auto* audio = AudioManager::Inst;
-    if (const auto was = shownState(onButton ? Btn_MusicOn : Btn_MusicOff, onButton)) {
+    if (const auto was = Switch::shownState(onButton ? Btn_MusicOn : Btn_MusicOff, onButton)) {
         const bool now = !*was;
         if (audio) audio->MusicOn = now;
-        store("MusicOn", now);
+        Switch::store("MusicOn", now);
         if (now) {
             // The On button starts the match track, the Off button the lobby track.
             if (audio) audio->PlayBGSound(audio->bgClip(onButton ? 2 : 0));
-            click();
+            Switch::click();
             OnMusicStartSoundOff();
         } else {
             if (audio) audio->StopBGSound();
-            click();
+            Switch::click();
         }
         showPair(Btn_MusicOn, Btn_MusicOff, now);
     }
@@ -98,14 +65,14 @@ void PlayingSetting::OnClickMusicOnOffBtns(int isOn) {
 void PlayingSetting::OnClickSoundOnOffBtns(int isOn) {
     const bool onButton = isOn == 1;
     auto* audio = AudioManager::Inst;
-    if (const auto was = shownState(onButton ? Btn_SoundOn : Btn_SoundOff, onButton)) {
+    if (const auto was = Switch::shownState(onButton ? Btn_SoundOn : Btn_SoundOff, onButton)) {
         const bool now = !*was;
         if (audio) audio->SoundOn = now;
-        store("SoundOn", now);
+        Switch::store("SoundOn", now);
         if (now) OnSoundSartMusicOff();
         showPair(Btn_SoundOn, Btn_SoundOff, now);
         // After the switch: turning sound off is silent, turning it on clicks.
-        click();
+        Switch::click();
     }
     ClosePlayingPopUp();
     sendSettings();
@@ -113,7 +80,7 @@ void PlayingSetting::OnClickSoundOnOffBtns(int isOn) {
 
 void PlayingSetting::OnMusicStartSoundOff() {
     if (AudioManager::Inst) AudioManager::Inst->SoundOn = false;
-    store("SoundOn", false);
+    Switch::store("SoundOn", false);
     showPair(Btn_SoundOn, Btn_SoundOff, false);
     sendSettings();
 }
@@ -121,9 +88,9 @@ void PlayingSetting::OnMusicStartSoundOff() {
 void PlayingSetting::OnSoundSartMusicOff() {
     auto* audio = AudioManager::Inst;
     if (audio) audio->MusicOn = false;
-    store("MusicOn", false);
+    Switch::store("MusicOn", false);
     if (audio) audio->StopBGSound();
-    click();
+    Switch::click();
     showPair(Btn_MusicOn, Btn_MusicOff, false);
     sendSettings();
 }
@@ -158,8 +125,7 @@ void PlayingSetting::OnPointerExitOnPopUp() {
 }
 
 void PlayingSetting::showPair(engine::Image* on, engine::Image* off, bool state) {
-    if (on) on->setSprite(state ? kOnSelected : kOnUnselected);
-    if (off) off->setSprite(state ? kOffUnselected : kOffSelected);
+    Switch::show(on, off, state);
 }
 
 void PlayingSetting::sendSettings() {
