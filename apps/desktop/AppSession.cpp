@@ -23,6 +23,14 @@ struct Session {
     DevServices services;
     std::string startError;
     bool reportedEnd = false;
+    bool handlersSet = false;
+    void (*previousInt)(int) = SIG_DFL;
+    void (*previousTerm)(int) = SIG_DFL;
+    ~Session() {
+        if (!handlersSet) return;
+        std::signal(SIGINT, previousInt);
+        std::signal(SIGTERM, previousTerm);
+    }
 };
 
 /// Points the Local tier at the services of this run and makes it the tier in use.
@@ -42,7 +50,8 @@ void startServices(Session& s, const Options& o) {
     if (!s.services.start(o.devOptions, s.startError)) return;
     useLocalServices(s.services.port());
     const char* otp = std::getenv("DEV_OTP");
-    std::fprintf(stderr, "tabrix: dev services (backend and room service) on 127.0.0.1:%d; the OTP comes from %s\n",
+    std::fprintf(stderr,
+                 "tabrix: dev services (backend and room service) on 127.0.0.1:%d; the OTP comes from %s\n",
                  s.services.port(), otp && *otp ? "DEV_OTP" : "the dev backend's own setting");
 }
 
@@ -55,8 +64,10 @@ FrontEndHooks appHooks() {
     h.screenshotInRealTime = true;
     h.prepareScene = [s](engine::Application&, const Options& o) {
         // Ctrl-C and a plain kill end the run through the loop, so the services stop with it.
-        std::signal(SIGINT, onInterrupt);
-        std::signal(SIGTERM, onInterrupt);
+        gInterrupted = 0;
+        s->previousInt = std::signal(SIGINT, onInterrupt);
+        s->previousTerm = std::signal(SIGTERM, onInterrupt);
+        s->handlersSet = true;
         if (o.devServices) startServices(*s, o);
     };
     h.setUpMatch = [s](engine::Application&, const Options&, std::string& error) {

@@ -15,6 +15,7 @@ std::string DevServices::folder() {
 }
 
 bool DevServices::start(const std::vector<std::string>& extraArgs, std::string& error) {
+    stop(); // what is left of an earlier run, ended or not
     const std::string dir = folder();
     std::vector<std::string> args{"node", dir + "/src/main.js", "--port", "0"};
     // A server on a port picked at start keeps nothing by default; the app's accounts should

@@ -28,6 +28,8 @@ class DevServices {
 
     [[nodiscard]] int port() const { return child_.port(); }
     [[nodiscard]] bool running() const { return child_.running(); }
+    /// The process id of the services, -1 when not running.
+    [[nodiscard]] int pid() const { return child_.pid(); }
     /// Whether the services ended on their own since the last call; `how` says how.
     bool endedOnItsOwn(std::string& how) { return child_.endedOnItsOwn(how); }
 

@@ -21,7 +21,8 @@ void SetAnimator::awake() {
     animator->controllerName = AnimatorName;
     const std::string bundle = LoadAssetBundle::bundle()->name();
     auto overrideClip = [&](const std::string& clip) {
-        if (!clip.empty() && loader->ReturnAnimation(clip)) animator->clipOverrides[clip] = bundle + ":" + clip;
+        if (!clip.empty() && loader->ReturnAnimation(clip))
+            animator->clipOverrides[clip] = bundle + ":" + clip;
     };
     overrideClip(ClipName);
     for (const auto& clip : AnimationClipList)

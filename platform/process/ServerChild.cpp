@@ -24,6 +24,8 @@ std::string describe(int status) {
 
 bool ServerChild::start(const std::vector<std::string>& argv, std::chrono::milliseconds timeout,
                         std::string& error) {
+    stop();
+    pending_.clear();
     if (argv.empty()) {
         error = "no program to run";
         return false;
@@ -63,8 +65,8 @@ bool ServerChild::start(const std::vector<std::string>& argv, std::chrono::milli
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     std::string text;
     while (port_ == 0) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
             error = "it did not report its port within " + std::to_string(timeout.count() / 1000) + " s";
             break;

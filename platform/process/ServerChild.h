@@ -23,6 +23,8 @@ class ServerChild {
 
     [[nodiscard]] int port() const noexcept { return port_; }
     [[nodiscard]] bool running() const noexcept { return pid_ > 0; }
+    /// The child's process id, -1 when not running.
+    [[nodiscard]] int pid() const noexcept { return pid_; }
     /// The read end of the child's stdout (-1 when none); closed by stop().
     [[nodiscard]] int outputFd() const noexcept { return outFd_; }
     /// What was read past the port line while waiting for it.
