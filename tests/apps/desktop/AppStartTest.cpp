@@ -8,11 +8,11 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 
+#include <array>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
-#include <array>
 #include <string>
 #include <unistd.h>
 
@@ -56,7 +56,7 @@ TEST_F(AppStart, TheAppOpensAtTheSplashAndAForcedUpdateCoversIt) {
     const std::string plain = (dir_ / "splash.png").string(), forced = (dir_ / "forced.png").string();
     const char* run1[] = {"tabrix", "--dev-services", "--screenshot", plain.c_str(), "--after", "2"};
     ASSERT_EQ(desktop::runDesktop(6, run1, desktop::appHooks()), desktop::kExitOk);
-    const char* run2[] = {"tabrix",  "--dev-services", "--dev-option", "--update", "--dev-option",
+    const char* run2[] = {"tabrix", "--dev-services", "--dev-option", "--update", "--dev-option",
                           "forced", "--screenshot",   forced.c_str(), "--after",  "2"};
     ASSERT_EQ(desktop::runDesktop(10, run2, desktop::appHooks()), desktop::kExitOk);
     auto a = middle(plain), b = middle(forced);

@@ -42,7 +42,8 @@ TEST_F(SceneLoadingTest, TheSplashSceneHoldsTheScreenThePopUpsTheManagersAndTheO
     auto* splash = game::Splash::Inst;
     ASSERT_NE(splash, nullptr);
     EXPECT_FLOAT_EQ(splash->FillSpeed, 0.5f);
-    for (auto* popup : {splash->logo, splash->foceFullyUpdate, splash->SimpleUpdate, splash->MaintainanceMode}) {
+    for (auto* popup :
+         {splash->logo, splash->foceFullyUpdate, splash->SimpleUpdate, splash->MaintainanceMode}) {
         ASSERT_NE(popup, nullptr);
         EXPECT_FALSE(shown(popup)) << popup->name() << " starts hidden";
     }
@@ -52,7 +53,8 @@ TEST_F(SceneLoadingTest, TheSplashSceneHoldsTheScreenThePopUpsTheManagersAndTheO
     EXPECT_NE(splash->SimpleUpdate->findDescendant("Btn_Later"), nullptr);
     EXPECT_NE(splash->SimpleUpdate->findDescendant("Btn_Update"), nullptr);
     EXPECT_NE(splash->foceFullyUpdate->findDescendant("Btn_Update"), nullptr);
-    EXPECT_EQ(splash->foceFullyUpdate->findDescendant("Btn_Later"), nullptr) << "a forced update has no way round";
+    EXPECT_EQ(splash->foceFullyUpdate->findDescendant("Btn_Later"), nullptr)
+        << "a forced update has no way round";
 
     EXPECT_NE(game::GS::Inst, nullptr);
     EXPECT_NE(game::GamesConfig::Inst, nullptr);
@@ -121,7 +123,8 @@ TEST_F(SceneLoadingTest, AnUnknownBundleOrSceneGivesOneClearLineAndTheCurrentSce
     };
     using O = LoadAssetBundle::Outcome;
     const Case cases[] = {
-        {"gamesselection", "GameSelection", O::BundleMissing, "bundle \"gamesselection\" could not be loaded"},
+        {"gamesselection", "GameSelection", O::BundleMissing,
+         "bundle \"gamesselection\" could not be loaded"},
         {"../pool", "Pool", O::BundleMissing, "not a bundle name"},
         {"", "Pool", O::BundleMissing, "could not be loaded"},
         {"pool", "Login", O::SceneMissing, "bundle \"pool\" has no such scene"},

@@ -64,7 +64,9 @@ class SplashSceneFixture : public ::testing::Test {
         engine::GameObject* root = app_->find(path.substr(0, slash));
         return root && slash != std::string::npos ? root->findChild(path.substr(slash + 1)) : root;
     }
-    [[nodiscard]] static bool shown(const engine::GameObject* g) { return g && g->transform().localScale().x > 0.99f; }
+    [[nodiscard]] static bool shown(const engine::GameObject* g) {
+        return g && g->transform().localScale().x > 0.99f;
+    }
 
     /// Game time in frames of `dt`, as fast as it goes.
     void run(double seconds, float dt = 1.0f / 60) {

@@ -61,7 +61,8 @@ TEST_F(SplashStartTest, TheAnswerDecidesBetweenTheSocketAndEachPopUp) {
         start(c.args);
         if (HasFatalFailure()) return;
         Splash& splash = *Splash::Inst;
-        ASSERT_TRUE(pump(10, [&] { return splash.state() != Splash::State::WaitingForAnswer; })) << log_.text();
+        ASSERT_TRUE(pump(10, [&] { return splash.state() != Splash::State::WaitingForAnswer; }))
+            << log_.text();
         EXPECT_EQ(splash.state(), c.state);
         for (auto member : {&Splash::SimpleUpdate, &Splash::foceFullyUpdate, &Splash::MaintainanceMode}) {
             pump(0.4, [] { return false; }); // the scale-in takes 0.2 s
@@ -81,7 +82,8 @@ TEST_F(SplashStartTest, LaterOnTheOptionalUpdateCreatesTheSocketAndUpdateDoesNot
     Splash& splash = *Splash::Inst;
     ASSERT_TRUE(pump(10, [&] { return shown(splash.SimpleUpdate); })) << log_.text();
     click(splash.SimpleUpdate, "Btn_Update");
-    EXPECT_FALSE(pump(3, [&] { return connected(); })) << "there is no store on a desktop; nothing else happens";
+    EXPECT_FALSE(pump(3, [&] { return connected(); }))
+        << "there is no store on a desktop; nothing else happens";
     EXPECT_TRUE(shown(splash.SimpleUpdate));
     click(splash.SimpleUpdate, "Btn_Later");
     EXPECT_FALSE(shown(splash.SimpleUpdate));
