@@ -1,6 +1,7 @@
 #include "game/GameTypes.h"
 
 #include "engine/assets/ComponentRegistry.h"
+#include "game/account/StartupTypes.h"
 #include "game/core/CoreTypes.h"
 #include "game/lobby/LobbyTypes.h"
 #include "game/match_ui/MatchUiTypes.h"
@@ -15,6 +16,7 @@ namespace game {
 void registerGameTypes(engine::ComponentRegistry& registry) {
     registry.addSetOnce("game", [](engine::ComponentRegistry& r) {
         registerCoreTypes(r);
+        registerStartupTypes(r);
         registerTableTypes(r);
         registerDressingTypes(r);
         registerShotTypes(r);

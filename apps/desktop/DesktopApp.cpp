@@ -122,7 +122,7 @@ class Runner {
         scene_ = std::make_unique<SceneRenderer>(theme_);
 
         if (hooks_.setUpMatch && !hooks_.setUpMatch(app, options_, error)) {
-            std::fprintf(stderr, "tabrix: the match could not be set up: %s\n", error.c_str());
+            std::fprintf(stderr, "tabrix: the game could not be set up: %s\n", error.c_str());
             return kExitLoad;
         }
         int code = options_.screenshot.empty() ? loop(app) : screenshot(app);
@@ -140,6 +140,7 @@ class Runner {
         app.advance(0);
         for (long i = 0; i < steps && !app.quitRequested(); ++i) {
             if (hooks_.beforeFrame) hooks_.beforeFrame(app);
+            if (hooks_.screenshotInRealTime) SDL_Delay(static_cast<Uint32>(kScreenshotStep * 1000));
             app.advance(kScreenshotStep);
             if (options_.untilEnd && overAt < 0 && hooks_.matchOver && hooks_.matchOver()) overAt = i;
             if (overAt >= 0 && i - overAt >= settle) break;
@@ -311,7 +312,8 @@ int runDesktop(const Options& options, const FrontEndHooks& hooks) {
     }
 }
 
-int runDesktop(int argc, const char* const* argv, const FrontEndHooks& hooks) {
+int runDesktop(int argc, const char* const* argv,
+               const std::function<FrontEndHooks(const Options&)>& choose) {
     Options options;
     std::string error;
     if (!parseOptions(argc, argv, options, error)) {
@@ -322,7 +324,12 @@ int runDesktop(int argc, const char* const* argv, const FrontEndHooks& hooks) {
         std::printf("%s", usageText());
         return kExitOk;
     }
+    const FrontEndHooks hooks = choose(options);
     return runDesktop(options, hooks);
+}
+
+int runDesktop(int argc, const char* const* argv, const FrontEndHooks& hooks) {
+    return runDesktop(argc, argv, [&hooks](const Options&) { return hooks; });
 }
 
 } // namespace desktop

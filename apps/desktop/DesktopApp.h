@@ -2,6 +2,8 @@
 #include "apps/desktop/FrontEndHooks.h"
 #include "apps/desktop/Options.h"
 
+#include <functional>
+
 namespace desktop {
 
 /// Exit codes of the program.
@@ -16,6 +18,9 @@ enum ExitCode : int {
 
 /// The desktop program: parses the command line and runs a window or a screenshot. Returns the exit code.
 int runDesktop(int argc, const char* const* argv, const FrontEndHooks& hooks = {});
+
+/// Parses the command line, then runs with the hooks `choose` gives for those options.
+int runDesktop(int argc, const char* const* argv, const std::function<FrontEndHooks(const Options&)>& choose);
 
 /// Runs with options already parsed.
 int runDesktop(const Options& options, const FrontEndHooks& hooks = {});

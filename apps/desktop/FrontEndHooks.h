@@ -27,6 +27,9 @@ struct FrontEndHooks {
     std::function<void(engine::Application& app)> beforeFrame;
     /// The match has presented its result (`--after end` takes the screenshot then).
     std::function<bool()> matchOver;
+    /// A screenshot's game time keeps pace with the clock: the scene waits on outside services
+    /// (the server choice, the socket) that answer in real time.
+    bool screenshotInRealTime = false;
 };
 
 } // namespace desktop

@@ -21,9 +21,16 @@ bool toDouble(std::string_view s, double& out) {
 } // namespace
 
 const char* usageText() {
-    return "usage: tabrix [--game 8ball|9ball] [--bot] [--seed N] [--screenshot FILE.png [--after "
-           "SECONDS|end]]\n"
-           "              [--width W --height H]\n"
+    return "usage: tabrix [--practice] [--game 8ball|9ball] [--bot] [--seed N]\n"
+           "              [--dev-services [--dev-option ARG]...]\n"
+           "              [--screenshot FILE.png [--after SECONDS|end]] [--width W --height H]\n"
+           "  (no option)   the app, from its splash screen, against the configured backend\n"
+           "  --dev-services  start the dev backend and room service for this run on a free loopback\n"
+           "                port and use them (the Local tier); they stop when the app exits\n"
+           "  --dev-option  one more argument for the dev backend (\"--update\", \"forced\", "
+           "\"--maintenance\")\n"
+           "  --practice    the practice table instead of the app (implied by --game, --bot, --seed\n"
+           "                and --after end)\n"
            "  --game        the game of the practice table (default 8ball)\n"
            "  --bot         the practice bot plays the shots\n"
            "  --seed        seed of the table's random draws and the bot (default: a new one each run)\n"
@@ -51,6 +58,7 @@ bool parseOptions(int argc, const char* const* argv, Options& out, std::string& 
             o.help = true;
         } else if (a == "--game") {
             if (!value(v)) return false;
+            o.practice = true;
             if (v == "8ball")
                 o.game = GameKind::EightBall;
             else if (v == "9ball")
@@ -71,6 +79,7 @@ bool parseOptions(int argc, const char* const* argv, Options& out, std::string& 
             sawAfter = true;
             if (v == "end") {
                 o.untilEnd = true;
+                o.practice = true;
                 o.after = 3600;
                 continue;
             }
@@ -82,6 +91,14 @@ bool parseOptions(int argc, const char* const* argv, Options& out, std::string& 
             sawAfter = true;
         } else if (a == "--bot") {
             o.bot = true;
+            o.practice = true;
+        } else if (a == "--practice") {
+            o.practice = true;
+        } else if (a == "--dev-services") {
+            o.devServices = true;
+        } else if (a == "--dev-option") {
+            if (!value(v)) return false;
+            o.devOptions.emplace_back(v);
         } else if (a == "--seed") {
             if (!value(v)) return false;
             std::uint32_t n = 0;
@@ -91,6 +108,7 @@ bool parseOptions(int argc, const char* const* argv, Options& out, std::string& 
                 return false;
             }
             o.seed = n;
+            o.practice = true;
         } else if (a == "--width" || a == "--height") {
             if (!value(v)) return false;
             int n = 0;
@@ -103,6 +121,14 @@ bool parseOptions(int argc, const char* const* argv, Options& out, std::string& 
             error = "unknown argument \"" + std::string(a) + "\"";
             return false;
         }
+    }
+    if (!o.devOptions.empty() && !o.devServices) {
+        error = "--dev-option only goes with --dev-services";
+        return false;
+    }
+    if (o.practice && o.devServices) {
+        error = "--dev-services starts the backend of the app; the practice table needs none";
+        return false;
     }
     if (sawAfter && o.screenshot.empty()) {
         error = "--after only goes with --screenshot";

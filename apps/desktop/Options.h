@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace desktop {
 
@@ -23,10 +24,17 @@ struct Options {
     std::optional<std::uint32_t> seed;
     int width = 1280, height = 720;
     bool help = false;
+    /// Open the practice table instead of the app's splash (`--game`, `--bot`, `--seed` and
+    /// `--after end` imply it).
+    bool practice = false;
+    /// Start the dev backend and room service for this run and point the Local tier at them.
+    bool devServices = false;
+    /// Extra command-line arguments for the dev backend (`--dev-option --update --dev-option forced`).
+    std::vector<std::string> devOptions;
 };
 
-/// Parses `tabrix [--game 8ball|9ball] [--bot] [--seed N] [--screenshot FILE.png [--after SECONDS|end]]
-/// [--width W --height H]`.
+/// Parses `tabrix [--practice] [--game 8ball|9ball] [--bot] [--seed N] [--dev-services [--dev-option ARG]...]
+/// [--screenshot FILE.png [--after SECONDS|end]] [--width W --height H]`.
 /// False with `error` set on anything it does not understand.
 bool parseOptions(int argc, const char* const* argv, Options& out, std::string& error);
 

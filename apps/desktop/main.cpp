@@ -1,7 +1,11 @@
-// The desktop client: the practice table of the game layer in a window, or a screenshot of it.
+// The desktop client: the app from its splash screen, or the practice table, in a window or as a
+// screenshot.
+#include "apps/desktop/AppSession.h"
 #include "apps/desktop/DesktopApp.h"
 #include "apps/desktop/PracticeSession.h"
 
 int main(int argc, char** argv) {
-    return desktop::runDesktop(argc, argv, desktop::practiceHooks());
+    return desktop::runDesktop(argc, argv, [](const desktop::Options& o) {
+        return o.practice ? desktop::practiceHooks() : desktop::appHooks();
+    });
 }

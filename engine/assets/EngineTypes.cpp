@@ -2,6 +2,7 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/scene/DontDestroyOnLoad.h"
 #include "engine/ui/UiTypes.h"
 
 namespace engine {
@@ -10,6 +11,7 @@ void registerEngineTypes() {
     ComponentRegistry::instance().addSetOnce("engine", [](ComponentRegistry& r) {
         registerPhysicsTypes(r);
         registerUiTypes(r);
+        r.add<DontDestroyOnLoad>("DontDestroyOnLoad");
     });
 }
 

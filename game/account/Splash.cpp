@@ -1,12 +1,59 @@
 #include "game/account/Splash.h"
 
+#include "engine/app/Application.h"
+#include "engine/assets/FieldReader.h"
 #include "engine/scene/GameObject.h"
+#include "engine/time/Time.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/account/GS.h"
 #include "game/backend/SocketHandler.h"
 #include "game/core/JsonRead.h"
+#include "platform/device/DeviceInfo.h"
 #include "platform/log/Log.h"
 
+#include <algorithm>
+
 namespace game {
+
+void Splash::deserialize(engine::FieldReader& f) {
+    FillSpeed = f.getFloat("FillSpeed", FillSpeed);
+    f.ref("logo", logo);
+    f.ref("foceFullyUpdate", foceFullyUpdate);
+    f.ref("SimpleUpdate", SimpleUpdate);
+    f.ref("MaintainanceMode", MaintainanceMode);
+    playStoreURL = f.getString("playStoreURL", playStoreURL);
+    appStoreURL = f.getString("appStoreURL", appStoreURL);
+}
+
+void Splash::onAwake() {}
+
+void Splash::start() {
+    if (!LoadingFilledImg) {
+        engine::GameObject* fill = engine::Application::current().find("Bg_fill_Loader");
+        LoadingFilledImg = fill ? fill->getComponent<engine::Image>() : nullptr;
+    }
+    if (LoadingFilledImg) {
+        // Scene data cannot name an image's type (the key names the component), so the bar is
+        // made a filled image here; its fill method comes from the data.
+        LoadingFilledImg->type = engine::Image::Type::Filled;
+        targetProgress = LoadingFilledImg->fillAmount() + 1;
+    }
+    invoke("OpenLogo", kLogoDelay, [this] {
+        if (logo && GS::Inst)
+            GS::Inst->OpenPopup(logo);
+        else if (logo)
+            logo->transform().setLocalScale(engine::Vector3::one());
+    });
+}
+
+void Splash::update() {
+    if (check || !LoadingFilledImg) return;
+    const float fill = LoadingFilledImg->fillAmount();
+    if (targetProgress > fill)
+        LoadingFilledImg->setFillAmount(std::min(1.0f, fill + FillSpeed * engine::appTime().deltaTime()));
+    if (LoadingFilledImg->fillAmount() >= 1) check = true;
+}
 
 void Splash::openPopup(engine::GameObject* popup) {
     if (!popup) return;
@@ -17,7 +64,11 @@ void Splash::openPopup(engine::GameObject* popup) {
 void Splash::serverMantainanceMode(const std::string& msg) {
     maintenanceMessage_ = msg;
     state_ = State::Maintenance;
-    // The text goes into the pop-up's "Txt_ErrorMsg" once the splash scene has its widgets.
+    if (MaintainanceMode) {
+        MaintainanceMode->transform().setLocalScale(engine::Vector3::zero());
+        engine::GameObject* t = MaintainanceMode->findDescendant("Txt_ErrorMsg");
+        if (auto* text = t ? t->getComponent<engine::Text>() : nullptr) text->setText(msg);
+    }
     openPopup(MaintainanceMode);
 }
 
@@ -51,7 +102,19 @@ void Splash::CheckForVersionUpdate(const Json& data) {
     openPopup(*forced ? foceFullyUpdate : SimpleUpdate);
 }
 
-void Splash::onClickApplicationUpdate() {}
+void Splash::onClickApplicationUpdate() {
+    switch (platform::DeviceInfo::current().platform()) {
+    case platform::DevicePlatform::Android:
+        storeUrlOpened_ = playStoreURL;
+        break;
+    case platform::DevicePlatform::IPhone:
+        storeUrlOpened_ = appStoreURL;
+        break;
+    case platform::DevicePlatform::Other:
+        platform::Log::info("update: there is no store to open on this device");
+        break;
+    }
+}
 
 void Splash::onclickLaterUpdate() {
     if (state_ != State::UpdateOffered) return;

@@ -5,24 +5,46 @@
 #include <string>
 
 namespace engine {
+class FieldReader;
 class GameObject;
-}
+class Image;
+} // namespace engine
 
 namespace game {
 
-/// The splash screen's part in the start: the maintenance message or the version decision that
-/// follows the server choice. The progress bar and pop-up looks belong to the splash's own issue.
+/// The first screen: the logo and a progress bar while the server choice runs, then the
+/// maintenance message or the update pop-ups the answer calls for, or the socket.
 class Splash : public engine::Singleton<Splash> {
   public:
     /// Where the splash stands after the server choice.
     enum class State { WaitingForAnswer, Maintenance, UpdateOffered, UpdateForced, Connecting };
 
+    /// Progress-bar speed in fill units per second.
+    float FillSpeed = 0.5f;
+    /// The progress bar is full or was stopped.
+    bool check = false;
+    float targetProgress = 0;
     std::string playStoreURL;
     std::string appStoreURL;
-    /// Pop-ups of the scene; any may be missing in a headless run.
+    /// Objects of the scene; any may be missing in a headless run.
+    engine::GameObject* logo = nullptr;
     engine::GameObject* foceFullyUpdate = nullptr;
     engine::GameObject* SimpleUpdate = nullptr;
+    /// The maintenance pop-up, with a child text "Txt_ErrorMsg".
     engine::GameObject* MaintainanceMode = nullptr;
+    /// The image "Bg_fill_Loader": its fill amount shows the progress.
+    engine::Image* LoadingFilledImg = nullptr;
+
+    /// Seconds after the first frame when the logo scales in.
+    static constexpr float kLogoDelay = 1.0f;
+
+    void deserialize(engine::FieldReader& f) override;
+    /// The screen is fixed to landscape; a desktop window already is.
+    void onAwake() override;
+    /// Finds the progress image, aims it at full and schedules the logo.
+    void start() override;
+    /// Fills the progress bar until it is full or stopped.
+    void update() override;
 
     /// Shows the maintenance pop-up with `msg`; nothing else happens in this run.
     virtual void serverMantainanceMode(const std::string& msg);
@@ -38,10 +60,14 @@ class Splash : public engine::Singleton<Splash> {
     /// The maintenance text shown, "" when none.
     [[nodiscard]] const std::string& maintenanceMessage() const { return maintenanceMessage_; }
 
+    /// The store page the update buttons would open on this device ("" on a desktop).
+    [[nodiscard]] const std::string& storeUrlOpened() const { return storeUrlOpened_; }
+
   private:
     void openPopup(engine::GameObject* popup);
     State state_ = State::WaitingForAnswer;
     std::string maintenanceMessage_;
+    std::string storeUrlOpened_;
 };
 
 } // namespace game

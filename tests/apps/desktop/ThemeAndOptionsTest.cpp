@@ -98,6 +98,11 @@ TEST(Options, CommandLinesAndTheirErrors) {
         {{"--width", "12"}, false, "between 64 and 8192"},
         {{"--height", "720px"}, false, "between 64 and 8192"},
         {{"--fullscreen"}, false, "unknown argument"},
+        {{"--dev-services", "--dev-option", "--update", "--dev-option", "forced"}, true, ""},
+        {{"--dev-option", "--maintenance"}, false, "only goes with --dev-services"},
+        {{"--dev-services", "--dev-option"}, false, "needs a value"},
+        {{"--practice", "--dev-services"}, false, "the practice table needs none"},
+        {{"--bot", "--dev-services"}, false, "the practice table needs none"},
     };
     for (const Case& k : cases) {
         std::vector<const char*> argv{"tabrix"};
@@ -118,6 +123,31 @@ TEST(Options, CommandLinesAndTheirErrors) {
     EXPECT_EQ(o.screenshot, "t.png");
     EXPECT_DOUBLE_EQ(o.after, 2.5);
     EXPECT_EQ(o.width, 1280);
+    EXPECT_TRUE(o.practice) << "--game is about the practice table";
+
+    // With no option the app opens; the table's own options take the practice table.
+    struct Pick {
+        std::vector<const char*> args;
+        bool practice;
+    };
+    const Pick picks[] = {{{}, false},
+                          {{"--screenshot", "t.png", "--after", "2"}, false},
+                          {{"--practice"}, true},
+                          {{"--bot"}, true},
+                          {{"--seed", "4"}, true},
+                          {{"--screenshot", "t.png", "--after", "end"}, true}};
+    for (const Pick& p : picks) {
+        std::vector<const char*> argv{"tabrix"};
+        argv.insert(argv.end(), p.args.begin(), p.args.end());
+        desktop::Options picked;
+        ASSERT_TRUE(desktop::parseOptions(static_cast<int>(argv.size()), argv.data(), picked, error))
+            << error;
+        EXPECT_EQ(picked.practice, p.practice) << (p.args.empty() ? "(none)" : p.args[0]);
+    }
+    const char* dev[] = {"tabrix", "--dev-services", "--dev-option", "--update", "--dev-option", "offered"};
+    ASSERT_TRUE(desktop::parseOptions(6, dev, o, error));
+    EXPECT_TRUE(o.devServices);
+    EXPECT_EQ(o.devOptions, (std::vector<std::string>{"--update", "offered"}));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/process/ServerChild.h"
 
 #include <memory>
 #include <string>
@@ -17,16 +18,14 @@ class DevServerProcess {
     DevServerProcess& operator=(const DevServerProcess&) = delete;
 
     /// The port it listens on; 0 when it failed to start (see `error()`).
-    [[nodiscard]] int port() const noexcept { return port_; }
+    [[nodiscard]] int port() const noexcept { return child_.port(); }
     [[nodiscard]] const std::string& error() const noexcept { return error_; }
 
     /// "http://127.0.0.1:PORT".
     [[nodiscard]] std::string baseUrl() const;
 
   private:
-    int pid_ = -1;
-    int stdoutFd_ = -1;
-    int port_ = 0;
+    platform::ServerChild child_;
     std::string error_;
 };
 

@@ -1,0 +1,12 @@
+#pragma once
+// The whole app behind the desktop window: it opens at the splash scene, whose managers take it
+// from the server choice to the login or the lobby. With --dev-services the run brings its own
+// dev backend and room service.
+#include "apps/desktop/FrontEndHooks.h"
+
+namespace desktop {
+
+/// Hooks that make the desktop program run the app from its splash.
+[[nodiscard]] FrontEndHooks appHooks();
+
+} // namespace desktop

@@ -1,0 +1,46 @@
+#include "game/account/StartupTypes.h"
+
+#include "engine/assets/ComponentRegistry.h"
+#include "game/account/GS.h"
+#include "game/account/GlobalClass.h"
+#include "game/account/LoadAssetBundle.h"
+#include "game/account/LoadingScreen.h"
+#include "game/account/LoginProcess.h"
+#include "game/account/Preloader.h"
+#include "game/account/SetAnimator.h"
+#include "game/account/SetAssets.h"
+#include "game/account/SetSprite.h"
+#include "game/account/Splash.h"
+#include "game/backend/GamesConfig.h"
+#include "game/backend/NetworkCheck.h"
+#include "game/backend/SocketEventManager.h"
+#include "game/backend/SocketEventReceiver.h"
+#include "game/backend/SocketHandler.h"
+
+#include <string>
+
+namespace game {
+
+void registerStartupTypes(engine::ComponentRegistry& r) {
+    r.add<GS>("GS");
+    r.add<GlobalClass>("GlobalClass");
+    r.add<NetworkCheck>("NetworkCheck");
+    r.add<GamesConfig>("GamesConfig");
+    r.add<SocketHandler>("SocketHandler");
+    r.add<SocketEventManager>("SocketEventManager");
+    r.add<SocketEventReceiver>("SocketEventReceiver");
+    r.add<LoginProcess>("LoginProcess");
+    r.add<LoadAssetBundle>("LoadAssetBundle");
+    r.add<Preloader>("Preloader");
+    r.add<LoadingScreen>("LoadingScreen");
+    r.add<SetAnimator>("SetAnimator");
+    r.add<SetAssets>("SetAssets");
+    r.add<SetSprite>("SetSprite");
+    r.add<Splash>("Splash");
+    r.addOperationOf<Splash>("Splash", "onClickApplicationUpdate",
+                             [](Splash& s, const std::string&) { s.onClickApplicationUpdate(); });
+    r.addOperationOf<Splash>("Splash", "onclickLaterUpdate",
+                             [](Splash& s, const std::string&) { s.onclickLaterUpdate(); });
+}
+
+} // namespace game
