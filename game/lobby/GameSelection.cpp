@@ -91,7 +91,8 @@ void GameSelection::UpdateChips(double val) {
 }
 
 void GameSelection::UpdateHeaderProfile() {
-    if (GS::Inst) loadPicture(engine::GameObject::find("UserProfile_Header"), GS::Inst->_userData.ProfilePicture);
+    if (GS::Inst)
+        loadPicture(engine::GameObject::find("UserProfile_Header"), GS::Inst->_userData.ProfilePicture);
 }
 
 void GameSelection::OpenGameOptionScreen() {

@@ -20,7 +20,8 @@ void IMGLoader::LoadIMG(const std::string& url) {
         platform::Log::error("picture: no backend web address to load it from");
         return;
     }
-    if (!http_) http_ = std::make_unique<platform::HttpClient>(engine::Application::current().mainThread().poster());
+    if (!http_)
+        http_ = std::make_unique<platform::HttpClient>(engine::Application::current().mainThread().poster());
     http_->get(requestedUrl, [this, mine](platform::HttpResponse r) {
         if (mine != generation_) return;
         if (r.error || r.status != 200 || r.body.empty()) {

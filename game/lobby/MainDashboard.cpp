@@ -176,7 +176,8 @@ void MainDashboard::setLook(const std::string& btnName, bool pressed) {
         auto* img = obj ? obj->getComponent<engine::Image>() : nullptr;
         if (!img) return;
         const std::string sprite(pressed ? l.pressed : l.released);
-        if (engine::Resources::loadSprite(std::string(GlobalClass::MainDashBoardFolderEightBallPool) + sprite))
+        if (engine::Resources::loadSprite(std::string(GlobalClass::MainDashBoardFolderEightBallPool) +
+                                          sprite))
             img->setSprite(sprite);
         else
             img->clearSprite();

@@ -103,7 +103,8 @@ TEST_F(LobbyFrame, TheLobbyTheDashboardAndTheMatchmakingPopUpAtTwoWindowSizes) {
     for (int i = 0; i < 60 * 31; ++i) // alone past the hint
         app_.advance(1.0f / 60.0f);
     draw(1280, 720, "searching");
-    EXPECT_TRUE(near(at(1280 / 2, 720 / 2 + 100), look("PopupBg"), 20)) << describe(at(1280 / 2, 720 / 2 + 100));
+    EXPECT_TRUE(near(at(1280 / 2, 720 / 2 + 100), look("PopupBg"), 20))
+        << describe(at(1280 / 2, 720 / 2 + 100));
     game::MatchMacking::Inst->OnMatchPlayerFind(game::Json{
         {"tbid", "t-1"},
         {"pi", game::Json::array(

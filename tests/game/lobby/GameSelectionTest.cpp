@@ -18,7 +18,9 @@ class GameSelectionTest : public LobbySceneTest {
     static Json entry(const std::string& level, Json prize, Json fee) {
         return Json{{"leveltype", level}, {"prize", prize}, {"fee", fee}};
     }
-    bool onDashboard() const { return object("GameOptionScreen").activeSelf() && !object("GameSelectionScreen").activeSelf(); }
+    bool onDashboard() const {
+        return object("GameOptionScreen").activeSelf() && !object("GameSelectionScreen").activeSelf();
+    }
 };
 
 TEST_F(GameSelectionTest, HeaderShowsThePlayerAndFollowsTheChipsAndNameNotices) {
@@ -63,9 +65,10 @@ TEST_F(GameSelectionTest, DailyBonusShowsOncePerLoginAndItsTwoButtonsCloseIt) {
 
 TEST_F(GameSelectionTest, TierListOpensTheDashboardAndTheLatestFeeOfATierWins) {
     loadLobby();
-    reply("BVL", Json{{"category", Json::array({entry("silver", "450", "10"), entry("unknown", 1, 2),
-                                                 entry("diamond", 9000, 5000), entry("2x_diamond", "18000", "10000"),
-                                                 entry("rabbit", 40, 2.5), entry("silver", 460.5, "20")})}});
+    reply("BVL",
+          Json{{"category", Json::array({entry("silver", "450", "10"), entry("unknown", 1, 2),
+                                         entry("diamond", 9000, 5000), entry("2x_diamond", "18000", "10000"),
+                                         entry("rabbit", 40, 2.5), entry("silver", 460.5, "20")})}});
     ASSERT_TRUE(onDashboard());
     EXPECT_EQ(tier("Silver", "Txt_Prize"), "460.5");
     EXPECT_EQ(tier("Silver", "Txt_EntryFees"), "20");
@@ -116,11 +119,13 @@ TEST_F(GameSelectionTest, ABadTierListChangesNothingOrStopsAtTheBadEntry) {
     struct Case {
         Json bad;
     };
-    for (const Case& c : {Case{entry("golden", 900, "lots")}, Case{Json{{"leveltype", "golden"}, {"prize", 900}}},
-                          Case{entry("golden", Json::object(), 500)}}) {
+    for (const Case& c :
+         {Case{entry("golden", 900, "lots")}, Case{Json{{"leveltype", "golden"}, {"prize", 900}}},
+          Case{entry("golden", Json::object(), 500)}}) {
         SCOPED_TRACE(c.bad.dump());
         const int e = log_.errors();
-        reply("BVL", Json{{"category", Json::array({entry("silver", 450, 250), c.bad, entry("crown", 1800, 1000)})}});
+        reply("BVL", Json{{"category",
+                           Json::array({entry("silver", 450, 250), c.bad, entry("crown", 1800, 1000)})}});
         EXPECT_EQ(log_.errors(), e + 1);
         EXPECT_EQ(tier("Silver", "Txt_EntryFees"), "250");
         EXPECT_EQ(tier("Golden", "Txt_EntryFees"), "-");

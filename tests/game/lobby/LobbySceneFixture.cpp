@@ -75,7 +75,8 @@ std::vector<Json> LobbySceneTest::sent(const std::string& en) const {
     return out;
 }
 
-Json LobbySceneTest::seat(const std::string& uid, const std::string& name, double chips, const std::string& image) {
+Json LobbySceneTest::seat(const std::string& uid, const std::string& name, double chips,
+                          const std::string& image) {
     return Json{{"name", name}, {"uid", uid}, {"image", image}, {"chips", chips}, {"si", 0}};
 }
 

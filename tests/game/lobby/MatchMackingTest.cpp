@@ -109,10 +109,11 @@ TEST_F(MatchMackingTest, IncompleteOrRepeatedTablesAsTheSeatsSay) {
         bool starts;
         const char* opponent;
     };
-    const Json ann = seat("u-ann", "Ann", 2500), bob = seat("u-bob", "Bob", 800), cy = seat("u-cy", "Cy", 700);
+    const Json ann = seat("u-ann", "Ann", 2500), bob = seat("u-bob", "Bob", 800),
+               cy = seat("u-cy", "Cy", 700);
     for (const Case& c : {Case{"no opponent seat", Json::array({ann}), nullptr, false, ""},
-                          Case{"a seat that does not read ends the list", Json::array({ann, Json{{"uid", 3}}, bob}),
-                               nullptr, false, ""},
+                          Case{"a seat that does not read ends the list",
+                               Json::array({ann, Json{{"uid", 3}}, bob}), nullptr, false, ""},
                           Case{"two tables: the last other seat is shown", Json::array({ann, bob}),
                                Json::array({cy, ann}), true, "Cy"}}) {
         SCOPED_TRACE(c.what);
