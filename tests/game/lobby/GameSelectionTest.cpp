@@ -133,7 +133,8 @@ TEST_F(GameSelectionTest, ABadTierListChangesNothingOrStopsAtTheBadEntry) {
     }
 }
 
-TEST_F(GameSelectionTest, GameButtonWaitsForTheRoomServiceAndFooterBackReturnsFromTheDashboard) {
+TEST_F(GameSelectionTest,
+       GameButtonWaitsForTheRoomServiceAndFooterBackReturnsFromTheDashboardOrOffersToQuit) {
     loadLobby();
     click("Btn_EightBallPool");
     EXPECT_TRUE(sent("BVL").empty()) << "the tier list is asked for only once the room service is connected";
@@ -141,9 +142,18 @@ TEST_F(GameSelectionTest, GameButtonWaitsForTheRoomServiceAndFooterBackReturnsFr
 
     reply("BVL", Json{{"category", Json::array()}});
     ASSERT_TRUE(onDashboard());
+    game::ErrorPopUp* popup = addErrorPopUp();
+    popup->CloseErrorPopUp();
     game::GameSelection::Inst->OnClickFooterBackBtn();
     EXPECT_TRUE(object("GameSelectionScreen").activeSelf());
     EXPECT_FALSE(object("GameOptionScreen").activeSelf());
+    EXPECT_FALSE(popup->IsShown());
+
+    // On the game selection the same button offers to quit.
+    click("Btn_FooterBack");
+    EXPECT_TRUE(popup->IsShown());
+    EXPECT_EQ(shownText(*popup), "ExitGame|Are you want to quit this game?");
+    EXPECT_EQ(popup->PopUpType, "ExitGame");
 }
 
 TEST_F(GameSelectionTest, PracticeAndBackLoadTheirScenesAndTheButtonsSwapTheirLooks) {
