@@ -26,6 +26,15 @@ std::string FloatText::shortest(double value) {
     return shortestOf(value);
 }
 
+std::string FloatText::general(double value) {
+    if (!std::isfinite(value)) return "0";
+    if (value == 0) return "0";
+    char buf[64];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
+    if (ec != std::errc{}) return "0";
+    return std::string(buf, end);
+}
+
 Json FloatText::number(float value) {
     if (!std::isfinite(value)) return 0;
     if (std::trunc(value) == value && std::fabs(value) < 9.0e15f) return static_cast<std::int64_t>(value);

@@ -15,6 +15,9 @@ class FloatText {
     [[nodiscard]] static Json number(float value);
     /// A double written the same way ("100" for 100.0, "99.5").
     [[nodiscard]] static std::string shortest(double value);
+    /// A double for people: up to 15 significant digits, no grouping, no trailing zeros, an
+    /// exponent only past them (100000 -> "100000", 2.5 -> "2.5").
+    [[nodiscard]] static std::string general(double value);
 };
 
 } // namespace game

@@ -8,6 +8,10 @@
 #include "game/lobby/InputfieldFocused.h"
 #include "game/lobby/InputfieldSlideScreen.h"
 #include "game/lobby/Settings.h"
+#include "game/lobby/GameOption.h"
+#include "game/lobby/GameSelection.h"
+#include "game/lobby/IMGLoader.h"
+#include "game/lobby/MainDashboard.h"
 
 #include <string>
 
@@ -50,6 +54,23 @@ void registerLobbyTypes(engine::ComponentRegistry& r) {
     r.addOperationOf<Cues>("Cues", "CloseCueScreen", [](Cues& c, const std::string&) { c.CloseCueScreen(); });
     r.add<InputfieldSlideScreen>("InputfieldSlideScreen");
     r.add<InputfieldFocused>("InputfieldFocused");
+
+    r.add<IMGLoader>("IMGLoader");
+    r.add<GameOption>("GameOption");
+    r.add<GameSelection>("GameSelection");
+    r.addOperationOf<GameSelection>("GameSelection", "OnClickBtn",
+                                    [](GameSelection& g, const std::string& a) { g.OnClickBtn(a); });
+    r.addOperationOf<GameSelection>("GameSelection", "OnClickFooterBackBtn",
+                                    [](GameSelection& g, const std::string&) { g.OnClickFooterBackBtn(); });
+    r.add<MainDashboard>("MainDashboard");
+    r.addOperationOf<MainDashboard>("MainDashboard", "OnClickButton",
+                                    [](MainDashboard& d, const std::string& a) { d.OnClickButton(a); });
+    r.addOperationOf<MainDashboard>(
+        "MainDashboard", "OnPointerEnterOnButtton",
+        [](MainDashboard& d, const std::string& a) { d.OnPointerEnterOnButtton(a); });
+    r.addOperationOf<MainDashboard>(
+        "MainDashboard", "OnPointerExitOnButton",
+        [](MainDashboard& d, const std::string& a) { d.OnPointerExitOnButton(a); });
 }
 
 } // namespace game

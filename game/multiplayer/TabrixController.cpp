@@ -5,6 +5,7 @@
 #include "game/account/LoadAssetBundle.h"
 #include "game/backend/SendRequest.h"
 #include "game/core/JsonRead.h"
+#include "game/lobby/GameSelection.h"
 #include "game/multiplayer/MatchMacking.h"
 #include "game/multiplayer/ReConnectionHandler.h"
 #include "game/multiplayer/TabrixRoomManager.h"
@@ -153,9 +154,7 @@ void TabrixController::OnReceiveBootValueForEightBallPool(const Json& envelope) 
     // Without a category the dashboard opens with the scene's own tier texts.
     bootValueList = category ? *category : Json::array();
 
-    // The lobby's game options screen has no component in this client yet.
-    platform::Log::info("tier list kept (" + std::to_string(bootValueList.size()) +
-                        " tiers); no game options screen to fill");
+    if (GameSelection::Inst) GameSelection::Inst->OpenGameOptionScreen();
 
     auto* app = engine::Application::currentOrNull();
     if (app && app->scenes().activeSceneName() != GlobalClass::GameSelection)

@@ -67,4 +67,15 @@ TEST(FloatTextTest, ShortestSinglePrecisionFormWithoutTrailingZero) {
     EXPECT_EQ(game::FloatText::number(1e20f).dump(), "1e+20");
 }
 
+TEST(FloatTextTest, GeneralFormForPeopleKeepsWholeNumbersWhole) {
+    struct Case {
+        double value;
+        const char* text;
+    };
+    // The shortest form writes 100000 as "1e+05"; amounts on screen never do.
+    for (const Case c : {Case{100000, "100000"}, Case{1234567, "1234567"}, Case{2.5, "2.5"}, Case{10, "10"},
+                         Case{0.1, "0.1"}, Case{-0.0, "0"}, Case{460.5, "460.5"}, Case{1e15, "1e+15"}})
+        EXPECT_EQ(game::FloatText::general(c.value), c.text) << c.value;
+}
+
 } // namespace
