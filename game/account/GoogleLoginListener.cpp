@@ -93,8 +93,9 @@ void GoogleLoginListener::OnGoogleLogin_Success(const std::string& res) {
 }
 
 void GoogleLoginListener::OnGoogleLogin_Failed(const std::string& res) {
-    // Nothing for the player; the login screen stays. The reason carries no token.
+    // The login screen stays and says so. The reason carries no token.
     platform::Log::info("GoogleLoginListener: sign-in did not complete (" + res + ")");
+    OnSignInStopped.raise(res == "cancelled");
 }
 
 } // namespace game
