@@ -108,12 +108,14 @@ void ForgotPassword::onResetAnswer(const std::string& code) {
 
 void ForgotPassword::OnPinterEnterOnBtn(const std::string& btnName) {
     if (btnName == "send")
-        setButtonSprite(gameObject().findDescendant("Btn_Send"), GlobalClass::dashboardFolder, "send_pressed");
+        setButtonSprite(gameObject().findDescendant("Btn_Send"), GlobalClass::dashboardFolder,
+                        "send_pressed");
 }
 
 void ForgotPassword::OnPointerExitOnBtn(const std::string& btnName) {
     if (btnName == "send")
-        setButtonSprite(gameObject().findDescendant("Btn_Send"), GlobalClass::dashboardFolder, "send_unpressed");
+        setButtonSprite(gameObject().findDescendant("Btn_Send"), GlobalClass::dashboardFolder,
+                        "send_unpressed");
 }
 
 void ForgotPassword::OpenForgotPasswordScreen() {

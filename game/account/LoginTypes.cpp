@@ -15,13 +15,15 @@ namespace game {
 
 namespace {
 /// Binds each operation `name` of T that takes the event's text (or the binding's argument).
-template <class T> void textOps(engine::ComponentRegistry& r, const char* type,
-                                std::initializer_list<std::pair<const char*, void (T::*)(const std::string&)>> ops) {
+template <class T>
+void textOps(engine::ComponentRegistry& r, const char* type,
+             std::initializer_list<std::pair<const char*, void (T::*)(const std::string&)>> ops) {
     for (const auto& [name, op] : ops)
         r.addOperationOf<T>(type, name, [op](T& t, const std::string& a) { (t.*op)(a); });
 }
-template <class T> void plainOps(engine::ComponentRegistry& r, const char* type,
-                                 std::initializer_list<std::pair<const char*, void (T::*)()>> ops) {
+template <class T>
+void plainOps(engine::ComponentRegistry& r, const char* type,
+              std::initializer_list<std::pair<const char*, void (T::*)()>> ops) {
     for (const auto& [name, op] : ops)
         r.addOperationOf<T>(type, name, [op](T& t, const std::string&) { (t.*op)(); });
 }
@@ -36,7 +38,9 @@ void registerLoginTypes(engine::ComponentRegistry& r) {
     r.add<UIManager>("UIManager");
     r.add<GoogleLoginListener>("GoogleLoginListener");
 
-    textOps<Login>(r, "Login", {{"OnClickBtn", &Login::OnClickBtn}, {"OnEditEndNumberField", &Login::OnEditEndNumberField}});
+    textOps<Login>(
+        r, "Login",
+        {{"OnClickBtn", &Login::OnClickBtn}, {"OnEditEndNumberField", &Login::OnEditEndNumberField}});
     plainOps<Login>(r, "Login", {{"EnterAnOtp", &Login::EnterAnOtp}});
     textOps<Registration>(r, "Registration",
                           {{"OnClickBtn", &Registration::OnClickBtn},
@@ -52,10 +56,11 @@ void registerLoginTypes(engine::ComponentRegistry& r) {
                            {{"OpenRegistrationScreen", &Registration::OpenRegistrationScreen},
                             {"CloseRegistrationScreen", &Registration::CloseRegistrationScreen}});
     textOps<MobileVarification>(r, "MobileVarification", {{"OnClickBtn", &MobileVarification::OnClickBtn}});
-    plainOps<MobileVarification>(r, "MobileVarification",
-                                 {{"EnterAnOtp", &MobileVarification::EnterAnOtp},
-                                  {"OpenMobileVarificationScreen", &MobileVarification::OpenMobileVarificationScreen},
-                                  {"CloseMobileVarificationScreen", &MobileVarification::CloseMobileVarificationScreen}});
+    plainOps<MobileVarification>(
+        r, "MobileVarification",
+        {{"EnterAnOtp", &MobileVarification::EnterAnOtp},
+         {"OpenMobileVarificationScreen", &MobileVarification::OpenMobileVarificationScreen},
+         {"CloseMobileVarificationScreen", &MobileVarification::CloseMobileVarificationScreen}});
     textOps<ForgotPassword>(r, "ForgotPassword",
                             {{"OnCLickBtn", &ForgotPassword::OnCLickBtn},
                              {"OnEditEndEmailField", &ForgotPassword::OnEditEndEmailField},

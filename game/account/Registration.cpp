@@ -33,10 +33,9 @@ void Registration::onAwake() {
 }
 
 void Registration::onEnable() {
-    replies_.push_back(BackendReplies::subscribe("REG", "Registration.OnReceiveRegistrationData",
-                                                 [this](const BackendReplies::Reply& r) {
-                                                     OnReceiveRegistrationData(r.data);
-                                                 }));
+    replies_.push_back(BackendReplies::subscribe(
+        "REG", "Registration.OnReceiveRegistrationData",
+        [this](const BackendReplies::Reply& r) { OnReceiveRegistrationData(r.data); }));
 }
 
 void Registration::onDisable() {
@@ -97,7 +96,8 @@ void Registration::OnEditEndConfirmPassword(const std::string& text) {
 }
 
 bool Registration::SendRegistration() {
-    if (firstName.empty() || lastName.empty() || emailAddress.empty() || mobileNumer.empty() || password.empty())
+    if (firstName.empty() || lastName.empty() || emailAddress.empty() || mobileNumer.empty() ||
+        password.empty())
         return false;
     if (LoginProcess::Inst) LoginProcess::Inst->Ult = "number";
     SendRequest(&SocketEventManager::Registration, firstName, lastName, emailAddress, mobileNumer, password,
@@ -112,7 +112,8 @@ void Registration::OnClickBtn(const std::string& btnName) {
         say(SendRegistration() ? "" : kIncomplete);
     } else if (btnName == "t&c") {
         playClick();
-        auto* image = Btn_TermsAndConditionCheck ? Btn_TermsAndConditionCheck->getComponent<engine::Image>() : nullptr;
+        auto* image =
+            Btn_TermsAndConditionCheck ? Btn_TermsAndConditionCheck->getComponent<engine::Image>() : nullptr;
         if (!image) return;
         const std::string& now = image->spriteName();
         if (now == "unchecked")
@@ -162,22 +163,24 @@ void Registration::OnReceiveRegistrationData(const Json& e) {
         const char* key;
         std::string* into;
     };
-    const Field fields[] = {{"un", &user.Name},           {"password", &user.PassWord},
-                            {"mobile_no", &user.MobileNumber}, {"pp", &user.ProfilePicture},
-                            {"unique_id", &user.Id},        {"ue", &user.EmailId}};
+    const Field fields[] = {
+        {"un", &user.Name},           {"password", &user.PassWord}, {"mobile_no", &user.MobileNumber},
+        {"pp", &user.ProfilePicture}, {"unique_id", &user.Id},      {"ue", &user.EmailId}};
     for (const Field& f : fields) {
         const Json* v = e.is_object() ? JsonRead::field(e, f.key) : nullptr;
         if (!v) continue;
         if (v->is_object() || v->is_array()) {
             // What was read so far stays; nothing after this field is taken.
-            platform::Log::error(std::string("registration reply: \"") + f.key + "\" is not a value; rest ignored");
+            platform::Log::error(std::string("registration reply: \"") + f.key +
+                                 "\" is not a value; rest ignored");
             break;
         }
         *f.into = JsonRead::text(*v);
     }
     _mobileNum = user.MobileNumber;
     auto& credentials = platform::CredentialStore::instance();
-    if (!credentials.contains("PASSWORD") && !user.PassWord.empty()) credentials.set("PASSWORD", user.PassWord);
+    if (!credentials.contains("PASSWORD") && !user.PassWord.empty())
+        credentials.set("PASSWORD", user.PassWord);
     if (MobileVarification::Inst) MobileVarification::Inst->OpenMobileVarificationScreen();
 }
 

@@ -12,7 +12,8 @@ void hide(engine::GameObject* screen) {
 
 void UIManager::AddLastOpenScreen(engine::GameObject* lastOpenScreen) {
     if (!lastOpenScreen) return;
-    if (!AllOpenScreens.empty() && AllOpenScreens.back() && AllOpenScreens.back()->name() == lastOpenScreen->name())
+    if (!AllOpenScreens.empty() && AllOpenScreens.back() &&
+        AllOpenScreens.back()->name() == lastOpenScreen->name())
         return;
     AllOpenScreens.push_back(lastOpenScreen);
 }

@@ -40,7 +40,8 @@ template <class Base> class LoginScene : public Base {
 
     /// A fresh "Login" scene, first frame run.
     void loadLogin() {
-        ASSERT_TRUE(this->app_->scenes().loadSceneNow("Login")) << (loadErrors_.empty() ? "" : loadErrors_.front());
+        ASSERT_TRUE(this->app_->scenes().loadSceneNow("Login"))
+            << (loadErrors_.empty() ? "" : loadErrors_.front());
         this->app_->advance(0.02f);
         ASSERT_NE(game::Login::Inst, nullptr) << "scene data lacks Login";
         ASSERT_NE(game::Registration::Inst, nullptr) << "scene data lacks Registration";
@@ -56,7 +57,9 @@ template <class Base> class LoginScene : public Base {
         if (!g) throw std::runtime_error("the Login scene has no \"" + path + "\"");
         return *g;
     }
-    engine::InputField& field(const std::string& path) { return *at(path).template getComponent<engine::InputField>(); }
+    engine::InputField& field(const std::string& path) {
+        return *at(path).template getComponent<engine::InputField>();
+    }
     /// Types `text` into the input as a player does: focus, type, leave (the end-of-edit runs).
     void type(const std::string& path, const std::string& text) {
         engine::InputField& f = field(path);
@@ -71,11 +74,24 @@ template <class Base> class LoginScene : public Base {
         b->click();
     }
     std::string textAt(const std::string& path) { return BackendTest::textOf(&at(path)); }
-    bool shown(const std::string& path) { return at(path).transform().localScale() == engine::Vector3::one(); }
+    bool shown(const std::string& path) {
+        return at(path).transform().localScale() == engine::Vector3::one();
+    }
     /// What the pop-up shows as "header|message", or "" when it is closed.
     std::string popUp() {
         auto* p = game::ErrorPopUp::Inst;
         return p && p->IsShown() ? BackendTest::shownText(*p) : "";
+    }
+    /// The requests sent on the faked socket with code `en`, their "data" in order.
+    std::vector<Json> sent(const std::string& en) const {
+        std::vector<Json> out;
+        for (const auto& m : this->fake_->sent)
+            if (m.value("en", "") == en) out.push_back(m["data"]);
+        return out;
+    }
+    /// A backend reply through the dispatcher.
+    void reply(const std::string& en, const Json& data = Json::object()) {
+        this->receiver_->ReceiveData(Json{{"en", en}, {"data", data}});
     }
     /// The game selection was asked for.
     [[nodiscard]] static bool gameSelectionRequested() {
@@ -93,7 +109,8 @@ template <class Base> class LoginScene : public Base {
     static constexpr const char* kOtp = "LoginCanvas/Bg/BG_OTPContent/EnterOtp";
     static constexpr const char* kOtpAlert = "LoginCanvas/Bg/BG_OTPContent/Txt_AlertOTP";
     static constexpr const char* kReg = "LoginCanvas/RegistrationScreen/RegistrationScreen_Box/";
-    static constexpr const char* kVerify = "LoginCanvas/MobileVarificationScreen/MobileVarificationScreen_Box/";
+    static constexpr const char* kVerify =
+        "LoginCanvas/MobileVarificationScreen/MobileVarificationScreen_Box/";
     static constexpr const char* kForgot = "LoginCanvas/ForgotPasswordScreen/ForgotPasswordScreen_Box/";
 
     engine::SceneLoader loader_;

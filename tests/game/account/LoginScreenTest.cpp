@@ -28,14 +28,6 @@ class LoginScreenTest : public LoginScene<BackendTest> {
         run(0.05);
         ASSERT_TRUE(handler_->IsConnected());
     }
-    /// The requests sent with code `en`, their "data" in order.
-    std::vector<Json> sent(const std::string& en) const {
-        std::vector<Json> out;
-        for (const auto& m : fake_->sent)
-            if (m.value("en", "") == en) out.push_back(m["data"]);
-        return out;
-    }
-    void reply(const std::string& en, const Json& data = Json::object()) { receiver_->ReceiveData(Json{{"en", en}, {"data", data}}); }
     std::string boxes() {
         std::string out;
         engine::GameObject& parent = at("LoginCanvas/Bg/BG_OTPContent/OTPParent");
@@ -44,9 +36,11 @@ class LoginScreenTest : public LoginScene<BackendTest> {
         return out;
     }
     static Json loginReply() {
-        return Json{{"_id", "u-1"},          {"name", "Player 3210"}, {"chips", 1000}, {"image", ""},
-                    {"dailyBonusChips", 50}, {"showDailyBonus", true}, {"loginType", "number"},
-                    {"contact", "9876543210"}, {"game", "8ballPool"},  {"tbid", ""}};
+        return Json{{"_id", "u-1"},          {"name", "Player 3210"},
+                    {"chips", 1000},         {"image", ""},
+                    {"dailyBonusChips", 50}, {"showDailyBonus", true},
+                    {"loginType", "number"}, {"contact", "9876543210"},
+                    {"game", "8ballPool"},   {"tbid", ""}};
     }
 };
 
@@ -139,7 +133,8 @@ TEST_F(LoginScreenTest, AWrongCodeOrASilentBackendLeavesTheCodeViewToTryAgainAnd
 
     type(kOtp, "000000");
     click("LoginCanvas/Bg/BG_OTPContent/Btn_OTPLogin");
-    receiver_->ReceiveData(Json{{"en", "POP"}, {"data", Json::object()}, {"msg", "Invalid OTP. Please try again."}});
+    receiver_->ReceiveData(
+        Json{{"en", "POP"}, {"data", Json::object()}, {"msg", "Invalid OTP. Please try again."}});
     EXPECT_EQ(popUp(), "Alert|Invalid OTP. Please try again.");
     click("ErrorCanvas/ErrorPanel/ErrorPopUp/Btn_Ok");
     EXPECT_EQ(popUp(), "");
