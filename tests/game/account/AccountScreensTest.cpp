@@ -46,9 +46,11 @@ TEST_F(AccountScreensTest, EachFieldKeepsOnlyWhatPassesItsCheckAndRegisterWaitsF
         {"nine digits", "PhoneNumber_Registration", "987654321", game::Login::kInvalidNumber},
         {"letters in the number", "PhoneNumber_Registration", "98765abcde", game::Login::kInvalidNumber},
         {"no e-mail address", "EmailAddress_Registration", "asha@", Registration::kInvalidEmail},
-        {"five-letter top level", "EmailAddress_Registration", "asha@mail.abcde", Registration::kInvalidEmail},
+        {"five-letter top level", "EmailAddress_Registration", "asha@mail.abcde",
+         Registration::kInvalidEmail},
         {"short password", "EnterPassword_Registration", "short", Registration::kInvalidPassword},
-        {"password with a space", "ConfirmPassword_Registration", "long enough", Registration::kInvalidPassword},
+        {"password with a space", "ConfirmPassword_Registration", "long enough",
+         Registration::kInvalidPassword},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -88,10 +90,15 @@ TEST_F(AccountScreensTest, RegisterSendsTheFormAndItsReplyOpensTheVerificationWh
     click(reg("Btn_Register"));
     const auto form = sent("REG");
     ASSERT_EQ(form.size(), 1u);
-    EXPECT_EQ(form[0].dump(),
-              R"({"fn":"Asha","ln":"Rao","mobile_no":"9876543210","ue":"asha@mail.test","pwd":"longenough1"})");
+    EXPECT_EQ(
+        form[0].dump(),
+        R"({"fn":"Asha","ln":"Rao","mobile_no":"9876543210","ue":"asha@mail.test","pwd":"longenough1"})");
 
-    reply("REG", Json{{"un", "Asha Rao"}, {"mobile_no", "9876543210"}, {"ue", "asha@mail.test"}, {"pp", ""}, {"unique_id", ""}});
+    reply("REG", Json{{"un", "Asha Rao"},
+                      {"mobile_no", "9876543210"},
+                      {"ue", "asha@mail.test"},
+                      {"pp", ""},
+                      {"unique_id", ""}});
     const game::UserData& user = gs_->_userData;
     EXPECT_EQ(user.Name, "Asha Rao");
     EXPECT_EQ(user.MobileNumber, "9876543210");
@@ -114,7 +121,8 @@ TEST_F(AccountScreensTest, RegisterSendsTheFormAndItsReplyOpensTheVerificationWh
     EXPECT_EQ(sent("VMOBILE")[0].dump(), R"({"mobile_no":"9876543210","otp":"246810"})");
 
     // A wrong code: the backend's message; the player types again or asks for a new code.
-    receiver_->ReceiveData(Json{{"en", "POP"}, {"data", Json::object()}, {"msg", "Invalid OTP. Please try again."}});
+    receiver_->ReceiveData(
+        Json{{"en", "POP"}, {"data", Json::object()}, {"msg", "Invalid OTP. Please try again."}});
     EXPECT_EQ(popUp(), "Alert|Invalid OTP. Please try again.");
     click(verify("Btn_ResendOtp"));
     EXPECT_EQ(sent("REG").size(), 2u);
@@ -125,7 +133,8 @@ TEST_F(AccountScreensTest, RegisterSendsTheFormAndItsReplyOpensTheVerificationWh
 TEST_F(AccountScreensTest, ATakenRegistrationShowsTheBackendsMessageAndKeepsTheForm) {
     fillForm();
     click(reg("Btn_Register"));
-    receiver_->ReceiveData(Json{{"en", "POP"}, {"data", Json::object()}, {"msg", "User already registered."}});
+    receiver_->ReceiveData(
+        Json{{"en", "POP"}, {"data", Json::object()}, {"msg", "User already registered."}});
     EXPECT_EQ(popUp(), "Alert|User already registered.");
     EXPECT_TRUE(shown("LoginCanvas/RegistrationScreen"));
     EXPECT_FALSE(shown("LoginCanvas/MobileVarificationScreen"));
@@ -153,8 +162,10 @@ TEST_F(AccountScreensTest, RecoverySendsACodeForAGoodAddressAndKeepsTheNewPasswo
     const Case cases[] = {
         {"no address", "", "", "", "Btn_Send", Registration::kInvalidEmail},
         {"not an address", "asha.mail.test", "", "", "Btn_Send", Registration::kInvalidEmail},
-        {"short code", "asha@mail.test", "123", "longenough1", "ResetContent/Btn_ResetPassword", ForgotPassword::kEnterCode},
-        {"short password", "asha@mail.test", "123456", "short", "ResetContent/Btn_ResetPassword", Registration::kInvalidPassword},
+        {"short code", "asha@mail.test", "123", "longenough1", "ResetContent/Btn_ResetPassword",
+         ForgotPassword::kEnterCode},
+        {"short password", "asha@mail.test", "123456", "short", "ResetContent/Btn_ResetPassword",
+         Registration::kInvalidPassword},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -187,13 +198,21 @@ TEST_F(AccountScreensTest, RecoverySendsACodeForAGoodAddressAndKeepsTheNewPasswo
     ASSERT_EQ(sent("RPWD").size(), 1u);
     EXPECT_EQ(sent("RPWD")[0].dump(), R"({"ue":"asha@mail.test","otp":"111111","pwd":"brandnew99"})");
     // A wrong code keeps nothing.
-    receiver_->ReceiveData(Json{{"en", "POP"}, {"data", Json::object()}, {"msg", "Invalid OTP. Please try again."}});
+    receiver_->ReceiveData(
+        Json{{"en", "POP"}, {"data", Json::object()}, {"msg", "Invalid OTP. Please try again."}});
     EXPECT_FALSE(platform::SettingsStore::instance().hasKey("UN"));
     EXPECT_FALSE(platform::CredentialStore::instance().contains("PS"));
 
     click(forgot("ResetContent/Btn_ResetPassword"));
-    reply("SP", Json{{"_id", "u-9"}, {"name", "Asha Rao"}, {"chips", 1000}, {"image", ""}, {"dailyBonusChips", 50},
-                     {"showDailyBonus", false}, {"loginType", "tavio"}, {"game", "8ballPool"}, {"tbid", ""}});
+    reply("SP", Json{{"_id", "u-9"},
+                     {"name", "Asha Rao"},
+                     {"chips", 1000},
+                     {"image", ""},
+                     {"dailyBonusChips", 50},
+                     {"showDailyBonus", false},
+                     {"loginType", "tavio"},
+                     {"game", "8ballPool"},
+                     {"tbid", ""}});
     EXPECT_TRUE(gameSelectionRequested());
     EXPECT_EQ(platform::SettingsStore::instance().getString("UN"), "asha@mail.test");
     EXPECT_EQ(platform::CredentialStore::instance().get("PS"), "brandnew99");

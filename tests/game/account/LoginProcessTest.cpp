@@ -50,8 +50,10 @@ class LoginProcessTest : public BackendTest {
             if (m.value("en", "") == "HB") continue;
             const Json& d = m["data"];
             out += (out.empty() ? "" : "; ") + m.value("en", "");
-            for (const char* k : {"contact", "countryCode", "loginType", "socialId", "name", "ue", "username"})
-                if (d.is_object() && d.contains(k)) out += std::string(" ") + k + "=" + d[k].get<std::string>();
+            for (const char* k :
+                 {"contact", "countryCode", "loginType", "socialId", "name", "ue", "username"})
+                if (d.is_object() && d.contains(k))
+                    out += std::string(" ") + k + "=" + d[k].get<std::string>();
         }
         fake_->sent.clear();
         return out;
@@ -77,15 +79,23 @@ TEST_F(LoginProcessTest, TheFirstConnectedCheckSignsInByTheRememberedType) {
     };
     const Case cases[] = {
         {"nothing remembered", {}, "", true},
-        {"a mobile account", {{"ULT", "number"}, {"PHONE_NUMBER", "9876543210"}, {"CONTRY_CODE", "+91"}},
-         "SP contact=9876543210 countryCode=+91 loginType=guest", false},
-        {"a type the backend named", {{"ULT", "guest"}, {"PHONE_NUMBER", "9876543210"}, {"CONTRY_CODE", "+91"}},
-         "SP contact=9876543210 countryCode=+91 loginType=guest", false},
+        {"a mobile account",
+         {{"ULT", "number"}, {"PHONE_NUMBER", "9876543210"}, {"CONTRY_CODE", "+91"}},
+         "SP contact=9876543210 countryCode=+91 loginType=guest",
+         false},
+        {"a type the backend named",
+         {{"ULT", "guest"}, {"PHONE_NUMBER", "9876543210"}, {"CONTRY_CODE", "+91"}},
+         "SP contact=9876543210 countryCode=+91 loginType=guest",
+         false},
         {"a mobile account without its number", {{"ULT", "number"}}, "", true},
-        {"google", {{"ULT", "google"}, {"USERNAME", "Gita"}, {"GoogleID", "g-7"}},
-         "SP loginType=google socialId=g-7 name=Gita ue=", false},
-        {"tavio with its credentials", {{"ULT", "tavio"}, {"UN", "asha@mail.test"}, {"PS", "brandnew99"}},
-         "FLGN username=asha@mail.test", false},
+        {"google",
+         {{"ULT", "google"}, {"USERNAME", "Gita"}, {"GoogleID", "g-7"}},
+         "SP loginType=google socialId=g-7 name=Gita ue=",
+         false},
+        {"tavio with its credentials",
+         {{"ULT", "tavio"}, {"UN", "asha@mail.test"}, {"PS", "brandnew99"}},
+         "FLGN username=asha@mail.test",
+         false},
         {"tavio without them: nothing, the splash stays", {{"ULT", "tavio"}}, "", false},
     };
     for (const Case& c : cases) {
@@ -106,8 +116,11 @@ TEST_F(LoginProcessTest, TheFirstConnectedCheckSignsInByTheRememberedType) {
 }
 
 TEST_F(LoginProcessTest, ItWaitsForTheSocketThenReLoginsWhenItReOpensAndASilentBackendLeadsToTheLoginScreen) {
-    game::LoginProcess* lp = start({{"ULT", "tavio"}, {"UN", "asha@mail.test"}, {"PS", "brandnew99"},
-                                    {"PHONE_NUMBER", "9876543210"}, {"CONTRY_CODE", "+91"}});
+    game::LoginProcess* lp = start({{"ULT", "tavio"},
+                                    {"UN", "asha@mail.test"},
+                                    {"PS", "brandnew99"},
+                                    {"PHONE_NUMBER", "9876543210"},
+                                    {"CONTRY_CODE", "+91"}});
     run(5);
     EXPECT_FALSE(lp->checkDone());
     EXPECT_TRUE(fake_->lost.empty() && fake_->sent.empty());
