@@ -5,13 +5,12 @@
 #include "engine/ui/Text.h"
 #include "game/account/GlobalClass.h"
 #include "game/account/Login.h"
+#include "game/account/LoginProcess.h"
 #include "game/account/LoginWidgets.h"
 #include "game/account/Registration.h"
 #include "game/backend/SendRequest.h"
 #include "game/lobby/UIManager.h"
 #include "platform/log/Log.h"
-#include "platform/prefs/CredentialStore.h"
-#include "platform/prefs/SettingsStore.h"
 
 namespace game {
 
@@ -98,10 +97,7 @@ void ForgotPassword::sendReset() {
 
 void ForgotPassword::onResetAnswer(const std::string& code) {
     // The automatic login of this account type signs in with these; keep them only once they worked.
-    if (code == "SP") {
-        platform::SettingsStore::instance().setString("UN", pendingUser_);
-        platform::CredentialStore::instance().set("PS", pendingPassword_);
-    }
+    if (code == "SP") LoginProcess::RememberAccount(pendingUser_, pendingPassword_);
     pendingUser_.clear();
     pendingPassword_.clear();
 }

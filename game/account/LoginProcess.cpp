@@ -100,6 +100,11 @@ void LoginProcess::LoginGuest() {
     });
 }
 
+void LoginProcess::RememberAccount(const std::string& username, const std::string& password) {
+    platform::SettingsStore::instance().setString("UN", username);
+    platform::CredentialStore::instance().set("PS", password);
+}
+
 bool LoginProcess::LoginWithRememberedSocialType() {
     if (Ult == "facebook") {
         if (FacebookLoginProccess::Inst)

@@ -40,6 +40,11 @@ class LoginProcess : public engine::Singleton<LoginProcess> {
     /// done) for any other `Ult`.
     bool LoginWithRememberedSocialType();
 
+    /// Keeps the user name and password of an account that signs in with them ("UN", and "PS"
+    /// in the credential store), for the automatic login of the "tavio" type. Called only once
+    /// the backend has signed the player in with them.
+    static void RememberAccount(const std::string& username, const std::string& password);
+
     /// The periodic check has found the socket and signed in (or opened the login scene).
     [[nodiscard]] bool checkDone() const { return checkDone_; }
 

@@ -5,6 +5,7 @@
 #include "engine/ui/Text.h"
 #include "game/account/GlobalClass.h"
 #include "game/account/Login.h"
+#include "game/account/LoginProcess.h"
 #include "game/account/LoginWidgets.h"
 #include "game/account/Registration.h"
 #include "game/backend/SendRequest.h"
@@ -40,7 +41,14 @@ void MobileVarification::OnClickBtn(const std::string& btnName) {
         const std::string number = Registration::Inst ? Registration::Inst->_mobileNum : std::string{};
         setText(alertText, "");
         SendRequest(&SocketEventManager::VerifyMobile, number, typed);
-        answer_.start(AnswerWait::AnswersTo("SP"), [this] { setText(alertText, Login::kNoAnswer); });
+        // The new account signs in with its e-mail and password from now on.
+        answer_.start(
+            AnswerWait::AnswersTo("SP"), [this] { setText(alertText, Login::kNoAnswer); },
+            [](const std::string& code) {
+                if (code == "SP" && Registration::Inst)
+                    LoginProcess::RememberAccount(Registration::Inst->emailAddress,
+                                                  Registration::Inst->password);
+            });
     } else if (btnName == "resendotp") {
         playClick();
         if (EnterOtp) EnterOtp->clear();

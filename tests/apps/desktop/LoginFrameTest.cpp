@@ -4,9 +4,9 @@
 #include "FrontEndFixture.h"
 
 #include "engine/scene/GameObject.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/InputField.h"
 #include "game/account/ForgotPassword.h"
 #include "game/account/Login.h"
 #include "game/account/Registration.h"
@@ -32,8 +32,9 @@ class LoginFrame : public FrontEndFixture, public ::testing::WithParamInterface<
         FrontEndFixture::render();
         ASSERT_EQ(std::pair(frameW_, frameH_), GetParam());
         std::string error;
-        const auto file = std::filesystem::temp_directory_path() /
-                          ("tabrix-login-" + name + "-" + std::to_string(frameW_) + "x" + std::to_string(frameH_) + ".png");
+        const auto file =
+            std::filesystem::temp_directory_path() /
+            ("tabrix-login-" + name + "-" + std::to_string(frameW_) + "x" + std::to_string(frameH_) + ".png");
         if (surface_->savePng(file.string(), error)) std::printf("the login screen: %s\n", file.c_str());
     }
     /// The frame rectangle (pixels, y down) of a UI object: min and max corners.
@@ -54,14 +55,16 @@ class LoginFrame : public FrontEndFixture, public ::testing::WithParamInterface<
     /// Whether the object lies inside the frame.
     bool inside(const std::string& path) {
         auto [lo, hi] = box(path);
-        return lo.x >= 0 && lo.y >= 0 && hi.x <= static_cast<float>(frameW_) && hi.y <= static_cast<float>(frameH_);
+        return lo.x >= 0 && lo.y >= 0 && hi.x <= static_cast<float>(frameW_) &&
+               hi.y <= static_cast<float>(frameH_);
     }
 };
 
 TEST_P(LoginFrame, TheNumberViewAndTheRegistrationFormDrawWithTheirButtonsInTheWindow) {
     const std::string view = "LoginCanvas/Bg/BG_LoginContent/";
     render("number");
-    for (const char* b : {"Btn_Login", "Btn_Facebook", "Btn_Google", "Btn_CreateAccount", "Btn_ForgotPassword"}) {
+    for (const char* b :
+         {"Btn_Login", "Btn_Facebook", "Btn_Google", "Btn_CreateAccount", "Btn_ForgotPassword"}) {
         SCOPED_TRACE(b);
         EXPECT_TRUE(inside(view + b));
         // Every button carries a label.
@@ -104,10 +107,10 @@ TEST_P(LoginFrame, TheNumberViewAndTheRegistrationFormDrawWithTheirButtonsInTheW
         EXPECT_TRUE(inside(rec + b)) << b;
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, LoginFrame,
-                         ::testing::Values(std::pair{1280, 720}, std::pair{800, 600}),
+INSTANTIATE_TEST_SUITE_P(Windows, LoginFrame, ::testing::Values(std::pair{1280, 720}, std::pair{800, 600}),
                          [](const auto& info) {
-                             return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                             return std::to_string(info.param.first) + "x" +
+                                    std::to_string(info.param.second);
                          });
 
 } // namespace

@@ -128,6 +128,23 @@ TEST_F(AccountScreensTest, RegisterSendsTheFormAndItsReplyOpensTheVerificationWh
     EXPECT_EQ(sent("REG").size(), 2u);
     EXPECT_EQ(field(verify("EnterOtp")).text(), "");
     EXPECT_TRUE(shown("LoginCanvas/MobileVarificationScreen"));
+    EXPECT_FALSE(platform::CredentialStore::instance().contains("PS"));
+
+    // The proven number signs the account in; from then on it signs in with e-mail and password.
+    type(verify("EnterOtp"), "135790");
+    click(verify("Btn_Confirm"));
+    reply("SP", Json{{"_id", "u-5"},
+                     {"name", "Asha Rao"},
+                     {"chips", 5000},
+                     {"image", ""},
+                     {"dailyBonusChips", 50},
+                     {"showDailyBonus", true},
+                     {"loginType", "tavio"},
+                     {"game", "8ballPool"},
+                     {"tbid", ""}});
+    EXPECT_TRUE(gameSelectionRequested());
+    EXPECT_EQ(platform::SettingsStore::instance().getString("UN"), "asha@mail.test");
+    EXPECT_EQ(platform::CredentialStore::instance().get("PS"), "longenough1");
 }
 
 TEST_F(AccountScreensTest, ATakenRegistrationShowsTheBackendsMessageAndKeepsTheForm) {

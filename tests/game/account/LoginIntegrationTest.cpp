@@ -114,6 +114,10 @@ TEST_F(LoginIntegrationTest, RegistrationThenRecoverySignInAndATakenRegistration
     const std::string account = awaitSignIn();
     ASSERT_FALSE(account.empty()) << log_.text();
     EXPECT_EQ(gs_->_userData.Name, "Asha Rao");
+    // The next start signs the new account in with its e-mail and password.
+    EXPECT_EQ(platform::SettingsStore::instance().getString("ULT"), "tavio");
+    nextStart();
+    EXPECT_EQ(awaitSignIn(), account) << log_.text();
 
     // The same registration again: refused with the backend's message.
     loadLogin();
@@ -123,7 +127,7 @@ TEST_F(LoginIntegrationTest, RegistrationThenRecoverySignInAndATakenRegistration
     EXPECT_EQ(popUp(), "Alert|User already registered.");
     click("ErrorCanvas/ErrorPanel/ErrorPopUp/Btn_Ok");
 
-    // Recovery sets a new password and signs the same account in; the next start signs in with it.
+    // Recovery sets a new password and signs the same account in; the next start signs in with that.
     click(reg("Btn_RegisterBack"));
     click("LoginCanvas/Bg/BG_LoginContent/Btn_ForgotPassword");
     type(forgot("EmailAdress_ForgotPassword"), "asha@mail.test");
@@ -138,7 +142,6 @@ TEST_F(LoginIntegrationTest, RegistrationThenRecoverySignInAndATakenRegistration
     EXPECT_EQ(log_.text().find("brandnew99"), std::string::npos);
     EXPECT_EQ(log_.text().find("longenough1"), std::string::npos);
 
-    platform::SettingsStore::instance().setString("ULT", "tavio");
     nextStart();
     EXPECT_EQ(awaitSignIn(), account) << log_.text();
 }
