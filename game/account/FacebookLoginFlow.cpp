@@ -101,6 +101,7 @@ void FacebookLoginFlow::LoginFB() {
     auto* sdk = facebook();
     if (!sdk) {
         platform::Log::error(who_ + ": no Facebook sign-in on this build");
+        OnSignInStopped.raise(false);
         return;
     }
     detailRetries_ = 0;

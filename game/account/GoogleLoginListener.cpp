@@ -13,6 +13,7 @@ void GoogleLoginListener::GoogleLogin() {
     auto* sdk = SocialSdk::provider(platform::SocialNetwork::Google);
     if (!sdk) {
         platform::Log::error("GoogleLoginListener: no Google sign-in on this build");
+        OnSignInStopped.raise(false);
         return;
     }
     if (sdk->isInitialised()) {
