@@ -92,6 +92,8 @@ engine::Sequence LoginProcess::relogin() {
 }
 
 void LoginProcess::LoginGuest() {
+    // One pending scene load, however often this is asked for before it runs.
+    cancelInvoke("LoginProcess.loginScene");
     invoke("LoginProcess.loginScene", kLoginSceneDelay, [] {
         if (LoadAssetBundle::Inst)
             LoadAssetBundle::Inst->assetsLoadAfterBundle("login", "Login");

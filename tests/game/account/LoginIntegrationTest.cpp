@@ -30,6 +30,10 @@ class LoginIntegrationTest : public LoginScene<DevBackendTest> {
         choice->addComponent<game::NetworkCheck>();
         choice->addComponent<game::GamesConfig>()->BaseURL = server_->baseUrl() + "/api/";
         ASSERT_TRUE(pump(40, [&] { return handler_->IsConnected(); }));
+        // The scene's screens chose their sign-in providers before the server choice named the
+        // backend (in the app the splash comes first): choose again, from the backend's address.
+        game::SocialSdk::use(platform::SocialNetwork::Facebook, nullptr);
+        game::SocialSdk::use(platform::SocialNetwork::Google, nullptr);
     }
     bool until(const std::function<bool()>& done) { return pump(40, done); }
     /// Waits for the login reply and the game selection it asks for; returns the account id.
@@ -41,6 +45,7 @@ class LoginIntegrationTest : public LoginScene<DevBackendTest> {
     game::LoginProcess* nextStart() {
         calls().clear();
         gs_->_userData = {};
+        gs_->AT.clear(); // the Facebook token lives for one run
         return managers_->createChild("LoginProcess")->addComponent<game::LoginProcess>();
     }
     void mobileLogin(const std::string& number, const std::string& code) {
@@ -146,7 +151,7 @@ TEST_F(LoginIntegrationTest, RegistrationThenRecoverySignInAndATakenRegistration
     EXPECT_EQ(awaitSignIn(), account) << log_.text();
 }
 
-TEST_F(LoginIntegrationTest, GoogleSignInFromTheButtonAndItsAutomaticLoginAndACancelledPage) {
+TEST_F(LoginIntegrationTest, SocialSignInFromTheButtonsAndTheRememberedAutomaticLoginAndACancelledPage) {
     managers_->addComponent<game::LoginProcess>();
     platform::SettingsStore::instance().setString("devSocialOutcome", "cancelled");
     click("LoginCanvas/Bg/BG_LoginContent/Btn_Google");
@@ -159,6 +164,16 @@ TEST_F(LoginIntegrationTest, GoogleSignInFromTheButtonAndItsAutomaticLoginAndACa
     const std::string account = awaitSignIn();
     ASSERT_FALSE(account.empty()) << log_.text();
     EXPECT_EQ(platform::SettingsStore::instance().getString("ULT"), "google");
+
+    // Facebook from its button signs another account in; the remembered type stays the first one's.
+    platform::SettingsStore::instance().setString("devSocialAccount", "fbtester");
+    calls().clear();
+    click("LoginCanvas/Bg/BG_LoginContent/Btn_Facebook");
+    const std::string facebook = awaitSignIn();
+    ASSERT_FALSE(facebook.empty()) << log_.text();
+    EXPECT_NE(facebook, account);
+    EXPECT_EQ(platform::SettingsStore::instance().getString("ULT"), "google");
+    EXPECT_EQ(log_.text().find(platform::CredentialStore::instance().get("AT")), std::string::npos);
 
     // The next start: no provider page, the remembered account signs in.
     game::SocialSdk::use(platform::SocialNetwork::Google, nullptr);
