@@ -1,6 +1,7 @@
 #include "game/GameTypes.h"
 
 #include "engine/assets/ComponentRegistry.h"
+#include "game/account/LoginTypes.h"
 #include "game/account/StartupTypes.h"
 #include "game/core/CoreTypes.h"
 #include "game/lobby/LobbyTypes.h"
@@ -24,6 +25,7 @@ void registerGameTypes(engine::ComponentRegistry& registry) {
         registerMatchUiTypes(r);
         registerMultiplayerTypes(r);
         registerLobbyTypes(r);
+        registerLoginTypes(r);
     });
 }
 

@@ -145,7 +145,7 @@ describe('accounts', { timeout: 120000 }, () => {
       await refused(p, 'VMOBILE', { mobile_no: mobileOf('Ann'), otp: 'x' }, 'POP', 'a wrong code');
       p.req('VMOBILE', { mobile_no: mobileOf('Ann'), otp: await dev.otp('register', mobileOf('Ann')) });
       const sp = (await p.next('SP')).data;
-      assert.deepEqual([sp.name, sp.loginType, sp.contact, sp.chips], ['Ann Lee', 'number', mobileOf('Ann'), 5000]);
+      assert.deepEqual([sp.name, sp.loginType, sp.contact, sp.chips], ['Ann Lee', 'tavio', mobileOf('Ann'), 5000]);
       for (const username of ['ANN@dev.test', mobileOf('Ann')]) {
         const q = player(username);
         q.req('FLGN', flgn(username, password('Ann')));

@@ -101,6 +101,7 @@ void FacebookLoginFlow::LoginFB() {
     auto* sdk = facebook();
     if (!sdk) {
         platform::Log::error(who_ + ": no Facebook sign-in on this build");
+        OnSignInStopped.raise(false);
         return;
     }
     detailRetries_ = 0;
@@ -121,11 +122,13 @@ void FacebookLoginFlow::AuthCallback(const platform::SocialLoginResult& result) 
     if (!sdk) return;
     if (!result.error.empty()) {
         platform::Log::error(who_ + ": Facebook login failed: " + result.error);
+        OnSignInStopped.raise(false);
         return;
     }
     auto token = sdk->isLoggedIn() ? sdk->currentAccessToken() : std::nullopt;
     if (!token) {
         platform::Log::info(who_ + ": Facebook login cancelled");
+        OnSignInStopped.raise(true);
         return;
     }
     _Permissions = joined(token->permissions);
@@ -145,6 +148,7 @@ void FacebookLoginFlow::OnUserDetails(const platform::SocialProfileAnswer& answe
         if (++detailRetries_ > kMaxDetailRetries) {
             platform::Log::error(who_ + ": Facebook user details unavailable (" + answer.error +
                                  "); gave up");
+            OnSignInStopped.raise(false);
             return;
         }
         platform::Log::error(who_ + ": Facebook user details without a result (" + answer.error +
@@ -155,6 +159,7 @@ void FacebookLoginFlow::OnUserDetails(const platform::SocialProfileAnswer& answe
     const auto details = Json::parse(answer.raw, nullptr, false);
     if (!details.is_object()) {
         platform::Log::error(who_ + ": Facebook user details are not a JSON object; nothing sent");
+        OnSignInStopped.raise(false);
         return;
     }
     if (!LoginProcess::Inst) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/app/LifeGuard.h"
+#include "game/core/Event.h"
 #include "platform/social/SocialProvider.h"
 
 #include <memory>
@@ -35,6 +36,10 @@ class FacebookLoginFlow {
     /// Re-logins in a row after a details request that came back without a result; past this
     /// the attempt stops with an error line instead of asking the provider forever.
     static constexpr int kMaxDetailRetries = 2;
+
+    /// Raised when a Facebook sign-in ends without a request to the backend: true when the
+    /// player cancelled, false when it failed. The login screen tells the player.
+    static inline Event<bool> OnSignInStopped;
 
   protected:
     FacebookLoginFlow(std::vector<std::string> readPermissions, std::string who);

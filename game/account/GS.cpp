@@ -31,7 +31,10 @@ using Result = BackendReplies::Result;
 
 namespace {
 void loadGameSelection() {
-    if (LoadAssetBundle::Inst) LoadAssetBundle::Inst->assetsLoadAfterBundle("gameselection", "GameSelection");
+    if (LoadAssetBundle::Inst)
+        LoadAssetBundle::Inst->assetsLoadAfterBundle("gameselection", "GameSelection");
+    else
+        platform::Log::error("signed in, but no scene loader: the game selection cannot open");
 }
 } // namespace
 

@@ -13,6 +13,7 @@ void GoogleLoginListener::GoogleLogin() {
     auto* sdk = SocialSdk::provider(platform::SocialNetwork::Google);
     if (!sdk) {
         platform::Log::error("GoogleLoginListener: no Google sign-in on this build");
+        OnSignInStopped.raise(false);
         return;
     }
     if (sdk->isInitialised()) {
@@ -93,8 +94,9 @@ void GoogleLoginListener::OnGoogleLogin_Success(const std::string& res) {
 }
 
 void GoogleLoginListener::OnGoogleLogin_Failed(const std::string& res) {
-    // Nothing for the player; the login screen stays. The reason carries no token.
+    // The login screen stays and says so. The reason carries no token.
     platform::Log::info("GoogleLoginListener: sign-in did not complete (" + res + ")");
+    OnSignInStopped.raise(res == "cancelled");
 }
 
 } // namespace game

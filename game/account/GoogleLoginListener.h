@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/app/LifeGuard.h"
 #include "engine/scene/Singleton.h"
+#include "game/core/Event.h"
 #include "platform/social/SocialProvider.h"
 
 #include <memory>
@@ -17,6 +18,10 @@ class GoogleLoginListener
     std::string googleId;
     std::string googleAccessToken;
     std::string googleEmailId;
+
+    /// Raised by `OnGoogleLogin_Failed`: true when the player cancelled, false when it failed.
+    /// The login screen tells the player.
+    static inline Event<bool> OnSignInStopped;
 
     /// Signs a Google account in; without a Google provider on this build nothing happens.
     void GoogleLogin();

@@ -5,7 +5,6 @@
 #include "game/account/GlobalClass.h"
 #include "game/account/LoadAssetBundle.h"
 #include "game/account/LoadingScreen.h"
-#include "game/account/LoginProcess.h"
 #include "game/account/Preloader.h"
 #include "game/account/SetAnimator.h"
 #include "game/account/SetAssets.h"
@@ -29,7 +28,6 @@ void registerStartupTypes(engine::ComponentRegistry& r) {
     r.add<SocketHandler>("SocketHandler");
     r.add<SocketEventManager>("SocketEventManager");
     r.add<SocketEventReceiver>("SocketEventReceiver");
-    r.add<LoginProcess>("LoginProcess");
     r.add<LoadAssetBundle>("LoadAssetBundle");
     r.add<Preloader>("Preloader");
     r.add<LoadingScreen>("LoadingScreen");

@@ -334,6 +334,27 @@ Json SocketEventManager::SendOTP(const std::string& mobileNum) const {
     return envelope("VMOBILE", std::move(d));
 }
 
+Json SocketEventManager::VerifyMobile(const std::string& mobileNum, const std::string& otp) const {
+    Json request = SendOTP(mobileNum);
+    request["data"]["otp"] = otp;
+    return request;
+}
+
+Json SocketEventManager::SendForgotPassword(const std::string& mailId) const {
+    Json d = Json::object();
+    d["ue"] = mailId;
+    return envelope("FPWD", std::move(d));
+}
+
+Json SocketEventManager::SendResetPassword(const std::string& mailId, const std::string& otp,
+                                           const std::string& passWord) const {
+    Json d = Json::object();
+    d["ue"] = mailId;
+    d["otp"] = otp;
+    d["pwd"] = passWord;
+    return envelope("RPWD", std::move(d));
+}
+
 Json SocketEventManager::SMIT(const std::string& msg) const {
     Json d = Json::object();
     d["t_id"] = tableId();

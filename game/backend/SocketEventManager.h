@@ -64,6 +64,14 @@ class SocketEventManager : public engine::Singleton<SocketEventManager> {
     [[nodiscard]] Json SendOTP(const std::string& mobileNum) const;
     [[nodiscard]] Json SMIT(const std::string& msg) const;
 
+    /// The verification screen's "confirm": "VMOBILE" with the code the player typed.
+    [[nodiscard]] Json VerifyMobile(const std::string& mobileNum, const std::string& otp) const;
+    /// Password recovery: "FPWD" {"ue"} asks for a reset code, "RPWD" {"ue", "otp", "pwd"} sets
+    /// the new password with it.
+    [[nodiscard]] Json SendForgotPassword(const std::string& mailId) const;
+    [[nodiscard]] Json SendResetPassword(const std::string& mailId, const std::string& otp,
+                                         const std::string& passWord) const;
+
     /// One ball state entry {"ballName","x","y","z","rotx","roty","rotz"}.
     [[nodiscard]] static Json BallState(const std::string& ballName, engine::Vector3 position,
                                         engine::Vector3 eulerDegrees);

@@ -122,6 +122,9 @@ constexpr Route kRoutes[] = {
     {"WP", "ErrorPopUp"},
     {"POP", "ErrorPopUp", hasPopUpText},
     {"MLGN", "Login"},
+    // The registration reply opens the mobile verification; "FPWD" says a reset code was sent.
+    {"REG", "Registration"},
+    {"FPWD", "ForgotPassword"},
     {"MP", "UserProfile"},
     {"GAL", "UserProfile"},
     {"UPAV", "GS", hasPicture},

@@ -5,13 +5,13 @@
 #include "game/lobby/AudioManager.h"
 #include "game/lobby/Cues.h"
 #include "game/lobby/ErrorPopUp.h"
-#include "game/lobby/InputfieldFocused.h"
-#include "game/lobby/InputfieldSlideScreen.h"
-#include "game/lobby/Settings.h"
 #include "game/lobby/GameOption.h"
 #include "game/lobby/GameSelection.h"
 #include "game/lobby/IMGLoader.h"
+#include "game/lobby/InputfieldFocused.h"
+#include "game/lobby/InputfieldSlideScreen.h"
 #include "game/lobby/MainDashboard.h"
+#include "game/lobby/Settings.h"
 
 #include <string>
 

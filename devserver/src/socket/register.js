@@ -3,7 +3,7 @@
 // - "REG" {fn, ln, mobile_no, ue, pwd} keeps the registration waiting and issues a one-time
 //   password for the mobile number; the same "REG" again issues a new one. "VMOBILE"
 //   {mobile_no, otp} proves the number: the account is made, reached later by "FLGN" with the
-//   e-mail or the number, and the player is signed in ("SP").
+//   e-mail or the number, and the player is signed in ("SP", login type "tavio").
 // - "FPWD" {ue} issues a reset code for a registered e-mail; "RPWD" {ue, otp, pwd} sets the new
 //   password and signs the player in.
 // Passwords are kept as salted scrypt hashes, never in a reply or the log.
@@ -81,7 +81,8 @@ const handlers = {
       name: `${reg.fn} ${reg.ln}`, chips: ctx.cfg.startChips, loginType: 'number', contact: mobileNo, email: reg.ue,
       logins: [['username', reg.ue], ['username', mobileNo]], password: reg.password,
     });
-    loggedIn(ctx, socket, account, 'number');
+    // The account signs in with its e-mail and password from now on ("FLGN"), so it is named that way.
+    loggedIn(ctx, socket, account, 'tavio');
   },
 
   FPWD(ctx, socket, d) {

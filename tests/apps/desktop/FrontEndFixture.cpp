@@ -28,11 +28,12 @@ void FrontEndFixture::SetUp() {
     game::registerGameTypes(engine::ComponentRegistry::instance());
     std::string error;
     ASSERT_TRUE(theme_.load(desktop::Theme::defaultPath(), error)) << error;
-    app_.input().setScreenSize(kWidth, kHeight);
+    const auto [w, h] = frameSize();
+    app_.input().setScreenSize(w, h);
     loader_.install(app_.scenes());
-    ASSERT_TRUE(app_.scenes().loadSceneNow("Pool"));
+    ASSERT_TRUE(app_.scenes().loadSceneNow(sceneName()));
     app_.advance(0);
-    surface_ = desktop::RenderSurface::offscreen(kWidth, kHeight, error);
+    surface_ = desktop::RenderSurface::offscreen(w, h, error);
     ASSERT_TRUE(surface_) << error;
     text_ = std::make_unique<desktop::TextCache>(surface_->renderer(), theme_.fonts());
     painter_ = std::make_unique<desktop::Painter>(surface_->renderer(), *text_);

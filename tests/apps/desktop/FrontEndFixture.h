@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fetest {
@@ -38,6 +39,9 @@ class FrontEndFixture : public ::testing::Test {
   protected:
     void SetUp() override;
     void TearDown() override;
+    /// The scene loaded and the frame size; a fixture for another screen names its own.
+    [[nodiscard]] virtual std::string sceneName() const { return "Pool"; }
+    [[nodiscard]] virtual std::pair<int, int> frameSize() const { return {kWidth, kHeight}; }
 
     /// Draws a frame and keeps its pixels.
     void render();

@@ -83,5 +83,21 @@ TEST_F(GSTest, SignOutDeletesEveryKeyAndCredentialAndClearsTheRecord) {
     EXPECT_EQ(calls().args.at(0), "login/Login");
 }
 
+TEST_F(GSTest, ALoginReplyWithNoSceneLoaderSignsInAndSaysOnceWhyTheGameSelectionDoesNotOpen) {
+    receiver_->ReceiveData(Json{{"en", "SP"},
+                                {"data",
+                                 {{"_id", "u-1"},
+                                  {"name", "P"},
+                                  {"chips", 10},
+                                  {"image", ""},
+                                  {"dailyBonusChips", 0},
+                                  {"showDailyBonus", false},
+                                  {"game", "8ballPool"},
+                                  {"tbid", ""}}}});
+    EXPECT_EQ(gs_->_userData.Id, "u-1");
+    EXPECT_EQ(log_.errors(), 1);
+    EXPECT_NE(log_.text().find("the game selection cannot open"), std::string::npos);
+}
+
 } // namespace
 } // namespace tabrix_test

@@ -136,7 +136,11 @@ TEST_F(SceneLoadingTest, AnUnknownBundleOrSceneGivesOneClearLineAndTheCurrentSce
         load(c.bundle, c.scene);
         EXPECT_EQ(loader().lastOutcome(), c.outcome);
         EXPECT_EQ(errorLines(), before + 1) << log_.text();
-        const std::string last = log_.lines().back();
+        // The splash goes on while the load fails (its automatic login may log too): take the
+        // last line about a load.
+        std::string last;
+        for (const std::string& l : log_.lines())
+            if (l.find("staying in") != std::string::npos) last = l;
         EXPECT_NE(last.find(c.lineMentions), std::string::npos) << last;
         EXPECT_NE(last.find("staying in \"Splash\""), std::string::npos) << last;
         EXPECT_EQ(app_->scenes().activeSceneName(), "Splash");

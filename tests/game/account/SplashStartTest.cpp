@@ -108,7 +108,7 @@ TEST_F(SplashStartTest, AFirstStartLeavesTheSplashForTheLoginScene) {
     ASSERT_TRUE(pump(10, [&] { return connected(); })) << log_.text();
     auto& loader = *game::LoadAssetBundle::Inst;
     const bool asked = pump(6, [&] { return loader.lastOutcome() != game::LoadAssetBundle::Outcome::None; });
-    if (!asked) GTEST_SKIP() << "the automatic login did not ask for a scene: it is not in this build";
+    ASSERT_TRUE(asked) << "the automatic login asked for no scene\n" << log_.text();
     EXPECT_EQ(loader.lastBundle(), "login");
     EXPECT_EQ(loader.lastScene(), "Login");
     EXPECT_TRUE(Splash::Inst == nullptr || Splash::Inst->check) << "the progress bar stops first";

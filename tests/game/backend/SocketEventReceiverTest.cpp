@@ -167,11 +167,14 @@ TEST_F(SocketEventReceiverTest, HandlersGetDataExceptTheTwoThatTakeTheWholeEnvel
 TEST_F(SocketEventReceiverTest, CodesWithoutHandlersAndAcceptedEchoesChangeNothing) {
     record("PJT", "TabrixController.SetAndSitPlayerOnTable");
     record("BALLSTABLE", "TabrixRoomManager.OnOpponentBallStopedEventRecieved");
-    for (const char* code : {"DONE", "FINALBALLSPOS", "POTEDBALL", "STRIPSBALL", "SOLIDBALL", "REG", "FLGN",
-                             "VOTP", "UUN", "SU", "SR", "AB", "RBR", "FS", "RU", "RL", "CDB", "NOPE"}) {
+    for (const char* code : {"DONE", "FINALBALLSPOS", "POTEDBALL", "STRIPSBALL", "SOLIDBALL", "FLGN", "VOTP",
+                             "UUN", "SU", "SR", "AB", "RBR", "FS", "RU", "RL", "CDB", "NOPE"}) {
         const auto d = dispatch(Json{{"en", code}, {"data", Json::object()}});
         EXPECT_EQ(d.outcome, Outcome::Ignored) << code;
     }
+    // The registration and recovery replies go to their screens, dropped when those are not loaded.
+    for (const char* code : {"REG", "FPWD"})
+        EXPECT_EQ(dispatch(Json{{"en", code}, {"data", Json::object()}}).outcome, Outcome::Dropped) << code;
     // Conditions inside the handler's own row.
     EXPECT_EQ(dispatch(parse(R"({"en":"PJT","data":{"uinfo":[{}]}})")).outcome, Outcome::Ignored);
     EXPECT_EQ(dispatch(parse(R"({"en":"BALLSTABLE","data":{}})")).outcome, Outcome::Ignored);
