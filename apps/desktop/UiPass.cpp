@@ -52,6 +52,8 @@ void UiPass::drawScreenCanvases(std::vector<engine::Canvas*>& canvases) {
 }
 
 void UiPass::drawCanvas(engine::Canvas& canvas) {
+    // A window resized since the last update is followed in this frame already.
+    canvas.updateRootRect();
     const engine::Camera* cam = canvas.rootCanvas()->eventCamera();
     if (!canvas.isOverlay() && !cam) return;
     drawObject(canvas.gameObject(), cam);
