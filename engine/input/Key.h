@@ -21,4 +21,12 @@ struct KeyboardEvent {
 [[nodiscard]] std::optional<Key> keyFromName(std::string_view name);
 [[nodiscard]] const char* keyName(Key k);
 
+/// A key with its modifiers, as written "Shift+Tab" or "Ctrl+Shift+Left".
+struct KeyChord {
+    Key key = Key::Enter;
+    bool shift = false;
+    bool ctrl = false;
+};
+[[nodiscard]] std::optional<KeyChord> keyChordFromName(std::string_view name);
+
 } // namespace engine

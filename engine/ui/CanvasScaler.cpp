@@ -50,9 +50,12 @@ void readChoice(FieldReader& f, const char* key, const std::pair<const char*, E>
 
 void CanvasScaler::deserialize(FieldReader& f) {
     static const std::pair<const char*, ScaleMode> scaleModes[] = {
-        {"ConstantPixelSize", ScaleMode::ConstantPixelSize}, {"ScaleWithScreenSize", ScaleMode::ScaleWithScreenSize}};
+        {"ConstantPixelSize", ScaleMode::ConstantPixelSize},
+        {"ScaleWithScreenSize", ScaleMode::ScaleWithScreenSize}};
     static const std::pair<const char*, MatchMode> matchModes[] = {
-        {"MatchWidthOrHeight", MatchMode::MatchWidthOrHeight}, {"Expand", MatchMode::Expand}, {"Shrink", MatchMode::Shrink}};
+        {"MatchWidthOrHeight", MatchMode::MatchWidthOrHeight},
+        {"Expand", MatchMode::Expand},
+        {"Shrink", MatchMode::Shrink}};
     readChoice(f, "uiScaleMode", scaleModes, uiScaleMode);
     readChoice(f, "screenMatchMode", matchModes, screenMatchMode);
     referenceResolution = f.getVector2("referenceResolution", referenceResolution);

@@ -85,17 +85,6 @@ GameObject* topmostIn(GameObject& g, Vector2 screen, const Camera* cam, bool isR
                 return &g;
     return nullptr;
 }
-/// The root objects of the persistent scene, then of the active scene.
-std::vector<GameObject*> roots(SceneManager& sm) {
-    std::vector<GameObject*> out;
-    Scene* scenes[] = {&sm.persistentScene(), sm.activeScene()};
-    for (Scene* s : scenes)
-        if (s)
-            for (std::size_t i = 0; i < s->rootCount(); ++i)
-                out.push_back(s->root(i));
-    return out;
-}
-
 /// Whether `g` and everything above it is active and not scaled to zero.
 bool shownInHierarchy(const GameObject& g) {
     if (!g.activeInHierarchy() || g.isDestroyed()) return false;
@@ -122,13 +111,24 @@ EventSystem::~EventSystem() {
     g_current = previous_;
 }
 
+std::vector<GameObject*> EventSystem::rootObjects() const {
+    std::vector<GameObject*> out;
+    SceneManager& sm = app_.scenes();
+    Scene* scenes[] = {&sm.persistentScene(), sm.activeScene()};
+    for (Scene* s : scenes)
+        if (s)
+            for (std::size_t i = 0; i < s->rootCount(); ++i)
+                out.push_back(s->root(i));
+    return out;
+}
+
 EventSystem* EventSystem::current() {
     return g_current;
 }
 
 EventSystem::Hit EventSystem::raycast(Vector2 screen) const {
     std::vector<CanvasEntry> canvases;
-    for (GameObject* root : roots(app_.scenes()))
+    for (GameObject* root : rootObjects())
         collectCanvases(*root, canvases);
     std::sort(canvases.begin(), canvases.end(), [](const CanvasEntry& a, const CanvasEntry& b) {
         if (a.rank != b.rank) return a.rank < b.rank;
@@ -285,7 +285,7 @@ void EventSystem::processKeyboard(Input& input) {
 
 void EventSystem::focusNextField(bool backwards) {
     std::vector<InputField*> fields;
-    for (GameObject* root : roots(app_.scenes()))
+    for (GameObject* root : rootObjects())
         collectFields(*root, fields);
     if (fields.empty()) return;
     auto at = std::find(fields.begin(), fields.end(), dynamic_cast<InputField*>(selected_));

@@ -56,6 +56,9 @@ class EventSystem {
     [[nodiscard]] GameObject* pressTarget() const { return press_; }
     [[nodiscard]] bool dragging() const { return dragging_; }
 
+    /// The root objects it looks through: the persistent scene's, then the active scene's.
+    [[nodiscard]] std::vector<GameObject*> rootObjects() const;
+
     /// Moves the focus to the next shown, interactable text field in hierarchy order (the previous
     /// one when `backwards`), round to the first; with no field focused, to the first (last).
     void focusNextField(bool backwards);

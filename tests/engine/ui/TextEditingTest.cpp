@@ -39,22 +39,9 @@ struct TextEditingTest : UiFixture {
         if (step.rfind("t:", 0) == 0) {
             app.input().textEntered(step.substr(2));
         } else {
-            std::string rest = step;
-            bool shift = false, ctrl = false;
-            for (;;) {
-                if (rest.rfind("Shift+", 0) == 0) {
-                    shift = true;
-                    rest = rest.substr(6);
-                } else if (rest.rfind("Ctrl+", 0) == 0) {
-                    ctrl = true;
-                    rest = rest.substr(5);
-                } else {
-                    break;
-                }
-            }
-            auto key = engine::keyFromName(rest);
-            ASSERT_TRUE(key) << "no key " << rest;
-            app.input().keyDown(*key, shift, ctrl);
+            auto chord = engine::keyChordFromName(step);
+            ASSERT_TRUE(chord) << "no key " << step;
+            app.input().keyDown(chord->key, chord->shift, chord->ctrl);
         }
         app.advance(kDt);
     }
@@ -72,20 +59,41 @@ TEST_F(TextEditingTest, KeySequencesGiveTextCaretAndSelection) {
     const Case cases[] = {
         {"typing appends", {"t:abc", "t:de"}, "abcde", 5, 5, 5},
         {"insert in the middle", {"t:abcd", "Left", "Left", "t:X"}, "abXcd", 3, 3, 3},
-        {"backspace and delete around the caret", {"t:abcd", "Left", "Left", "Backspace", "Delete"}, "ad", 1, 1, 1},
+        {"backspace and delete around the caret",
+         {"t:abcd", "Left", "Left", "Backspace", "Delete"},
+         "ad",
+         1,
+         1,
+         1},
         {"home and end", {"t:abc", "Home", "t:1", "End", "t:2"}, "1abc2", 5, 5, 5},
         {"shift+left selects backwards", {"t:abcd", "Shift+Left", "Shift+Left"}, "abcd", 2, 2, 4},
         {"typing replaces the selection", {"t:abcd", "Shift+Left", "Shift+Left", "t:Z"}, "abZ", 3, 3, 3},
         {"left collapses a selection to its start", {"t:abcd", "Shift+Home", "Left"}, "abcd", 0, 0, 0},
-        {"right collapses a selection to its end", {"t:abcd", "Home", "Shift+Right", "Shift+Right", "Right"}, "abcd", 2,
-         2, 2},
+        {"right collapses a selection to its end",
+         {"t:abcd", "Home", "Shift+Right", "Shift+Right", "Right"},
+         "abcd",
+         2,
+         2,
+         2},
         {"ctrl+a then backspace empties", {"t:hello", "Ctrl+A", "Backspace"}, "", 0, 0, 0},
         {"shift+end from the middle", {"t:abcd", "Home", "Right", "Shift+End"}, "abcd", 4, 1, 4},
         {"ctrl+left jumps a word", {"t:one two", "Ctrl+Left", "t:_"}, "one _two", 5, 5, 5},
         {"ctrl+right jumps a word", {"t:one two", "Home", "Ctrl+Right", "t:_"}, "one _two", 5, 5, 5},
         {"arrows stop at the ends", {"t:ab", "Right", "Home", "Left", "t:x"}, "xab", 1, 1, 1},
-        {"multi-byte characters count as one", {"t:a\xc3\xa9" "b", "Left", "Backspace"}, "ab", 1, 1, 1},
-        {"delete removes the selection only", {"t:abcd", "Home", "Shift+Right", "Shift+Right", "Delete"}, "cd", 0, 0, 0},
+        {"multi-byte characters count as one",
+         {"t:a\xc3\xa9"
+          "b",
+          "Left", "Backspace"},
+         "ab",
+         1,
+         1,
+         1},
+        {"delete removes the selection only",
+         {"t:abcd", "Home", "Shift+Right", "Shift+Right", "Delete"},
+         "cd",
+         0,
+         0,
+         0},
     };
     for (const Case& c : cases) {
         field->setText("");
@@ -110,18 +118,32 @@ TEST_F(TextEditingTest, ContentTypesAndLimitsHoldWhereverTheCaretIs) {
         std::string text;
     };
     const Case cases[] = {
-        {"a ten-digit mobile number drops letters and the eleventh digit", CT::IntegerNumber, 10,
-         {"t:98a76-5432109"}, "9876543210"},
+        {"a ten-digit mobile number drops letters and the eleventh digit",
+         CT::IntegerNumber,
+         10,
+         {"t:98a76-5432109"},
+         "9876543210"},
         {"a minus only at the start", CT::IntegerNumber, 0, {"t:12", "Home", "t:-", "End", "t:-"}, "-12"},
         {"no minus before an existing one", CT::IntegerNumber, 0, {"t:-5", "Home", "t:-"}, "-5"},
         {"a one-digit box takes one digit", CT::IntegerNumber, 1, {"t:7", "t:8"}, "7"},
         {"a full box takes a digit over its selection", CT::IntegerNumber, 1, {"t:7", "Ctrl+A", "t:8"}, "8"},
-        {"a refused character keeps the selection", CT::IntegerNumber, 4, {"t:1234", "Ctrl+A", "t:x"}, "1234"},
+        {"a refused character keeps the selection",
+         CT::IntegerNumber,
+         4,
+         {"t:1234", "Ctrl+A", "t:x"},
+         "1234"},
         {"pin digits only", CT::Pin, 4, {"t:1a2b3c4d5"}, "1234"},
         {"one at sign in an e-mail address", CT::EmailAddress, 0, {"t:a@b@c", "Home", "t:@"}, "a@bc"},
-        {"the limit counts characters, not bytes", CT::Standard, 3, {"t:\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9"},
+        {"the limit counts characters, not bytes",
+         CT::Standard,
+         3,
+         {"t:\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9"},
          "\xc3\xa9\xc3\xa9\xc3\xa9"},
-        {"inserting in the middle of a full field is refused", CT::Standard, 3, {"t:abc", "Home", "t:z"}, "abc"},
+        {"inserting in the middle of a full field is refused",
+         CT::Standard,
+         3,
+         {"t:abc", "Home", "t:z"},
+         "abc"},
     };
     for (const Case& c : cases) {
         field->contentType = c.type;

@@ -127,8 +127,10 @@ TEST_F(WidgetPointerTest, CanvasScalerFitsTheReferenceLayoutToEveryWindowShape) 
         float scale, canvasW, canvasH;
     };
     const Case cases[] = {
-        {1280, 720, M::Expand, 0, 1, 1280, 720},        {800, 600, M::Expand, 0, 0.625f, 1280, 960},
-        {2560, 1080, M::Expand, 0, 1.5f, 1706.667f, 720}, {800, 600, M::Shrink, 0, 0.8333333f, 960, 720},
+        {1280, 720, M::Expand, 0, 1, 1280, 720},
+        {800, 600, M::Expand, 0, 0.625f, 1280, 960},
+        {2560, 1080, M::Expand, 0, 1.5f, 1706.667f, 720},
+        {800, 600, M::Shrink, 0, 0.8333333f, 960, 720},
         {2560, 1080, M::MatchWidthOrHeight, 1, 1.5f, 1706.667f, 720},
         // Half way on a log scale: sqrt(2 * 1.5).
         {2560, 1080, M::MatchWidthOrHeight, 0.5f, 1.7320508f, 1478.0f, 623.54f},
