@@ -9,12 +9,14 @@ namespace desktop {
 
 namespace {
 constexpr std::pair<SDL_Keycode, engine::Key> kKeys[] = {
-    {SDLK_RETURN, engine::Key::Enter},    {SDLK_KP_ENTER, engine::Key::Enter}, {SDLK_ESCAPE, engine::Key::Escape},
-    {SDLK_BACKSPACE, engine::Key::Backspace}, {SDLK_DELETE, engine::Key::Delete}, {SDLK_LEFT, engine::Key::Left},
-    {SDLK_RIGHT, engine::Key::Right},     {SDLK_UP, engine::Key::Up},          {SDLK_DOWN, engine::Key::Down},
-    {SDLK_HOME, engine::Key::Home},       {SDLK_END, engine::Key::End},        {SDLK_TAB, engine::Key::Tab},
-    {SDLK_a, engine::Key::A},             {SDLK_c, engine::Key::C},            {SDLK_v, engine::Key::V},
-    {SDLK_x, engine::Key::X},
+    {SDLK_RETURN, engine::Key::Enter},  {SDLK_KP_ENTER, engine::Key::Enter},
+    {SDLK_ESCAPE, engine::Key::Escape}, {SDLK_BACKSPACE, engine::Key::Backspace},
+    {SDLK_DELETE, engine::Key::Delete}, {SDLK_LEFT, engine::Key::Left},
+    {SDLK_RIGHT, engine::Key::Right},   {SDLK_UP, engine::Key::Up},
+    {SDLK_DOWN, engine::Key::Down},     {SDLK_HOME, engine::Key::Home},
+    {SDLK_END, engine::Key::End},       {SDLK_TAB, engine::Key::Tab},
+    {SDLK_a, engine::Key::A},           {SDLK_c, engine::Key::C},
+    {SDLK_v, engine::Key::V},           {SDLK_x, engine::Key::X},
 };
 } // namespace
 

@@ -39,10 +39,12 @@ bool parseStep(const json& s, UiScriptStep& out, std::string& why) {
         out.text = v[1].get<std::string>();
     } else if (verb == "key") {
         if (!v.is_string() || !UiScript::parseKey(v.get<std::string>(), out))
-            return why = "\"key\" takes a key such as \"Enter\", \"Escape\", \"Tab\", \"Shift+Tab\" or \"Ctrl+A\"",
+            return why = "\"key\" takes a key such as \"Enter\", \"Escape\", \"Tab\", \"Shift+Tab\" or "
+                         "\"Ctrl+A\"",
                    false;
     } else if (verb == "wait") {
-        if (!v.is_object()) return why = "\"wait\" takes {\"scene\": ...}, {\"text\": ...} or {\"object\": ...}", false;
+        if (!v.is_object())
+            return why = "\"wait\" takes {\"scene\": ...}, {\"text\": ...} or {\"object\": ...}", false;
         if (v.contains("scene") && v.size() == 1 && nonEmptyString(v["scene"])) {
             out.kind = Kind::WaitScene;
             out.path = v["scene"].get<std::string>();
@@ -55,19 +57,22 @@ bool parseStep(const json& s, UiScriptStep& out, std::string& why) {
             out.path = v["object"].get<std::string>();
             out.shown = v.value("shown", true);
         } else {
-            return why = "\"wait\" takes {\"scene\": NAME}, {\"text\": TEXT} or {\"object\": PATH, \"shown\": "
-                         "true|false}",
+            return why =
+                       "\"wait\" takes {\"scene\": NAME}, {\"text\": TEXT} or {\"object\": PATH, \"shown\": "
+                       "true|false}",
                    false;
         }
     } else if (verb == "seconds") {
-        if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < 0 || v.get<double>() > 3600)
+        if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < 0 ||
+            v.get<double>() > 3600)
             return why = "\"seconds\" takes a number of seconds from 0 to 3600", false;
         out.kind = Kind::Seconds;
         out.seconds = v.get<double>();
     } else if (verb == "shot") {
         const std::string name = v.is_string() ? v.get<std::string>() : "";
         const bool png = name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0;
-        if (!png || name.find('/') != std::string::npos || name.find('\\') != std::string::npos || name[0] == '.')
+        if (!png || name.find('/') != std::string::npos || name.find('\\') != std::string::npos ||
+            name[0] == '.')
             return why = "\"shot\" takes a file name ending in .png, without a folder", false;
         out.kind = Kind::Shot;
         out.path = name;

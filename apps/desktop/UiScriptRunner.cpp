@@ -178,7 +178,8 @@ bool UiScriptRunner::clickable(engine::Application& app, GameObject* g, const st
     auto* events = engine::EventSystem::current();
     GameObject* hit = events ? events->raycast(centre).object : nullptr;
     if (!isWithin(hit, g)) {
-        why_ = "\"" + path + "\" is " + (hit ? "covered by \"" + hit->name() + "\"" : "not under the pointer");
+        why_ =
+            "\"" + path + "\" is " + (hit ? "covered by \"" + hit->name() + "\"" : "not under the pointer");
         return false;
     }
     targetX_ = centre.x;
@@ -243,7 +244,8 @@ int UiScriptRunner::act(engine::Application& app, const SdlInput& mapping, const
     case Kind::Shot: {
         std::error_code ec;
         if (!shotDir_.empty()) std::filesystem::create_directories(shotDir_, ec);
-        const std::string file = (shotDir_.empty() ? std::filesystem::path(s.path) : shotDir_ / s.path).string();
+        const std::string file =
+            (shotDir_.empty() ? std::filesystem::path(s.path) : shotDir_ / s.path).string();
         std::string error;
         if (!save_(file, error)) return why_ = error, kFailed;
         return kDone;

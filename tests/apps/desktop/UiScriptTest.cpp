@@ -1,9 +1,9 @@
 #ifdef TABRIX_DESKTOP_TESTS
 // `tabrix --script` on the practice table with no display: steps through the real event queue.
+#include "apps/desktop/UiScript.h"
 #include "NoDisplay.h"
 #include "apps/desktop/DesktopApp.h"
 #include "apps/desktop/PracticeSession.h"
-#include "apps/desktop/UiScript.h"
 #include "engine/app/Application.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -30,8 +30,9 @@ class UiScriptRun : public NoDisplay {
         const std::string script = (dir_ / "script.json").string();
         std::ofstream(script) << json;
         const std::string shots = (dir_ / "shots").string();
-        const char* argv[] = {"tabrix",  "--script", script.c_str(), "--screenshot-dir", shots.c_str(),
-                              "--width", "480",      "--height",     "270"};
+        const char* argv[] = {"tabrix",      "--script", script.c_str(), "--screenshot-dir",
+                              shots.c_str(), "--width",  "480",          "--height",
+                              "270"};
         testing::internal::CaptureStdout();
         const int code = desktop::runDesktop(9, argv, hooks);
         std::stringstream out(testing::internal::GetCapturedStdout());
@@ -47,7 +48,8 @@ class UiScriptRun : public NoDisplay {
 desktop::FrontEndHooks withForm(std::string& submitted) {
     desktop::FrontEndHooks hooks = desktop::practiceHooks();
     auto inner = hooks.setUpMatch;
-    hooks.setUpMatch = [inner, &submitted](engine::Application& app, const desktop::Options& o, std::string& e) {
+    hooks.setUpMatch = [inner, &submitted](engine::Application& app, const desktop::Options& o,
+                                           std::string& e) {
         if (inner && !inner(app, o, e)) return false;
         auto* canvasObj = app.scenes().activeScene()->createObject("Form");
         canvasObj->addComponent<engine::Canvas>()->sortingOrder = 50;
@@ -148,7 +150,8 @@ TEST(UiScriptFile, BadScriptsGiveOneClearLine) {
         {"[{\"wait\": {\"object\": \"A\", \"shown\": \"yes\"}}]", "step 1: \"wait\" takes"},
         {"[{\"wait\": {\"colour\": \"red\"}}]", "step 1: \"wait\" takes"},
         {"[{\"seconds\": -1}]", "step 1: \"seconds\" takes"},
-        {"[{\"shot\": \"../up.png\"}]", "step 1: \"shot\" takes a file name ending in .png, without a folder"},
+        {"[{\"shot\": \"../up.png\"}]",
+         "step 1: \"shot\" takes a file name ending in .png, without a folder"},
         {"[{\"shot\": \"frame.jpg\"}]", "step 1: \"shot\" takes"},
     };
     for (const Case& c : cases) {
@@ -160,7 +163,8 @@ TEST(UiScriptFile, BadScriptsGiveOneClearLine) {
     }
     desktop::UiScript s;
     std::string error;
-    ASSERT_TRUE(desktop::UiScript::parse(R"({"steps": [{"key": "Ctrl+Shift+Left"}, {"seconds": 1.5}]})", s, error))
+    ASSERT_TRUE(
+        desktop::UiScript::parse(R"({"steps": [{"key": "Ctrl+Shift+Left"}, {"seconds": 1.5}]})", s, error))
         << error;
     ASSERT_EQ(s.steps.size(), 2u);
     EXPECT_TRUE(s.steps[0].ctrl && s.steps[0].shift);
