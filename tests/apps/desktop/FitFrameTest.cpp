@@ -8,6 +8,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "game/match_ui/PlayingInstructionController.h"
 
 #include <algorithm>
 
@@ -19,7 +20,9 @@ using engine::Vector3;
 
 struct Box {
     float x0, y0, x1, y1; // pixels, y down
-    [[nodiscard]] bool overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+    [[nodiscard]] bool overlaps(const Box& o) const {
+        return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1;
+    }
     [[nodiscard]] bool inside(float w, float h) const { return x0 >= 0 && y0 >= 0 && x1 <= w && y1 <= h; }
 };
 
@@ -54,7 +57,8 @@ class FitFrame : public FrontEndFixture {
         auto* rt = g ? g->getComponent<engine::RectTransform>() : nullptr;
         if (!rt) return {};
         const engine::Canvas* canvas = engine::Canvas::of(*g);
-        const engine::Camera* cam = canvas ? const_cast<engine::Canvas*>(canvas)->rootCanvas()->eventCamera() : nullptr;
+        const engine::Camera* cam =
+            canvas ? const_cast<engine::Canvas*>(canvas)->rootCanvas()->eventCamera() : nullptr;
         Box b{1e9f, 1e9f, -1e9f, -1e9f};
         const float h = app_.input().screenHeight();
         for (const Vector3& c : rt->worldCorners()) {
@@ -67,9 +71,17 @@ class FitFrame : public FrontEndFixture {
 
 TEST_F(FitFrame, TableAndHudFitWithoutOverlapAtEveryAspectAndAfterAResize) {
     // The match screen's parts that stay up while playing.
-    const char* hud[] = {"PowerBg",   "StickHandle",        "SpinButton",           "StickSlider",
-                         "Btn_More",  "Btn_Light",          "Btn_Chat",             "ChipsHolder",
-                         "UserPotedBalls_Bg", "OponentPotedBalls_Bg", "FooterInstruction_Bg"};
+    const char* hud[] = {"PowerBg",
+                         "StickHandle",
+                         "SpinButton",
+                         "StickSlider",
+                         "Btn_More",
+                         "Btn_Light",
+                         "Btn_Chat",
+                         "ChipsHolder",
+                         "UserPotedBalls_Bg",
+                         "OponentPotedBalls_Bg",
+                         "FooterInstruction_Bg"};
     struct Size {
         int w, h;
     };
@@ -77,6 +89,12 @@ TEST_F(FitFrame, TableAndHudFitWithoutOverlapAtEveryAspectAndAfterAResize) {
     for (Size s : {Size{800, 600}, Size{1280, 720}, Size{2560, 1080}, Size{1024, 768}, Size{1680, 1050}}) {
         const std::string what = std::to_string(s.w) + "x" + std::to_string(s.h);
         resize(s.w, s.h);
+        // Footer lines shown again and again keep their place on a scaled canvas.
+        ASSERT_NE(game::PlayingInstructionController::Inst, nullptr);
+        for (int i = 0; i < 3; ++i)
+            game::PlayingInstructionController::Inst->ShowPracticeInstructionOnFooter(
+                "Drag On Table to Rotate Stick");
+        render();
         const float w = static_cast<float>(s.w), h = static_cast<float>(s.h);
         const Box table = worldBox("TableBaseBorder"), rail = worldBox("RailTrack");
         EXPECT_TRUE(table.inside(w, h)) << what << ": the table is cut off";
