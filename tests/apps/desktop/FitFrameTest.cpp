@@ -7,7 +7,9 @@
 #include "engine/input/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "game/lobby/ErrorPopUp.h"
 #include "game/match_ui/PlayingInstructionController.h"
 
 #include <algorithm>
@@ -114,6 +116,42 @@ TEST_F(FitFrame, TableAndHudFitWithoutOverlapAtEveryAspectAndAfterAResize) {
         const Vector2 mid{(table.x0 + table.x1) / 2, (table.y0 + table.y1) / 2 + (table.y1 - table.y0) / 4};
         EXPECT_GT(at(mid).g, at(mid).r + 40) << what << " " << describe(at(mid));
     }
+}
+
+TEST_F(FitFrame, APopUpDimsTheWholeWindowAndItsBlockerTakesThePointerUntilClosed) {
+    engine::EventSystem events(app_);
+    resize(2560, 1080);
+    const Box table = worldBox("TableBaseBorder");
+    const Vector2 cloth{table.x0 + 40, (table.y0 + table.y1) / 2};
+    const Rgba before = at(cloth);
+    ASSERT_NE(game::ErrorPopUp::Inst, nullptr);
+    game::ErrorPopUp::Inst->ShowErrorMsg("Leave", "Leave the table?");
+    game::ErrorPopUp::Inst->SetBtnPosition(1);
+    app_.advance(1.0f / 60.0f);
+    render();
+    const Rgba dimmed = at(cloth);
+    EXPECT_LT(dimmed.g, before.g - 30) << "the blocker dims the table too: " << describe(dimmed);
+    // The menu button under the blocker is out of reach; the pop-up's own button is not.
+    const Box more = uiBox("Btn_More"), ok = uiBox("Btn_Ok");
+    const float h = app_.input().screenHeight();
+    auto screen = [&](const Box& b) { return Vector2{(b.x0 + b.x1) / 2, h - (b.y0 + b.y1) / 2}; };
+    engine::GameObject* hit = events.raycast(screen(more)).object;
+    ASSERT_NE(hit, nullptr);
+    bool inPopUp = false;
+    for (engine::GameObject* g = hit; g; g = g->parent())
+        inPopUp = inPopUp || g->name() == "ErrorPanel";
+    EXPECT_TRUE(inPopUp) << "the press lands on " << hit->name();
+    app_.input().pointerDown(screen(ok));
+    app_.advance(1.0f / 60.0f);
+    app_.input().pointerUp(screen(ok));
+    app_.advance(1.0f / 60.0f);
+    render();
+    EXPECT_EQ(app_.find("ErrorPanel")->transform().localScale().x, 0) << "ok closes the pop-up";
+    EXPECT_TRUE(near(at(cloth), {before.r / 255.0f, before.g / 255.0f, before.b / 255.0f, 1}, 6))
+        << "the table shows undimmed again: " << describe(at(cloth));
+    hit = events.raycast(screen(more)).object;
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->name().rfind("Btn_More", 0), 0u) << hit->name();
 }
 
 } // namespace
