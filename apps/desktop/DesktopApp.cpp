@@ -154,14 +154,18 @@ class Runner {
         UiScriptRunner runner(*script_, options_.screenshotDir);
         UiScriptRunner::Frame f;
         f.pumpEvents = [&] { return pumpEvents(app); };
-        f.advanceAndDraw = [&](float dt) {
+        f.advance = [&](float dt) {
             if (hooks_.beforeFrame) hooks_.beforeFrame(app);
             app.advance(dt);
             input_.syncTextInput(app.input());
+        };
+        f.draw = [&] {
             scene_->draw(*painter_, app.scenes());
             painter_->endFrame();
             surface_->present();
         };
+        // Offscreen nobody watches: only the frames that are shot are drawn.
+        f.drawEveryFrame = surface_->sdlWindow() != nullptr;
         f.savePng = [&](const std::string& file, std::string& error) {
             return surface_->savePng(file, error);
         };

@@ -187,7 +187,8 @@ bool UiScriptRunner::clickable(engine::Application& app, GameObject* g, const st
     return true;
 }
 
-int UiScriptRunner::act(engine::Application& app, const SdlInput& mapping, const UiScriptStep& s) {
+int UiScriptRunner::act(engine::Application& app, const SdlInput& mapping, const UiScriptStep& s,
+                        const Frame& frame) {
     const SDL_Point at = mapping.toWindow({targetX_, targetY_});
     switch (s.kind) {
     case Kind::Click:
@@ -247,7 +248,8 @@ int UiScriptRunner::act(engine::Application& app, const SdlInput& mapping, const
         const std::string file =
             (shotDir_.empty() ? std::filesystem::path(s.path) : shotDir_ / s.path).string();
         std::string error;
-        if (!save_(file, error)) return why_ = error, kFailed;
+        if (!frame.drawEveryFrame) frame.draw();
+        if (!frame.savePng(file, error)) return why_ = error, kFailed;
         return kDone;
     }
     }
@@ -264,15 +266,18 @@ void UiScriptRunner::report(std::size_t n, bool ok, const std::string& why) {
 }
 
 int UiScriptRunner::run(engine::Application& app, const SdlInput& mapping, const Frame& frame) {
-    save_ = frame.savePng;
-    frame.advanceAndDraw(0);
+    auto step = [&](float dt) {
+        frame.advance(dt);
+        if (frame.drawEveryFrame) frame.draw();
+    };
+    step(0);
     for (std::size_t i = 0; i < script_.steps.size(); ++i) {
         const UiScriptStep& s = script_.steps[i];
         phase_ = 0;
         elapsed_ = 0;
         why_.clear();
         for (;;) {
-            const int r = act(app, mapping, s);
+            const int r = act(app, mapping, s, frame);
             if (r == kDone) break;
             if (r == kFailed) {
                 report(i + 1, false, why_);
@@ -286,7 +291,7 @@ int UiScriptRunner::run(engine::Application& app, const SdlInput& mapping, const
                 report(i + 1, false, "the program stopped before the step was done");
                 return code == 0 ? 1 : code;
             }
-            frame.advanceAndDraw(kStep);
+            step(kStep);
             elapsed_ += kStep;
         }
         report(i + 1, true, {});

@@ -26,8 +26,12 @@ class UiScriptRunner {
     struct Frame {
         /// Feeds the queued window events into the engine; an exit code to stop, or -1.
         std::function<int()> pumpEvents;
-        /// Advances the game by `dt` and draws and presents the frame.
-        std::function<void(float dt)> advanceAndDraw;
+        /// Advances the game by `dt`.
+        std::function<void(float dt)> advance;
+        /// Draws and presents the frame.
+        std::function<void()> draw;
+        /// Whether every frame is drawn (a window someone may watch); otherwise only those shot.
+        bool drawEveryFrame = true;
         /// Writes the last frame to a PNG.
         std::function<bool(const std::string& file, std::string& error)> savePng;
     };
@@ -48,14 +52,13 @@ class UiScriptRunner {
 
   private:
     /// One frame's work on a step: -1 still going, 0 done, 1 failed (with `why_`).
-    int act(engine::Application& app, const SdlInput& mapping, const UiScriptStep& s);
+    int act(engine::Application& app, const SdlInput& mapping, const UiScriptStep& s, const Frame& frame);
     bool clickable(engine::Application& app, engine::GameObject* g, const std::string& path);
     void report(std::size_t n, bool ok, const std::string& why);
 
     const UiScript& script_;
     std::filesystem::path shotDir_;
     std::FILE* out_;
-    std::function<bool(const std::string&, std::string&)> save_;
     int phase_ = 0;
     double elapsed_ = 0;
     float targetX_ = 0, targetY_ = 0;
