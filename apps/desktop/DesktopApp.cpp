@@ -89,6 +89,16 @@ class Runner {
             return kExitNoDisplay;
         }
         watchDisplayConnection();
+        // The renderer's textures go before SDL does (the session ends when run() returns).
+        struct DrawingTeardown {
+            Runner& r;
+            ~DrawingTeardown() {
+                r.scene_.reset();
+                r.painter_.reset();
+                r.text_.reset();
+                r.surface_.reset();
+            }
+        } teardown{*this};
 
         std::string error;
         if (!theme_.load(Theme::defaultPath(), error)) {

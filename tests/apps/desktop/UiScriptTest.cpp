@@ -15,9 +15,12 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 
+#include <SDL.h>
+
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace fetest {
@@ -130,6 +133,40 @@ TEST_F(UiScriptRun, AStepThatCannotBeDoneFailsTheRunAndStopsIt) {
                   std::string::npos)
             << lines.back();
         EXPECT_NE(lines.back().find(c.error), std::string::npos) << lines.back();
+    }
+}
+
+TEST_F(UiScriptRun, AWindowResizedWhileRunningIsFollowedByTheScreenAndItsCanvases) {
+    // A window of SDL's offscreen driver, which resizes like a desktop window does.
+    setenv("DISPLAY", ":tabrix-test", 1);
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    desktop::FrontEndHooks hooks = desktop::practiceHooks();
+    int frames = 0;
+    float width = 0, moreRight = 0;
+    hooks.beforeFrame = [&](engine::Application& app) {
+        if (++frames == 20)
+            for (Uint32 id = 1; id < 1000; ++id)
+                if (SDL_Window* w = SDL_GetWindowFromID(id)) SDL_SetWindowSize(w, 800, 600);
+        width = app.input().screenWidth();
+        if (auto* more = app.find("Btn_More"))
+            moreRight = more->getComponent<engine::RectTransform>()->worldCorners()[2].x;
+    };
+    const int code =
+        run(R"([{"seconds": 0.2}, {"shot": "before.png"}, {"seconds": 0.5}, {"click": "Btn_More"},
+                             {"wait": {"object": "PlayingSetting"}}, {"shot": "after.png"}])",
+            hooks);
+    unsetenv("SDL_VIDEODRIVER");
+    EXPECT_EQ(code, desktop::kExitOk);
+    EXPECT_EQ(lines.size(), 6u);
+    EXPECT_FLOAT_EQ(width, 800) << "the engine's screen follows the window";
+    EXPECT_NEAR(moreRight, 800 - 2 * 0.625f, 0.5f) << "the corner button stays in the corner, scaled";
+    for (auto [file, w, h] : {std::tuple{"before.png", 480, 270}, std::tuple{"after.png", 800, 600}}) {
+        int pw = 0, ph = 0, n = 0;
+        unsigned char* px = stbi_load((dir_ / "shots" / file).string().c_str(), &pw, &ph, &n, 4);
+        ASSERT_NE(px, nullptr) << file;
+        EXPECT_EQ(pw, w) << file;
+        EXPECT_EQ(ph, h) << file;
+        stbi_image_free(px);
     }
 }
 
