@@ -6,6 +6,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
@@ -162,6 +163,40 @@ TEST_F(OverlayWidgets, ScrollContentIsClippedToTheViewportAndTogglesShowTheirSta
     toggle->setIsOn(true);
     frame();
     EXPECT_TRUE(near(at(700, 300), mark)) << describe(at(700, 300));
+}
+
+TEST_F(OverlayWidgets, ButtonsShowWhilePressedAndWhileDisabled) {
+    engine::EventSystem events(app_);
+    GameObject* obj = widget("Btn_Ok", {640, 500}, {200, 60});
+    obj->addComponent<engine::Image>()->color = {1, 1, 1, 1};
+    auto* button = obj->addComponent<engine::Button>();
+    int clicks = 0;
+    button->onClick.addListener([&] { ++clicks; });
+    const Vector2 px{640, 500}, screen{640, kHeight - 500.0f};
+    frame();
+    const Rgba idle = at(px);
+    EXPECT_TRUE(near(idle, {1, 1, 1, 1})) << describe(idle);
+    app_.input().pointerDown(screen);
+    app_.advance(1.0f / 60.0f);
+    frame();
+    const Rgba pressed = at(px);
+    EXPECT_LT(pressed.r, idle.r - 30) << "darker while held: " << describe(pressed);
+    app_.input().pointerUp(screen);
+    app_.advance(1.0f / 60.0f);
+    frame();
+    EXPECT_TRUE(near(at(px), {1, 1, 1, 1})) << "back after the release: " << describe(at(px));
+    EXPECT_EQ(clicks, 1);
+    button->setInteractable(false);
+    frame();
+    const Rgba off = at(px);
+    EXPECT_LT(off.r, idle.r - 30) << "faded while disabled: " << describe(off);
+    app_.input().pointerDown(screen);
+    app_.advance(1.0f / 60.0f);
+    app_.input().pointerUp(screen);
+    app_.advance(1.0f / 60.0f);
+    frame();
+    EXPECT_EQ(clicks, 1) << "a disabled button does not click";
+    EXPECT_EQ(at(px).r, off.r) << "nor look pressed";
 }
 
 } // namespace
