@@ -4,13 +4,17 @@
 #include "apps/desktop/Painter.h"
 #include "apps/desktop/RenderSurface.h"
 #include "apps/desktop/SceneRenderer.h"
+#include "apps/desktop/SdlClipboard.h"
+#include "apps/desktop/SdlInput.h"
 #include "apps/desktop/TextCache.h"
 #include "apps/desktop/Theme.h"
+#include "apps/desktop/UiScriptRunner.h"
 #include "engine/app/Application.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/EngineTypes.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/InputField.h"
 #include "game/GameTypes.h"
 
 #include <SDL.h>
@@ -67,11 +71,14 @@ struct Timings {
 
 class Runner {
   public:
-    Runner(const Options& o, const FrontEndHooks& h) : options_(o), hooks_(h) {}
+    Runner(const Options& o, const FrontEndHooks& h, const UiScript* script)
+        : options_(o), hooks_(h), script_(script) {}
 
     int run() {
         const bool headless = !haveDisplay();
-        if (options_.screenshot.empty() && headless) {
+        // A script runs in the window when there is a display, offscreen when there is none.
+        const bool offscreen = !options_.screenshot.empty() || (script_ && headless);
+        if (!offscreen && headless) {
             std::fprintf(stderr, "tabrix: no display (DISPLAY and WAYLAND_DISPLAY are not set); "
                                  "use --screenshot FILE.png to render a frame without one\n");
             return kExitNoDisplay;
@@ -82,6 +89,16 @@ class Runner {
             return kExitNoDisplay;
         }
         watchDisplayConnection();
+        // The renderer's textures go before SDL does (the session ends when run() returns).
+        struct DrawingTeardown {
+            Runner& r;
+            ~DrawingTeardown() {
+                r.scene_.reset();
+                r.painter_.reset();
+                r.text_.reset();
+                r.surface_.reset();
+            }
+        } teardown{*this};
 
         std::string error;
         if (!theme_.load(Theme::defaultPath(), error)) {
@@ -93,15 +110,15 @@ class Runner {
         engine::registerEngineTypes();
         game::registerGameTypes(engine::ComponentRegistry::instance());
         engine::EventSystem events(app);
+        app.input().setClipboard(&clipboard_);
         engine::SceneLoader loader;
         loader.install(app.scenes());
 
-        surface_ = options_.screenshot.empty()
-                       ? RenderSurface::window("Tabrix Pool", options_.width, options_.height, error)
-                       : RenderSurface::offscreen(options_.width, options_.height, error);
+        surface_ = offscreen ? RenderSurface::offscreen(options_.width, options_.height, error)
+                             : RenderSurface::window("Tabrix Pool", options_.width, options_.height, error);
         if (!surface_) {
             std::fprintf(stderr, "tabrix: %s\n", error.c_str());
-            return options_.screenshot.empty() ? kExitNoDisplay : kExitFailure;
+            return offscreen ? kExitFailure : kExitNoDisplay;
         }
         updateScreenSize(app);
 
@@ -119,18 +136,52 @@ class Runner {
                          "tabrix: warning: no font could be opened (%s); using the built-in stroke font\n",
                          text_->problem().c_str());
         painter_ = std::make_unique<Painter>(surface_->renderer(), *text_);
+        const FieldMetric metric(*painter_);
         scene_ = std::make_unique<SceneRenderer>(theme_);
 
         if (hooks_.setUpMatch && !hooks_.setUpMatch(app, options_, error)) {
             std::fprintf(stderr, "tabrix: the game could not be set up: %s\n", error.c_str());
             return kExitLoad;
         }
-        int code = options_.screenshot.empty() ? loop(app) : screenshot(app);
+        int code = script_ ? runScript(app) : options_.screenshot.empty() ? loop(app) : screenshot(app);
         app.quit();
         return code;
     }
 
   private:
+    /// Text fields place the caret with the metric of the fonts they are drawn in, for one run.
+    struct FieldMetric {
+        decltype(engine::InputField::textWidth) saved = engine::InputField::textWidth;
+        explicit FieldMetric(Painter& p) {
+            engine::InputField::textWidth = [&p](std::string_view t, int size) {
+                return p.measureText(std::string(t), static_cast<float>(size)).x;
+            };
+        }
+        ~FieldMetric() { engine::InputField::textWidth = saved; }
+    };
+
+    int runScript(engine::Application& app) {
+        UiScriptRunner runner(*script_, options_.screenshotDir);
+        UiScriptRunner::Frame f;
+        f.pumpEvents = [&] { return pumpEvents(app); };
+        f.advance = [&](float dt) {
+            if (hooks_.beforeFrame) hooks_.beforeFrame(app);
+            app.advance(dt);
+            input_.syncTextInput(app.input());
+        };
+        f.draw = [&] {
+            scene_->draw(*painter_, app.scenes());
+            painter_->endFrame();
+            surface_->present();
+        };
+        // Offscreen nobody watches: only the frames that are shot are drawn.
+        f.drawEveryFrame = surface_->sdlWindow() != nullptr;
+        f.savePng = [&](const std::string& file, std::string& error) {
+            return surface_->savePng(file, error);
+        };
+        return runner.run(app, input_, f);
+    }
+
     int screenshot(engine::Application& app) {
         // Game time runs as fast as it can: no waiting for the clock.
         const long steps = std::lround(options_.after / kScreenshotStep);
@@ -180,6 +231,7 @@ class Runner {
             dt = std::min(dt, kMaxFrameTime);
             if (hooks_.beforeFrame) hooks_.beforeFrame(app);
             app.advance(dt);
+            input_.syncTextInput(app.input());
             const Uint64 simEnd = SDL_GetPerformanceCounter();
             scene_->draw(*painter_, app.scenes());
             if (overlay_) drawOverlay();
@@ -222,36 +274,22 @@ class Runner {
                     return kExitOk;
                 }
                 break;
-            case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button == SDL_BUTTON_LEFT)
-                    app.input().pointerDown(toEngine(e.button.x, e.button.y));
-                break;
-            case SDL_MOUSEMOTION:
-                app.input().pointerMove(toEngine(e.motion.x, e.motion.y));
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.button == SDL_BUTTON_LEFT)
-                    app.input().pointerUp(toEngine(e.button.x, e.button.y));
-                break;
             case SDL_KEYDOWN:
                 if (e.key.keysym.sym == SDLK_F1) overlay_ = !overlay_;
                 if (e.key.keysym.sym == SDLK_F12) saveShot();
-                if (e.key.keysym.sym == SDLK_ESCAPE) {
+                // Esc ends a text edit first; a script's Esc is the game's.
+                if (e.key.keysym.sym == SDLK_ESCAPE && !input_.textInputOn() && !script_) {
                     std::fprintf(stderr, "tabrix: quit with Esc\n");
                     return kExitOk;
                 }
+                input_.feed(e, app.input());
                 break;
             default:
+                input_.feed(e, app.input());
                 break;
             }
         }
         return -1;
-    }
-
-    /// Window coordinates (origin top-left) to engine pixels (origin bottom-left).
-    engine::Vector2 toEngine(int x, int y) const {
-        return {static_cast<float>(x) * pixelScaleX_,
-                static_cast<float>(outputH_) - static_cast<float>(y) * pixelScaleY_};
     }
 
     void updateScreenSize(engine::Application& app) {
@@ -259,9 +297,8 @@ class Runner {
         SDL_GetRendererOutputSize(surface_->renderer(), &ow, &oh);
         int ww = ow, wh = oh;
         if (SDL_Window* w = surface_->sdlWindow()) SDL_GetWindowSize(w, &ww, &wh);
-        pixelScaleX_ = ww > 0 ? static_cast<float>(ow) / static_cast<float>(ww) : 1;
-        pixelScaleY_ = wh > 0 ? static_cast<float>(oh) / static_cast<float>(wh) : 1;
-        outputH_ = oh;
+        input_.setMapping(ww > 0 ? static_cast<float>(ow) / static_cast<float>(ww) : 1,
+                          wh > 0 ? static_cast<float>(oh) / static_cast<float>(wh) : 1, oh);
         app.input().setScreenSize(static_cast<float>(ow), static_cast<float>(oh));
     }
 
@@ -294,8 +331,9 @@ class Runner {
     std::unique_ptr<Painter> painter_;
     std::unique_ptr<SceneRenderer> scene_;
     Timings timings_;
-    float pixelScaleX_ = 1, pixelScaleY_ = 1;
-    int outputH_ = 0;
+    const UiScript* script_;
+    SdlInput input_;
+    SdlClipboard clipboard_;
     int shots_ = 0;
     bool overlay_ = false;
 };
@@ -303,8 +341,16 @@ class Runner {
 } // namespace
 
 int runDesktop(const Options& options, const FrontEndHooks& hooks) {
+    UiScript script;
+    if (!options.script.empty()) {
+        std::string error;
+        if (!UiScript::load(options.script, script, error)) {
+            std::fprintf(stderr, "tabrix: %s\n", error.c_str());
+            return kExitUsage;
+        }
+    }
     try {
-        Runner r(options, hooks);
+        Runner r(options, hooks, options.script.empty() ? nullptr : &script);
         return r.run();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tabrix: stopped: %s\n", e.what());

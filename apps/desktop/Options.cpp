@@ -24,6 +24,7 @@ const char* usageText() {
     return "usage: tabrix [--practice] [--game 8ball|9ball] [--bot] [--seed N]\n"
            "              [--dev-services [--dev-option ARG]...]\n"
            "              [--screenshot FILE.png [--after SECONDS|end]] [--width W --height H]\n"
+           "              [--script FILE.json [--screenshot-dir DIR]]\n"
            "  (no option)   the app, from its splash screen, against the configured backend\n"
            "  --dev-services  start the dev backend and room service for this run on a free loopback\n"
            "                port and use them (the Local tier); they stop when the app exits\n"
@@ -37,7 +38,9 @@ const char* usageText() {
            "  --screenshot  render one frame to a PNG file without opening a window, then exit\n"
            "  --after       seconds of game time to run before that frame (default 0), or \"end\": until\n"
            "                the game is over (at most an hour of game time)\n"
-           "  --width/--height  window or screenshot size in pixels (default 1280 x 720)\n";
+           "  --width/--height  window or screenshot size in pixels (default 1280 x 720)\n"
+           "  --script      play the UI steps of a JSON file (offscreen without a display), then exit\n"
+           "  --screenshot-dir  where the script's shots go (default: the current folder)\n";
 }
 
 bool parseOptions(int argc, const char* const* argv, Options& out, std::string& error) {
@@ -89,6 +92,13 @@ bool parseOptions(int argc, const char* const* argv, Options& out, std::string& 
                 return false;
             }
             sawAfter = true;
+        } else if (a == "--script" || a == "--screenshot-dir") {
+            if (!value(v)) return false;
+            if (v.empty()) {
+                error = std::string(a) + " needs a path";
+                return false;
+            }
+            (a == "--script" ? o.script : o.screenshotDir) = v;
         } else if (a == "--bot") {
             o.bot = true;
             o.practice = true;
@@ -132,6 +142,14 @@ bool parseOptions(int argc, const char* const* argv, Options& out, std::string& 
     }
     if (sawAfter && o.screenshot.empty()) {
         error = "--after only goes with --screenshot";
+        return false;
+    }
+    if (!o.screenshotDir.empty() && o.script.empty()) {
+        error = "--screenshot-dir only goes with --script";
+        return false;
+    }
+    if (!o.script.empty() && !o.screenshot.empty()) {
+        error = "--script and --screenshot do not go together (a script takes its shots with \"shot\" steps)";
         return false;
     }
     out = o;

@@ -23,6 +23,9 @@ struct Options {
     /// Seed of the table's random draws and the bot; a fresh one each run when absent.
     std::optional<std::uint32_t> seed;
     int width = 1280, height = 720;
+    /// `--script FILE.json`: play these UI steps, then exit; `--screenshot-dir`: where its shots go.
+    std::string script;
+    std::string screenshotDir;
     bool help = false;
     /// Open the practice table instead of the app's splash (`--game`, `--bot`, `--seed` and
     /// `--after end` imply it).
@@ -34,7 +37,7 @@ struct Options {
 };
 
 /// Parses `tabrix [--practice] [--game 8ball|9ball] [--bot] [--seed N] [--dev-services [--dev-option ARG]...]
-/// [--screenshot FILE.png [--after SECONDS|end]] [--width W --height H]`.
+/// [--screenshot FILE.png [--after SECONDS|end]] [--width W --height H] [--script FILE.json [--screenshot-dir DIR]]`.
 /// False with `error` set on anything it does not understand.
 bool parseOptions(int argc, const char* const* argv, Options& out, std::string& error);
 

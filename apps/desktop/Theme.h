@@ -35,7 +35,8 @@ class Theme {
     /// on a table whose rail and cushions share one material).
     [[nodiscard]] const Look* tagOverMaterial(const std::string& tag) const;
     /// Generated widget parts: "pocket", "shadow", "button", "sliderTrack", "sliderFill",
-    /// "sliderHandle", "inputField", "line". Unknown names give a plain white rectangle.
+    /// "sliderHandle", "inputField", "caret", "textSelection", "toggleBox", "toggleMark", "line".
+    /// Unknown names give a plain white rectangle.
     [[nodiscard]] const Look& widget(const std::string& name) const;
 
     /// Font files to try in order.

@@ -12,11 +12,17 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextAnchor.h"
+#include "engine/ui/Toggle.h"
+
+#include <SDL.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <sstream>
 #include <string>
 
@@ -38,6 +44,38 @@ bool graphicShows(const engine::Graphic& gr) {
     return gr.enabled() && gr.color.a > 0;
 }
 
+/// The focused field whose label `g` is, or null.
+const engine::InputField* editedField(const GameObject& g) {
+    const auto* txt = g.getComponent<engine::Text>();
+    for (const GameObject* p = g.parent(); p && txt; p = p->parent())
+        if (auto* f = p->getComponent<engine::InputField>(); f && f->textComponent == txt)
+            return f->isFocused() ? f : nullptr;
+    return nullptr;
+}
+
+/// The part of `s` before code point `n`.
+std::string prefix(const std::string& s, int n) {
+    std::size_t i = 0;
+    for (int seen = 0; i < s.size(); ++i) {
+        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80 && seen++ == n) break;
+    }
+    return s.substr(0, i);
+}
+
+/// Pixel bounds of a quad: min x, min y, max x, max y.
+std::array<float, 4> extentOf(const Quad& q) {
+    std::array<float, 4> e{q[0].x, q[0].y, q[0].x, q[0].y};
+    for (auto& p : q)
+        e = {std::min(e[0], p.x), std::min(e[1], p.y), std::max(e[2], p.x), std::max(e[3], p.y)};
+    return e;
+}
+
+SDL_Rect boundsOf(const Quad& q) {
+    const auto e = extentOf(q);
+    const int x0 = static_cast<int>(std::floor(e[0])), y0 = static_cast<int>(std::floor(e[1]));
+    return {x0, y0, static_cast<int>(std::ceil(e[2])) - x0, static_cast<int>(std::ceil(e[3])) - y0};
+}
+
 } // namespace
 
 UiPass::UiPass(const Frame& frame, LookLibrary& looks) : frame_(frame), looks_(looks) {}
@@ -52,6 +90,8 @@ void UiPass::drawScreenCanvases(std::vector<engine::Canvas*>& canvases) {
 }
 
 void UiPass::drawCanvas(engine::Canvas& canvas) {
+    // A window resized since the last update is followed in this frame already.
+    canvas.updateRootRect();
     const engine::Camera* cam = canvas.rootCanvas()->eventCamera();
     if (!canvas.isOverlay() && !cam) return;
     drawObject(canvas.gameObject(), cam);
@@ -81,8 +121,35 @@ void UiPass::drawObject(GameObject& g, const engine::Camera* cam) {
         if (!drew || g.getComponent<engine::Slider>()) drawGeneratedWidgets(g, q);
         ++elements_;
     }
+    drawChildren(g, cam);
+}
+
+void UiPass::drawChildren(GameObject& g, const engine::Camera* cam) {
+    // A scroll view shows its content only inside its viewport.
+    auto* scroll = g.getComponent<engine::ScrollRect>();
+    engine::RectTransform* view =
+        scroll ? (scroll->viewport ? scroll->viewport : g.getComponent<engine::RectTransform>()) : nullptr;
+    SDL_Renderer* r = frame_.painter.renderer();
+    SDL_Rect saved{};
+    const bool wasClipped = view && SDL_RenderIsClipEnabled(r);
+    if (view) {
+        auto wc = view->worldCorners();
+        const ScreenMapping& m = frame_.view;
+        SDL_Rect clip = boundsOf({m.canvasToPixel(cam, wc[0]), m.canvasToPixel(cam, wc[1]),
+                                  m.canvasToPixel(cam, wc[2]), m.canvasToPixel(cam, wc[3])});
+        if (wasClipped) {
+            SDL_RenderGetClipRect(r, &saved);
+            SDL_IntersectRect(&saved, &clip, &clip);
+        }
+        frame_.painter.flush();
+        SDL_RenderSetClipRect(r, &clip);
+    }
     for (std::size_t i = 0; i < g.childCount(); ++i)
         drawObject(*g.child(i), cam);
+    if (view) {
+        frame_.painter.flush();
+        SDL_RenderSetClipRect(r, wasClipped ? &saved : nullptr);
+    }
 }
 
 void UiPass::drawImage(engine::Image& img, const Quad& q) {
@@ -107,23 +174,19 @@ void UiPass::drawImage(engine::Image& img, const Quad& q) {
 void UiPass::drawText(GameObject& g, const Quad& q) {
     auto* txt = g.getComponent<engine::Text>();
     auto* rt = g.getComponent<engine::RectTransform>();
-    if (txt->text().empty()) return;
+    const engine::InputField* field = editedField(g);
+    if (txt->text().empty() && !field) return;
     const float lenU = (q[3] - q[0]).length();
     const float units = rt->rect().width;
     const float scale = units > 0 ? lenU / units : 1;
     const float px = static_cast<float>(txt->fontSize) * scale;
     if (px < 2) return;
-    float minX = q[0].x, maxX = q[0].x, minY = q[0].y, maxY = q[0].y;
-    for (auto& p : q) {
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
-    }
+    const auto [minX, minY, maxX, maxY] = extentOf(q);
     std::vector<std::string> lines;
     std::stringstream ss(txt->text());
     for (std::string l; std::getline(ss, l);)
         lines.push_back(l);
+    if (lines.empty()) lines.emplace_back(); // an empty field still shows its caret
     Painter& painter = frame_.painter;
     const float lineH = px * engine::Text::kLineHeight * txt->lineSpacing;
     const float blockH = lineH * static_cast<float>(lines.size());
@@ -132,9 +195,32 @@ void UiPass::drawText(GameObject& g, const Quad& q) {
     for (const std::string& l : lines) {
         Vector2 size = painter.measureText(l, px);
         float x = minX + (maxX - minX - size.x) * fh;
+        if (field) drawFieldEditing(*field, x, y, lineH, px, true);
         painter.text(l, {x, y + (lineH - size.y) * 0.5f}, px, txt->color);
+        if (field) drawFieldEditing(*field, x, y, lineH, px, false);
         y += lineH;
     }
+}
+
+void UiPass::drawFieldEditing(const engine::InputField& field, float x, float top, float lineH, float px,
+                              bool behindText) {
+    Painter& painter = frame_.painter;
+    const std::string shown = field.displayText();
+    auto at = [&](int n) { return x + painter.measureText(prefix(shown, n), px).x; };
+    auto box = [](float x0, float y0, float x1, float y1) {
+        return Quad{Vector2{x0, y1}, {x0, y0}, {x1, y0}, {x1, y1}};
+    };
+    const Theme& theme = looks_.theme();
+    if (behindText) {
+        if (field.hasSelection())
+            frame_.shapes.drawShape(
+                theme.widget("textSelection"), Color::white(),
+                box(at(field.selectionStart()), top, at(field.selectionEnd()), top + lineH), nullptr);
+        return;
+    }
+    const float cx = at(field.caretPosition()), w = std::max(1.5f, px * 0.08f);
+    frame_.shapes.drawShape(theme.widget("caret"), Color::white(),
+                            box(cx - w / 2, top + lineH * 0.1f, cx + w / 2, top + lineH * 0.9f), nullptr);
 }
 
 void UiPass::drawGeneratedWidgets(GameObject& g, const Quad& q) {
@@ -169,6 +255,18 @@ void UiPass::drawGeneratedWidgets(GameObject& g, const Quad& q) {
             float w = lenV / std::max(lenU, 1.0f);
             shapes.drawShape(theme.widget("sliderHandle"), Color::white(), sub(at - w / 2, 0, at + w / 2, 1),
                              nullptr);
+        }
+        return;
+    }
+    if (auto* toggle = g.getComponent<engine::Toggle>()) {
+        // A box with a mark inside while on; dimmed while it cannot be used.
+        const Color c = toggle->interactable() ? Color::white() : Color{0.78f, 0.78f, 0.78f, 0.5f};
+        shapes.drawShape(theme.widget("toggleBox"), c, q, nullptr);
+        if (toggle->isOn() && !toggle->graphic) {
+            const Vector2 o = q[0], du = q[3] - q[0], dv = q[1] - q[0];
+            auto m = [&](float u, float v) { return o + du * u + dv * v; };
+            shapes.drawShape(theme.widget("toggleMark"), c,
+                             Quad{m(0.2f, 0.2f), m(0.2f, 0.8f), m(0.8f, 0.8f), m(0.8f, 0.2f)}, nullptr);
         }
         return;
     }

@@ -10,6 +10,8 @@ class Camera;
 class Canvas;
 class GameObject;
 class Image;
+class InputField;
+class InputField;
 } // namespace engine
 
 namespace desktop {
@@ -18,7 +20,8 @@ class LookLibrary;
 
 /// Draws canvases and their UI elements for one frame: images (sprites by their look, filled ones
 /// clipped to what shows), texts, and the widgets that have no art of their own (sliders, buttons,
-/// input fields) from their state.
+/// toggles, input fields) from their state. A focused field shows its selection and caret; what
+/// lies in a scroll view is clipped to its viewport.
 class UiPass {
   public:
     UiPass(const Frame& frame, LookLibrary& looks);
@@ -36,6 +39,10 @@ class UiPass {
     void drawImage(engine::Image& img, const Quad& quad);
     void drawText(engine::GameObject& g, const Quad& quad);
     void drawGeneratedWidgets(engine::GameObject& g, const Quad& quad);
+    /// The selection behind and the caret after the text of a focused field's label.
+    void drawFieldEditing(const engine::InputField& field, float x, float top, float lineH, float px,
+                          bool behindText);
+    void drawChildren(engine::GameObject& g, const engine::Camera* cam);
 
     const Frame& frame_;
     LookLibrary& looks_;

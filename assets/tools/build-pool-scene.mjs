@@ -305,11 +305,19 @@ const rail = {
   ],
 };
 
-// ---- Camera: straight down, the table and rail fit a 16:9 landscape screen with room for the HUD ----
-const viewMinX = OX0 - 0.3, viewMaxX = XR + 0.5, viewMinZ = ZE - 0.5, viewMaxZ = ZT + 0.3;
-const camX = (viewMinX + viewMaxX) / 2;
-const halfH = Math.max((viewMaxZ - viewMinZ) / 2, (viewMaxX - viewMinX) / 2 / (16 / 9)) + 0.6;
-const camZ = (viewMinZ + viewMaxZ) / 2 + 0.5; // content sits a little low: the header is at the top
+// ---- Camera: straight down, the table and rail fit a 16:9 landscape screen clear of the HUD ----
+// The screen canvases scale from 1280 x 720 so that this whole frame always shows (CanvasScaler,
+// Expand), and the camera keeps the 16:9 width on narrower screens (minAspect): the free band
+// below, in 1280 x 720 pixels, is then free on every window from 4:3 to 21:9. It leaves out the
+// power stick (left), the stick slider and the menu buttons (right), the header and the footer line.
+const SAFE = { left: 112, right: 1222, top: 78, bottom: 636 };
+// The base border reaches 0.5 beyond the outer cushions; the rail a little beyond its track.
+const viewMinX = OX0 - 0.55, viewMaxX = XR + 0.4, viewMinZ = Math.min(OZ0 - 0.55, ZE - 0.3), viewMaxZ = Math.max(OZ1 + 0.55, ZT + 0.1);
+const pxPerUnit = Math.min((SAFE.right - SAFE.left) / (viewMaxX - viewMinX), (SAFE.bottom - SAFE.top) / (viewMaxZ - viewMinZ));
+const halfH = 360 / pxPerUnit;
+// Centre of the content on the band's centre (screen up = +z).
+const camX = (viewMinX + viewMaxX) / 2 - ((SAFE.left + SAFE.right) / 2 - 640) / pxPerUnit;
+const camZ = (viewMinZ + viewMaxZ) / 2 + ((SAFE.top + SAFE.bottom) / 2 - 360) / pxPerUnit;
 const camera = {
   name: 'Main Camera', tag: 'MainCamera', position: v3(camX, BALL_Y + 5.5, camZ), rotation: [90, 0, 0],
   components: [{ type: 'Camera', orthographic: true, orthographicSize: r3(halfH), minAspect: 16 / 9, near: 0.3, far: 200,
@@ -427,6 +435,16 @@ const templates = {
     children: [{ name: 'Icon', components: [{ type: 'RectTransform', sizeDelta: [96, 96] }, { type: 'Image', sprite: 'Emoji0' }] }],
   },
 };
+
+// Every screen canvas fits the window from the 1280 x 720 layout (see the camera above).
+(function addScalers(nodes) {
+  for (const n of nodes) {
+    const canvas = (n.components || []).find((c) => c.type === 'Canvas');
+    if (canvas && canvas.renderMode !== 'WorldSpace' && !n.components.some((c) => c.type === 'CanvasScaler'))
+      n.components.push({ type: 'CanvasScaler', uiScaleMode: 'ScaleWithScreenSize', referenceResolution: [1280, 720], screenMatchMode: 'Expand' });
+    if (n.children) addScalers(n.children);
+  }
+})(scene.objects);
 
 function write(rel, value) {
   const file = join(bundleDir, rel);

@@ -134,7 +134,8 @@ void Application::dispatchPointer() {
         if (pointerTarget_)
             for (auto* b : pointerTarget_->getComponents<Behaviour>())
                 if (b->isActiveAndEnabled()) b->onPointerDown();
-    } else if (uiPointer_ && (held || up)) {
+    } else if (uiPointer_) {
+        // Every frame: besides drags and releases, the wheel and the keyboard go to the UI.
         uiPointer_(input_);
     }
     if (pointerTarget_ && held && !down && !up)

@@ -4,6 +4,7 @@
 #include "engine/assets/FieldReader.h"
 #include "engine/input/Camera.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -52,6 +53,12 @@ void Canvas::updateRootRect() {
     auto* rt = gameObject().getComponent<RectTransform>();
     if (!rt) rt = gameObject().addComponent<RectTransform>();
     const float w = app->input().screenWidth(), h = app->input().screenHeight();
+    // A scaler on the canvas decides the factor here, so a resized screen is followed before the
+    // first hit test or drawing of the frame, not one update later.
+    if (auto* scaler = gameObject().getComponent<CanvasScaler>(); scaler && scaler->enabled()) {
+        const float f = scaler->scaleFor(w, h);
+        if (f > 0) scaleFactor = f;
+    }
     const float s = scaleFactor > 0 ? scaleFactor : 1;
     Transform& t = transform();
 

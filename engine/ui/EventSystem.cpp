@@ -6,6 +6,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/PointerHandler.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -84,6 +85,20 @@ GameObject* topmostIn(GameObject& g, Vector2 screen, const Camera* cam, bool isR
                 return &g;
     return nullptr;
 }
+/// Whether `g` and everything above it is active and not scaled to zero.
+bool shownInHierarchy(const GameObject& g) {
+    if (!g.activeInHierarchy() || g.isDestroyed()) return false;
+    for (const GameObject* p = &g; p; p = p->parent())
+        if (zeroScale(*p)) return false;
+    return true;
+}
+
+void collectFields(GameObject& g, std::vector<InputField*>& out) {
+    if (!g.activeInHierarchy() || g.isDestroyed() || zeroScale(g)) return;
+    if (auto* f = g.getComponent<InputField>(); f && f->isInteractable()) out.push_back(f);
+    for (std::size_t i = 0; i < g.childCount(); ++i)
+        collectFields(*g.child(i), out);
+}
 } // namespace
 
 EventSystem::EventSystem(Application& app) : app_(app), previous_(g_current) {
@@ -96,18 +111,25 @@ EventSystem::~EventSystem() {
     g_current = previous_;
 }
 
+std::vector<GameObject*> EventSystem::rootObjects() const {
+    std::vector<GameObject*> out;
+    SceneManager& sm = app_.scenes();
+    Scene* scenes[] = {&sm.persistentScene(), sm.activeScene()};
+    for (Scene* s : scenes)
+        if (s)
+            for (std::size_t i = 0; i < s->rootCount(); ++i)
+                out.push_back(s->root(i));
+    return out;
+}
+
 EventSystem* EventSystem::current() {
     return g_current;
 }
 
 EventSystem::Hit EventSystem::raycast(Vector2 screen) const {
     std::vector<CanvasEntry> canvases;
-    SceneManager& sm = app_.scenes();
-    Scene* scenes[] = {&sm.persistentScene(), sm.activeScene()};
-    for (Scene* s : scenes)
-        if (s)
-            for (std::size_t i = 0; i < s->rootCount(); ++i)
-                collectCanvases(*s->root(i), canvases);
+    for (GameObject* root : rootObjects())
+        collectCanvases(*root, canvases);
     std::sort(canvases.begin(), canvases.end(), [](const CanvasEntry& a, const CanvasEntry& b) {
         if (a.rank != b.rank) return a.rank < b.rank;
         if (a.order != b.order) return a.order > b.order;
@@ -233,7 +255,47 @@ bool EventSystem::process(Input& input) {
         if (!input.pointerWentDown()) updateHit(pos);
         release(pos, delta);
     }
+    const Vector2 notches = input.scrollDelta();
+    if (notches.x != 0 || notches.y != 0) processScroll(pos, notches);
+    processKeyboard(input);
+    input.setTextInputWanted(selected_ && shownInHierarchy(selected_->gameObject()) &&
+                             selected_->wantsTextInput());
     return consumed;
+}
+
+void EventSystem::processScroll(Vector2 pos, Vector2 notches) {
+    GameObject* target = handlerFor(raycast(pos).object, PointerEvent::Scroll);
+    if (!target) return;
+    PointerEventData d = eventData(pos, {});
+    d.scrollDelta = notches;
+    send(target, PointerEvent::Scroll, d);
+}
+
+void EventSystem::processKeyboard(Input& input) {
+    for (const KeyboardEvent& e : input.keyboardEvents()) {
+        if (!e.isText && e.key == Key::Tab && !e.ctrl) {
+            focusNextField(e.shift);
+            continue;
+        }
+        // A field hidden under the player's hands (scaled away, its screen closed) takes no keys.
+        if (selected_ && shownInHierarchy(selected_->gameObject()))
+            selected_->onKeyboard(e, input.clipboard());
+    }
+}
+
+void EventSystem::focusNextField(bool backwards) {
+    std::vector<InputField*> fields;
+    for (GameObject* root : rootObjects())
+        collectFields(*root, fields);
+    if (fields.empty()) return;
+    auto at = std::find(fields.begin(), fields.end(), dynamic_cast<InputField*>(selected_));
+    std::size_t next = 0;
+    const std::size_t n = fields.size();
+    if (at == fields.end())
+        next = backwards ? n - 1 : 0;
+    else
+        next = (static_cast<std::size_t>(at - fields.begin()) + (backwards ? n - 1 : 1)) % n;
+    fields[next]->activateInputField();
 }
 
 void EventSystem::processDrag(Vector2 pos, Vector2 delta) {

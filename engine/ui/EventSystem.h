@@ -56,7 +56,15 @@ class EventSystem {
     [[nodiscard]] GameObject* pressTarget() const { return press_; }
     [[nodiscard]] bool dragging() const { return dragging_; }
 
-    /// Handles this frame's pointer; true when a fresh press landed on the UI and is kept from colliders.
+    /// The root objects it looks through: the persistent scene's, then the active scene's.
+    [[nodiscard]] std::vector<GameObject*> rootObjects() const;
+
+    /// Moves the focus to the next shown, interactable text field in hierarchy order (the previous
+    /// one when `backwards`), round to the first; with no field focused, to the first (last).
+    void focusNextField(bool backwards);
+
+    /// Handles this frame's pointer, wheel and keyboard; true when a fresh press landed on the UI
+    /// and is kept from colliders.
     bool process(Input& input);
 
     /// Drops every reference to a dying object or widget (called from widget destructors).
@@ -70,6 +78,8 @@ class EventSystem {
     void processDrag(Vector2 pos, Vector2 delta);
     void release(Vector2 pos, Vector2 delta);
     void updateHit(Vector2 pos);
+    void processScroll(Vector2 pos, Vector2 notches);
+    void processKeyboard(Input& input);
 
     Application& app_;
     EventSystem* previous_ = nullptr;

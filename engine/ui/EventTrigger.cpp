@@ -9,7 +9,7 @@ EventTrigger::~EventTrigger() {
 }
 
 bool EventTrigger::handles(PointerEvent kind) const {
-    return kind != PointerEvent::Select;
+    return kind != PointerEvent::Select && kind != PointerEvent::Scroll;
 }
 
 void EventTrigger::onPointerEvent(PointerEvent kind, const PointerEventData&) {
@@ -39,6 +39,7 @@ void EventTrigger::onPointerEvent(PointerEvent kind, const PointerEventData&) {
         endDrag.invoke();
         break;
     case PointerEvent::Select:
+    case PointerEvent::Scroll:
         break;
     }
 }

@@ -66,12 +66,22 @@ void ScrollRect::clampContent() {
 }
 
 bool ScrollRect::handles(PointerEvent kind) const {
-    return kind == PointerEvent::BeginDrag || kind == PointerEvent::Drag || kind == PointerEvent::EndDrag;
+    return kind == PointerEvent::BeginDrag || kind == PointerEvent::Drag || kind == PointerEvent::EndDrag ||
+           kind == PointerEvent::Scroll;
 }
 
 void ScrollRect::onPointerEvent(PointerEvent kind, const PointerEventData& data) {
     RectTransform* v = view();
     if (!content || !v) return;
+    if (kind == PointerEvent::Scroll) {
+        // Wheel away from the player (y > 0) shows what lies above; to the right, what lies right.
+        Vector2 ap = content->anchoredPosition();
+        if (vertical) ap.y -= data.scrollDelta.y * scrollSensitivity;
+        if (horizontal) ap.x -= data.scrollDelta.x * scrollSensitivity;
+        content->setAnchoredPosition(ap);
+        clampContent();
+        return;
+    }
     Canvas* canvas = Canvas::of(gameObject());
     const Camera* cam = canvas ? canvas->eventCamera() : nullptr;
     Vector2 local;
@@ -97,6 +107,7 @@ void ScrollRect::deserialize(FieldReader& f) {
     f.ref<RectTransform>("viewport", viewport);
     horizontal = f.getBool("horizontal", horizontal);
     vertical = f.getBool("vertical", vertical);
+    scrollSensitivity = f.getFloat("scrollSensitivity", scrollSensitivity);
     if (f.has("enabled")) setEnabled(f.getBool("enabled", true));
 }
 

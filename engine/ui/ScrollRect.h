@@ -6,7 +6,7 @@ namespace engine {
 
 class RectTransform;
 
-/// A scroll view: dragging moves `content` inside the viewport (this object's rectangle unless
+/// A scroll view: dragging or the wheel moves `content` inside the viewport (this object's rectangle unless
 /// `viewport` is set), clamped so the content never leaves it. Content is laid out from its top
 /// (pivot y = 1) for vertical scrolling and from its left for horizontal scrolling.
 /// While disabled it does not scroll and drags pass to the widgets above it.
@@ -18,6 +18,8 @@ class ScrollRect : public Behaviour, public PointerHandler {
     RectTransform* viewport = nullptr;
     bool horizontal = false;
     bool vertical = true;
+    /// Content units moved per wheel notch.
+    float scrollSensitivity = 40;
 
     /// 1 = top, 0 = bottom; 1 when the content fits.
     [[nodiscard]] float verticalNormalizedPosition() const;

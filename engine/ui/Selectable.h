@@ -6,7 +6,9 @@
 
 namespace engine {
 
+class Clipboard;
 class Image;
+struct KeyboardEvent;
 
 /// Base of the widgets the player presses (buttons, sliders, input fields): the interactable flag,
 /// selection, and an optional sprite swap on the target image while pressed or not interactable.
@@ -31,6 +33,9 @@ class Selectable : public Behaviour, public PointerHandler {
     /// Selection hooks, called by the event system.
     virtual void onSelect() {}
     virtual void onDeselect() {}
+    /// Keyboard hooks while selected: whether typed text is wanted, and each key or text event.
+    [[nodiscard]] virtual bool wantsTextInput() const { return false; }
+    virtual void onKeyboard(const KeyboardEvent&, Clipboard&) {}
 
     [[nodiscard]] bool handles(PointerEvent kind) const override;
     void onPointerEvent(PointerEvent kind, const PointerEventData& data) override;

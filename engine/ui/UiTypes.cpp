@@ -9,6 +9,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -17,6 +18,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 
 namespace engine {
@@ -24,11 +26,13 @@ namespace engine {
 void registerUiTypes(ComponentRegistry& r) {
     r.add<RectTransform>("RectTransform");
     r.add<Canvas>("Canvas");
+    r.add<CanvasScaler>("CanvasScaler");
     r.add<Text>("Text");
     r.add<Image>("Image");
     r.add<Button>("Button");
     r.add<EventTrigger>("EventTrigger");
     r.add<Slider>("Slider");
+    r.add<Toggle>("Toggle");
     r.add<InputField>("InputField");
     r.add<ScrollRect>("ScrollRect");
     r.add<LineRenderer>("LineRenderer");

@@ -137,7 +137,12 @@ void PlayingInstructionController::ShowPracticeInstructionOnFooter(const std::st
 void PlayingInstructionController::showOnFooter(const std::string& msg, float hideAfter) {
     cancelInvoke(kHideFooter);
     const float x = InstructionX ? InstructionX->transform().localPosition().x : 0.0f;
-    const float y = FooterInstruction ? FooterInstruction->transform().position().y : 0.0f;
+    // The text's current height on the screen canvas: its world y at the canvas's own scale of 1,
+    // read as the anchored y so that a canvas scaled to the window does not move the line each time.
+    auto* footerRect = FooterInstruction ? FooterInstruction->getComponent<engine::RectTransform>() : nullptr;
+    const float y = footerRect          ? footerRect->anchoredPosition().y
+                    : FooterInstruction ? FooterInstruction->transform().position().y
+                                        : 0.0f;
     layOut(FooterInstruction, FooterInstruction_Bg, msg, {x, y, 0});
     setShown(FooterInstruction, true);
     setShown(FooterInstruction_Bg, true);

@@ -6,10 +6,14 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 
 namespace fetest {
 namespace {
@@ -93,6 +97,106 @@ TEST_F(OverlayWidgets, TextButtonAndSliderAreDrawn) {
     EXPECT_TRUE(near(at(240, 400), theme_.widget("sliderFill").color)) << describe(at(240, 400));
     EXPECT_TRUE(near(at(380, 400), theme_.widget("sliderTrack").color)) << describe(at(380, 400));
     EXPECT_TRUE(near(at(350, 400), theme_.widget("sliderHandle").color)) << describe(at(350, 400));
+}
+
+TEST_F(OverlayWidgets, AFocusedFieldShowsItsSelectionAndCaretAndAPasswordItsMask) {
+    const Color caret = theme_.widget("caret").color, selection = theme_.widget("textSelection").color;
+    GameObject* fieldObj = widget("Field", {640, 360}, {400, 60});
+    fieldObj->addComponent<engine::Image>();
+    auto* field = fieldObj->addComponent<engine::InputField>();
+    GameObject* labelObj = fieldObj->createChild("Text");
+    labelObj->addComponent<engine::RectTransform>()->setSize({380, 60});
+    auto* label = labelObj->addComponent<engine::Text>();
+    label->fontSize = 30;
+    label->color = {0, 0, 0, 1};
+    label->alignment = engine::TextAnchor::MiddleLeft;
+    field->textComponent = label;
+    field->setText("WWWWWWWW");
+    // The label starts at x = 450; scan its middle row for the caret's and the selection's colours.
+    auto columns = [&](Color c, int tol) {
+        std::vector<int> xs;
+        for (int x = 440; x < 840; ++x)
+            if (near(at(static_cast<float>(x), 360), c, tol)) xs.push_back(x);
+        return xs;
+    };
+    frame();
+    EXPECT_TRUE(columns(caret, 10).empty()) << "no caret while not focused";
+    field->activateInputField();
+    frame();
+    auto atEnd = columns(caret, 10);
+    ASSERT_FALSE(atEnd.empty()) << "a caret after the text";
+    EXPECT_GT(atEnd.front(), 560) << "behind eight wide letters";
+    field->setCaretPosition(0);
+    frame();
+    auto atStart = columns(caret, 10);
+    ASSERT_FALSE(atStart.empty());
+    EXPECT_LT(atStart.back(), 460) << "at the start of the text";
+    field->setCaretPosition(8, true);
+    frame();
+    // The selection's tint over the white field, between the letters.
+    const Color over{1 + (selection.r - 1) * selection.a, 1 + (selection.g - 1) * selection.a,
+                     1 + (selection.b - 1) * selection.a, 1};
+    EXPECT_GT(columns(over, 20).size(), 20u) << "the selected text is marked";
+    field->contentType = engine::InputField::ContentType::Password;
+    field->setText("WWWW");
+    EXPECT_EQ(label->text(), "****");
+}
+
+TEST_F(OverlayWidgets, ScrollContentIsClippedToTheViewportAndTogglesShowTheirState) {
+    const Color red{1, 0, 0, 1};
+    GameObject* view = widget("List", {300, 300}, {200, 100});
+    auto* scroll = view->addComponent<engine::ScrollRect>();
+    GameObject* content = view->createChild("Content");
+    auto* crt = content->addComponent<engine::RectTransform>();
+    crt->setSize({200, 400}); // twice as tall as the view above and below
+    scroll->content = crt;
+    content->addComponent<engine::Image>()->color = red;
+    auto* toggle = widget("Switch", {700, 300}, {60, 60})->addComponent<engine::Toggle>();
+    frame();
+    EXPECT_TRUE(near(at(300, 300), red)) << describe(at(300, 300));
+    EXPECT_TRUE(near(at(300, 255), red)) << "just inside the viewport";
+    EXPECT_FALSE(near(at(300, 240), red))
+        << "the content above the viewport is cut off: " << describe(at(300, 240));
+    EXPECT_FALSE(near(at(300, 360), red)) << "and below it";
+    const Color mark = theme_.widget("toggleMark").color;
+    EXPECT_FALSE(near(at(700, 300), mark));
+    toggle->setIsOn(true);
+    frame();
+    EXPECT_TRUE(near(at(700, 300), mark)) << describe(at(700, 300));
+}
+
+TEST_F(OverlayWidgets, ButtonsShowWhilePressedAndWhileDisabled) {
+    engine::EventSystem events(app_);
+    GameObject* obj = widget("Btn_Ok", {640, 500}, {200, 60});
+    obj->addComponent<engine::Image>()->color = {1, 1, 1, 1};
+    auto* button = obj->addComponent<engine::Button>();
+    int clicks = 0;
+    button->onClick.addListener([&] { ++clicks; });
+    const Vector2 px{640, 500}, screen{640, kHeight - 500.0f};
+    frame();
+    const Rgba idle = at(px);
+    EXPECT_TRUE(near(idle, {1, 1, 1, 1})) << describe(idle);
+    app_.input().pointerDown(screen);
+    app_.advance(1.0f / 60.0f);
+    frame();
+    const Rgba pressed = at(px);
+    EXPECT_LT(pressed.r, idle.r - 30) << "darker while held: " << describe(pressed);
+    app_.input().pointerUp(screen);
+    app_.advance(1.0f / 60.0f);
+    frame();
+    EXPECT_TRUE(near(at(px), {1, 1, 1, 1})) << "back after the release: " << describe(at(px));
+    EXPECT_EQ(clicks, 1);
+    button->setInteractable(false);
+    frame();
+    const Rgba off = at(px);
+    EXPECT_LT(off.r, idle.r - 30) << "faded while disabled: " << describe(off);
+    app_.input().pointerDown(screen);
+    app_.advance(1.0f / 60.0f);
+    app_.input().pointerUp(screen);
+    app_.advance(1.0f / 60.0f);
+    frame();
+    EXPECT_EQ(clicks, 1) << "a disabled button does not click";
+    EXPECT_EQ(at(px).r, off.r) << "nor look pressed";
 }
 
 } // namespace

@@ -94,8 +94,12 @@ TEST_F(PoolFrame, LineRendererPointsAreDrawnAsALine) {
     line->setPositions({{-6, h, z0}, {-2, h, z0}, {-2, h, z0 - 2}});
     render();
     const Vector2 mid1 = pixelOf({-4, h, z0}), mid2 = pixelOf({-2, h, z0 - 1});
-    EXPECT_TRUE(whitish(at(mid1))) << describe(at(mid1));
-    EXPECT_TRUE(whitish(at(mid2))) << describe(at(mid2));
+    // A thin line may fall on the pixel beside the projected point: look one pixel across it too.
+    auto lineAt = [&](Vector2 p, Vector2 across) {
+        return whitish(at(p)) || whitish(at(p + across)) || whitish(at(p - across));
+    };
+    EXPECT_TRUE(lineAt(mid1, {0, 1})) << describe(at(mid1));
+    EXPECT_TRUE(lineAt(mid2, {1, 0})) << describe(at(mid2));
     EXPECT_FALSE(whitish(at(mid1 + Vector2{0, 6}))) << "the line is thin";
     EXPECT_FALSE(whitish(at(mid2 + Vector2{6, 0})));
 

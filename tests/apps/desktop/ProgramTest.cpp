@@ -1,5 +1,6 @@
 #ifdef TABRIX_DESKTOP_TESTS
 // The whole program without a display: screenshots, and the clear exits when it cannot go on.
+#include "NoDisplay.h"
 #include "apps/desktop/DesktopApp.h"
 #include "apps/desktop/Painter.h"
 #include "apps/desktop/PracticeSession.h"
@@ -17,26 +18,6 @@
 
 namespace fetest {
 namespace {
-
-/// Runs with no display variables; restores them after.
-class NoDisplay : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY"}) {
-            if (const char* s = std::getenv(v)) saved_.emplace_back(v, s);
-            unsetenv(v);
-        }
-        dir_ = std::filesystem::temp_directory_path() / ("tabrix-fe-" + std::to_string(getpid()));
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override {
-        for (auto& [k, v] : saved_)
-            setenv(k.c_str(), v.c_str(), 1);
-        std::filesystem::remove_all(dir_);
-    }
-    std::vector<std::pair<std::string, std::string>> saved_;
-    std::filesystem::path dir_;
-};
 
 TEST_F(NoDisplay, ScreenshotRunsGameTimeAndWritesThePng) {
     const std::string file = (dir_ / "table.png").string();

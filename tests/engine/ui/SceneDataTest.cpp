@@ -10,9 +10,12 @@
 #include "engine/input/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 
 using namespace engine;
 using nlohmann::json;
@@ -111,6 +114,20 @@ TEST_F(SceneDataTest, FieldsOfTheOtherComponentsAreRead) {
     EXPECT_FLOAT_EQ(cam->orthographicSize, 7);
     EXPECT_FLOAT_EQ(cam->farClip, 50);
 
+    auto* scaler = load<CanvasScaler>(scene.createObject("Scaled"), "CanvasScaler",
+                                      {{"uiScaleMode", "ScaleWithScreenSize"},
+                                       {"referenceResolution", {1280, 720}},
+                                       {"screenMatchMode", "Expand"}});
+    EXPECT_FLOAT_EQ(scaler->scaleFor(2560, 1080), 1.5f);
+    auto* toggleObj = scene.createObject("Switch");
+    auto* mark = load<Image>(toggleObj->createChild("Mark"), "Image", json::object());
+    auto* toggle = load<Toggle>(toggleObj, "Toggle", {{"isOn", true}, {"graphic", "Switch/Mark"}});
+    EXPECT_TRUE(toggle->isOn());
+    ctx.resolvePending();
+    EXPECT_EQ(toggle->graphic, mark);
+    auto* scroll = load<ScrollRect>(g, "ScrollRect", {{"scrollSensitivity", 12}});
+    EXPECT_FLOAT_EQ(scroll->scrollSensitivity, 12);
+
     struct Bad {
         const char* type;
         json fields;
@@ -121,6 +138,9 @@ TEST_F(SceneDataTest, FieldsOfTheOtherComponentsAreRead) {
         {"InputField", {{"contentType", "Emoji"}}},
         {"Camera", {{"orthographicSize", 0}}},
         {"Text", {{"fontSize", "big"}}},
+        {"CanvasScaler", {{"uiScaleMode", "Stretch"}}},
+        {"CanvasScaler", {{"screenMatchMode", "Fill"}}},
+        {"CanvasScaler", {{"referenceResolution", {0, 720}}}},
     };
     for (const auto& b : bad) {
         auto* obj = scene.createObject(std::string("Bad") + b.type);

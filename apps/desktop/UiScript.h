@@ -1,0 +1,36 @@
+#pragma once
+#include "engine/input/Key.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace desktop {
+
+/// One step of a UI script.
+struct UiScriptStep {
+    enum class Kind { Click, Type, Key, WaitScene, WaitText, WaitObject, Seconds, Shot };
+    Kind kind = Kind::Click;
+    /// Object path (click, type, wait object), scene name, text to find or to type, shot file name.
+    std::string path;
+    std::string text;
+    engine::Key key = engine::Key::Enter;
+    bool shift = false, ctrl = false;
+    bool shown = true;  ///< wait object: shown (true) or hidden or gone (false)
+    double seconds = 0; ///< seconds
+};
+
+/// A list of steps read from a JSON file: an array of one-key objects, or an object whose "steps"
+/// holds that array. See the README for the format.
+class UiScript {
+  public:
+    std::vector<UiScriptStep> steps;
+
+    /// False with a one-line `error` (file, step number, what is wrong) on anything it cannot use.
+    [[nodiscard]] static bool load(const std::filesystem::path& file, UiScript& out, std::string& error);
+    [[nodiscard]] static bool parse(const std::string& text, UiScript& out, std::string& error);
+    /// "Enter", "Shift+Tab", "Ctrl+A", ... into a key step.
+    [[nodiscard]] static bool parseKey(const std::string& name, UiScriptStep& step);
+};
+
+} // namespace desktop

@@ -1,0 +1,228 @@
+#ifdef TABRIX_DESKTOP_TESTS
+// `tabrix --script` on the practice table with no display: steps through the real event queue.
+#include "apps/desktop/UiScript.h"
+#include "NoDisplay.h"
+#include "apps/desktop/DesktopApp.h"
+#include "apps/desktop/PracticeSession.h"
+#include "engine/app/Application.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+
+#include <SDL.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace fetest {
+namespace {
+
+class UiScriptRun : public NoDisplay {
+  protected:
+    /// Writes `json` as the script and runs the program on it; keeps the JSON lines it printed.
+    int run(const std::string& json, desktop::FrontEndHooks hooks = desktop::practiceHooks()) {
+        const std::string script = (dir_ / "script.json").string();
+        std::ofstream(script) << json;
+        const std::string shots = (dir_ / "shots").string();
+        const char* argv[] = {"tabrix",      "--script", script.c_str(), "--screenshot-dir",
+                              shots.c_str(), "--width",  "480",          "--height",
+                              "270"};
+        testing::internal::CaptureStdout();
+        const int code = desktop::runDesktop(9, argv, hooks);
+        std::stringstream out(testing::internal::GetCapturedStdout());
+        lines.clear();
+        for (std::string l; std::getline(out, l);)
+            if (l.rfind("{\"step\"", 0) == 0) lines.push_back(l);
+        return code;
+    }
+    std::vector<std::string> lines;
+};
+
+/// The practice table with a phone-number form on a canvas of its own over it.
+desktop::FrontEndHooks withForm(std::string& submitted) {
+    desktop::FrontEndHooks hooks = desktop::practiceHooks();
+    auto inner = hooks.setUpMatch;
+    hooks.setUpMatch = [inner, &submitted](engine::Application& app, const desktop::Options& o,
+                                           std::string& e) {
+        if (inner && !inner(app, o, e)) return false;
+        auto* canvasObj = app.scenes().activeScene()->createObject("Form");
+        canvasObj->addComponent<engine::Canvas>()->sortingOrder = 50;
+        auto* fieldObj = canvasObj->createChild("Phone");
+        fieldObj->addComponent<engine::RectTransform>()->setSize({200, 40});
+        fieldObj->addComponent<engine::Image>();
+        auto* field = fieldObj->addComponent<engine::InputField>();
+        field->contentType = engine::InputField::ContentType::IntegerNumber;
+        field->characterLimit = 10;
+        auto* labelObj = fieldObj->createChild("Text");
+        labelObj->addComponent<engine::RectTransform>()->setSize({200, 40});
+        field->textComponent = labelObj->addComponent<engine::Text>();
+        field->setText("555");
+        field->onSubmit.addListener([&submitted](const std::string& t) { submitted = t; });
+        return true;
+    };
+    return hooks;
+}
+
+TEST_F(UiScriptRun, ClicksWaitsAndShotsOnThePracticeTable) {
+    const int code = run(R"([
+        {"wait": {"scene": "Pool"}},
+        {"click": "Btn_More"},
+        {"wait": {"object": "PlayingCanvas/PlayingSetting", "shown": true}},
+        {"wait": {"text": "Leave Game"}},
+        {"shot": "menu.png"},
+        {"click": "PlayingCanvas/PlayingSetting/Btn_Close"},
+        {"wait": {"object": "PlayingSetting", "shown": false}},
+        {"seconds": 0.25}
+    ])");
+    EXPECT_EQ(code, desktop::kExitOk);
+    ASSERT_EQ(lines.size(), 8u);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(lines[i], "{\"step\":" + std::to_string(i + 1) + ",\"ok\":true}");
+    int w = 0, h = 0, n = 0;
+    unsigned char* px = stbi_load((dir_ / "shots" / "menu.png").string().c_str(), &w, &h, &n, 4);
+    ASSERT_NE(px, nullptr) << "the shot is a readable PNG";
+    EXPECT_EQ(w, 480);
+    EXPECT_EQ(h, 270);
+    stbi_image_free(px);
+}
+
+TEST_F(UiScriptRun, TypingAndKeysGoThroughTheKeyboardToTheFocusedField) {
+    std::string submitted = "(none)";
+    const int code = run(R"([
+        {"type": ["Form/Phone", "98765abc432109"]},
+        {"key": "Home"},
+        {"key": "Shift+Right"},
+        {"key": "Delete"},
+        {"key": "Enter"}
+    ])",
+                         withForm(submitted));
+    EXPECT_EQ(code, desktop::kExitOk);
+    EXPECT_EQ(lines.size(), 5u);
+    EXPECT_EQ(submitted, "876543210") << "what was there went, letters and the eleventh digit dropped, "
+                                         "then the first digit deleted";
+}
+
+TEST_F(UiScriptRun, AStepThatCannotBeDoneFailsTheRunAndStopsIt) {
+    struct Case {
+        const char* script;
+        const char* error; // part of the failing line
+        std::size_t okBefore;
+    };
+    const Case cases[] = {
+        {R"([{"click": "Btn_More"}, {"wait": {"object": "NoSuchPanel"}}, {"click": "Btn_More"}])",
+         R"("error":"not done within 10 s of game time: \"NoSuchPanel\" is not there")", 1},
+        // The open menu panel lies over the chat button: the driver does not click through it.
+        {R"([{"click": "Btn_More"}, {"wait": {"object": "PlayingSetting"}}, {"click": "Btn_Light"}])",
+         R"(is covered by)", 2},
+        {R"([{"type": ["Btn_More", "x"]}])", R"("error":"\"Btn_More\" has no input field")", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        EXPECT_EQ(run(c.script), 1);
+        ASSERT_EQ(lines.size(), c.okBefore + 1) << "no step runs after the failing one";
+        EXPECT_NE(lines.back().find("{\"step\":" + std::to_string(c.okBefore + 1) + ",\"ok\":false"),
+                  std::string::npos)
+            << lines.back();
+        EXPECT_NE(lines.back().find(c.error), std::string::npos) << lines.back();
+    }
+}
+
+TEST_F(UiScriptRun, AWindowResizedWhileRunningIsFollowedByTheScreenAndItsCanvases) {
+    // A window of SDL's offscreen driver, which resizes like a desktop window does.
+    setenv("DISPLAY", ":tabrix-test", 1);
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    desktop::FrontEndHooks hooks = desktop::practiceHooks();
+    int frames = 0;
+    float width = 0, moreRight = 0;
+    hooks.beforeFrame = [&](engine::Application& app) {
+        if (++frames == 20)
+            for (Uint32 id = 1; id < 1000; ++id)
+                if (SDL_Window* w = SDL_GetWindowFromID(id)) SDL_SetWindowSize(w, 800, 600);
+        width = app.input().screenWidth();
+        if (auto* more = app.find("Btn_More"))
+            moreRight = more->getComponent<engine::RectTransform>()->worldCorners()[2].x;
+    };
+    const int code =
+        run(R"([{"seconds": 0.2}, {"shot": "before.png"}, {"seconds": 0.5}, {"click": "Btn_More"},
+                             {"wait": {"object": "PlayingSetting"}}, {"shot": "after.png"}])",
+            hooks);
+    unsetenv("SDL_VIDEODRIVER");
+    EXPECT_EQ(code, desktop::kExitOk);
+    EXPECT_EQ(lines.size(), 6u);
+    EXPECT_FLOAT_EQ(width, 800) << "the engine's screen follows the window";
+    EXPECT_NEAR(moreRight, 800 - 2 * 0.625f, 0.5f) << "the corner button stays in the corner, scaled";
+    for (auto [file, w, h] : {std::tuple{"before.png", 480, 270}, std::tuple{"after.png", 800, 600}}) {
+        int pw = 0, ph = 0, n = 0;
+        unsigned char* px = stbi_load((dir_ / "shots" / file).string().c_str(), &pw, &ph, &n, 4);
+        ASSERT_NE(px, nullptr) << file;
+        EXPECT_EQ(pw, w) << file;
+        EXPECT_EQ(ph, h) << file;
+        stbi_image_free(px);
+    }
+}
+
+TEST(UiScriptFile, BadScriptsGiveOneClearLine) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"[{\"click\": \"A\"}", "not JSON"},
+        {"{\"click\": \"A\"}", "a script is an array of steps"},
+        {"[]", "the script has no steps"},
+        {"[{\"tap\": \"A\"}]", "step 1: unknown step \"tap\""},
+        {"[{\"click\": \"A\", \"wait\": {}}]", "step 1: a step is an object with one key"},
+        {"[{\"click\": \"\"}]", "step 1: \"click\" takes an object path"},
+        {"[{\"click\": \"A\"}, {\"type\": \"A\"}]", "step 2: \"type\" takes"},
+        {"[{\"key\": \"F13\"}]", "step 1: \"key\" takes a key"},
+        {"[{\"wait\": {\"object\": \"A\", \"shown\": \"yes\"}}]", "step 1: \"wait\" takes"},
+        {"[{\"wait\": {\"colour\": \"red\"}}]", "step 1: \"wait\" takes"},
+        {"[{\"seconds\": -1}]", "step 1: \"seconds\" takes"},
+        {"[{\"shot\": \"../up.png\"}]",
+         "step 1: \"shot\" takes a file name ending in .png, without a folder"},
+        {"[{\"shot\": \"frame.jpg\"}]", "step 1: \"shot\" takes"},
+    };
+    for (const Case& c : cases) {
+        desktop::UiScript s;
+        std::string error;
+        EXPECT_FALSE(desktop::UiScript::parse(c.text, s, error)) << c.text;
+        EXPECT_NE(error.find(c.error), std::string::npos) << c.text << " -> " << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << "one line";
+    }
+    desktop::UiScript s;
+    std::string error;
+    ASSERT_TRUE(
+        desktop::UiScript::parse(R"({"steps": [{"key": "Ctrl+Shift+Left"}, {"seconds": 1.5}]})", s, error))
+        << error;
+    ASSERT_EQ(s.steps.size(), 2u);
+    EXPECT_TRUE(s.steps[0].ctrl && s.steps[0].shift);
+    EXPECT_EQ(s.steps[0].key, engine::Key::Left);
+}
+
+TEST_F(UiScriptRun, ABadOrMissingFileExitsWithTheUsageCodeBeforeAnyWindow) {
+    const std::string missing = (dir_ / "nope.json").string();
+    const char* argv[] = {"tabrix", "--script", missing.c_str()};
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(desktop::runDesktop(3, argv), desktop::kExitUsage);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("tabrix: script " + missing), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+
+    EXPECT_EQ(run("[{\"click\": 3}]"), desktop::kExitUsage);
+    EXPECT_TRUE(lines.empty()) << "nothing ran";
+    const char* dirWithoutScript[] = {"tabrix", "--screenshot-dir", "x"};
+    EXPECT_EQ(desktop::runDesktop(3, dirWithoutScript), desktop::kExitUsage);
+}
+
+} // namespace
+} // namespace fetest
+#endif
