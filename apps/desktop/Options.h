@@ -37,8 +37,8 @@ struct Options {
 };
 
 /// Parses `tabrix [--practice] [--game 8ball|9ball] [--bot] [--seed N] [--dev-services [--dev-option ARG]...]
-/// [--screenshot FILE.png [--after SECONDS|end]] [--width W --height H] [--script FILE.json [--screenshot-dir DIR]]`.
-/// False with `error` set on anything it does not understand.
+/// [--screenshot FILE.png [--after SECONDS|end]] [--width W --height H] [--script FILE.json [--screenshot-dir
+/// DIR]]`. False with `error` set on anything it does not understand.
 bool parseOptions(int argc, const char* const* argv, Options& out, std::string& error);
 
 /// The usage text.
