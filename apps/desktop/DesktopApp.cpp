@@ -166,6 +166,8 @@ class Runner {
         f.pumpEvents = [&] { return pumpEvents(app); };
         f.advance = [&](float dt) {
             if (hooks_.beforeFrame) hooks_.beforeFrame(app);
+            // The app waits on real servers: its game time must not outrun the clock.
+            if (hooks_.screenshotInRealTime) SDL_Delay(static_cast<Uint32>(dt * 1000));
             app.advance(dt);
             input_.syncTextInput(app.input());
         };
