@@ -1,6 +1,7 @@
 #include "apps/desktop/DesktopApp.h"
 
 #include "apps/desktop/DisplayWatch.h"
+#include "apps/desktop/FieldTextMetric.h"
 #include "apps/desktop/Painter.h"
 #include "apps/desktop/RenderSurface.h"
 #include "apps/desktop/SceneRenderer.h"
@@ -14,7 +15,6 @@
 #include "engine/assets/EngineTypes.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/InputField.h"
 #include "game/GameTypes.h"
 
 #include <SDL.h>
@@ -136,7 +136,7 @@ class Runner {
                          "tabrix: warning: no font could be opened (%s); using the built-in stroke font\n",
                          text_->problem().c_str());
         painter_ = std::make_unique<Painter>(surface_->renderer(), *text_);
-        const FieldMetric metric(*painter_);
+        const FieldTextMetric metric(*painter_);
         scene_ = std::make_unique<SceneRenderer>(theme_);
 
         if (hooks_.setUpMatch && !hooks_.setUpMatch(app, options_, error)) {
@@ -149,17 +149,6 @@ class Runner {
     }
 
   private:
-    /// Text fields place the caret with the metric of the fonts they are drawn in, for one run.
-    struct FieldMetric {
-        decltype(engine::InputField::textWidth) saved = engine::InputField::textWidth;
-        explicit FieldMetric(Painter& p) {
-            engine::InputField::textWidth = [&p](std::string_view t, int size) {
-                return p.measureText(std::string(t), static_cast<float>(size)).x;
-            };
-        }
-        ~FieldMetric() { engine::InputField::textWidth = saved; }
-    };
-
     int runScript(engine::Application& app) {
         UiScriptRunner runner(*script_, options_.screenshotDir);
         UiScriptRunner::Frame f;

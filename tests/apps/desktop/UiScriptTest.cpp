@@ -137,9 +137,14 @@ TEST_F(UiScriptRun, AStepThatCannotBeDoneFailsTheRunAndStopsIt) {
 }
 
 TEST_F(UiScriptRun, AWindowResizedWhileRunningIsFollowedByTheScreenAndItsCanvases) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "SDL's offscreen windows load system drivers that the leak checker reports";
+#endif
     // A window of SDL's offscreen driver, which resizes like a desktop window does.
     setenv("DISPLAY", ":tabrix-test", 1);
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    // Drawn in software: no GL driver loaded for a window nobody sees.
+    setenv("SDL_RENDER_DRIVER", "software", 1);
     desktop::FrontEndHooks hooks = desktop::practiceHooks();
     int frames = 0;
     float width = 0, moreRight = 0;
@@ -156,6 +161,7 @@ TEST_F(UiScriptRun, AWindowResizedWhileRunningIsFollowedByTheScreenAndItsCanvase
                              {"wait": {"object": "PlayingSetting"}}, {"shot": "after.png"}])",
             hooks);
     unsetenv("SDL_VIDEODRIVER");
+    unsetenv("SDL_RENDER_DRIVER");
     EXPECT_EQ(code, desktop::kExitOk);
     EXPECT_EQ(lines.size(), 6u);
     EXPECT_FLOAT_EQ(width, 800) << "the engine's screen follows the window";
