@@ -32,8 +32,8 @@ std::string readFile(const fs::path& p) {
 
 /// This process's environment less the variables a walk sets itself, plus `add`.
 std::vector<std::string> environmentWith(const std::vector<std::string>& add) {
-    static const std::array<std::string, 6> dropped{"DISPLAY=",      "WAYLAND_DISPLAY=", "TABRIX_DATA_DIR=",
-                                                    "DEVSERVER_DB=", "DEV_OTP=",         "DEVSERVER_DATA="};
+    static const std::array<std::string, 6> dropped{
+        "DISPLAY=", "WAYLAND_DISPLAY=", "TABRIX_DATA_DIR=", "DEVSERVER_DB=", "DEV_OTP=", "DEVSERVER_DATA="};
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         const std::string v = *e;
@@ -132,9 +132,9 @@ RunResult AppRun::run(const nlohmann::json& steps, const std::vector<std::string
     ++runs_;
     const fs::path script = root_ / ("script-" + std::to_string(runs_) + ".json");
     std::ofstream(script) << steps.dump(2);
-    std::vector<std::string> argv{TABRIX_APP, "--dev-services", "--script", script.string(), "--screenshot-dir",
-                                  shots_.string(),
-                                  "--width",  "1280",           "--height", "720"};
+    std::vector<std::string> argv{
+        TABRIX_APP,      "--dev-services", "--script", script.string(), "--screenshot-dir",
+        shots_.string(), "--width",        "1280",     "--height",      "720"};
     for (const std::string& o : devOptions)
         argv.insert(argv.end(), {"--dev-option", o});
     const auto env = environmentWith({"TABRIX_DATA_DIR=" + data_.string(), "DEVSERVER_DB=" + db_.string(),
@@ -176,8 +176,8 @@ nlohmann::json AppRun::query(const std::string& sql) const {
     std::string out;
     const fs::path errFile = root_ / "query.log";
     const fs::path devserver = fs::path(TABRIX_SOURCE_DIR) / "devserver";
-    auto env = environmentWith({"WALK_DB=" + db_.string(), "WALK_SQL=" + sql,
-                                "NODE_PATH=" + (devserver / "node_modules").string()});
+    auto env = environmentWith(
+        {"WALK_DB=" + db_.string(), "WALK_SQL=" + sql, "NODE_PATH=" + (devserver / "node_modules").string()});
     const int code = spawnAndWait({"node", "-e", js}, env, errFile, out);
     if (code != 0) return nlohmann::json{{"error", readFile(errFile)}};
     return nlohmann::json::parse(out, nullptr, false);

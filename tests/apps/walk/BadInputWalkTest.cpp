@@ -16,13 +16,13 @@ using nlohmann::json;
 
 struct BadInputCase {
     const char* name;
-    std::vector<std::string> before;  // scripts of an earlier run, when the case needs one
+    std::vector<std::string> before;     // scripts of an earlier run, when the case needs one
     std::vector<std::string> devOptions; // for the bad run only
-    json settings;                    // what the app's settings hold before the bad run
-    const char* steps;                // up to the message
-    const char* message;              // shown on screen
-    const char* again;                // steps afterwards that show the player can try again
-    const char* retry;                // the script of the next start's good login
+    json settings;                       // what the app's settings hold before the bad run
+    const char* steps;                   // up to the message
+    const char* message;                 // shown on screen
+    const char* again;                   // steps afterwards that show the player can try again
+    const char* retry;                   // the script of the next start's good login
 };
 
 // The number view is still there, its button free to press again.
@@ -30,7 +30,10 @@ constexpr const char* kLoginAgain = R"([{"wait": {"object": "LoginCanvas/Bg/BG_L
     {"wait": {"object": "LoginCanvas/Bg/BG_OTPContent", "shown": false}}, {"click": "Btn_Login"}])";
 
 const BadInputCase kCases[] = {
-    {"WrongOtp", {}, {}, json::object(),
+    {"WrongOtp",
+     {},
+     {},
+     json::object(),
      R"([{"wait": {"scene": "Login"}},
          {"type": ["InputField_CountryCode", "91"]}, {"type": ["InputField_MobileNumber", "9876543210"]},
          {"click": "Btn_Login"}, {"wait": {"object": "LoginCanvas/Bg/BG_OTPContent", "shown": true}},
@@ -38,17 +41,30 @@ const BadInputCase kCases[] = {
      "Invalid OTP. Please try again.",
      R"([{"click": "Btn_Ok"}, {"wait": {"object": "ErrorPopUp", "shown": false}}, {"click": "Btn_OTPLogin"}])",
      "login-by-number.json"},
-    {"NumberTooShort", {}, {}, json::object(),
+    {"NumberTooShort",
+     {},
+     {},
+     json::object(),
      R"([{"wait": {"scene": "Login"}},
          {"type": ["InputField_CountryCode", "91"]}, {"type": ["InputField_MobileNumber", "98765"]},
          {"click": "Btn_Login"}])",
-     "Please enter valid mobile number!", kLoginAgain, "login-by-number.json"},
-    {"NumberWithLetters", {}, {}, json::object(),
+     "Please enter valid mobile number!",
+     kLoginAgain,
+     "login-by-number.json"},
+    {"NumberWithLetters",
+     {},
+     {},
+     json::object(),
      R"([{"wait": {"scene": "Login"}},
          {"type": ["InputField_CountryCode", "91"]}, {"type": ["InputField_MobileNumber", "98765abcde"]},
          {"click": "Btn_Login"}])",
-     "Please enter valid mobile number!", kLoginAgain, "login-by-number.json"},
-    {"RegistrationTaken", {"register.json", "close-bonus.json", "log-out.json"}, {}, json::object(),
+     "Please enter valid mobile number!",
+     kLoginAgain,
+     "login-by-number.json"},
+    {"RegistrationTaken",
+     {"register.json", "close-bonus.json", "log-out.json"},
+     {},
+     json::object(),
      R"([{"wait": {"scene": "Login"}},
          {"click": "Btn_CreateAccount"},
          {"type": ["FirstName_Registration", "Ravi"]}, {"type": ["LastName_Registration", "Rao"]},
@@ -61,24 +77,42 @@ const BadInputCase kCases[] = {
      R"([{"click": "Btn_Ok"}, {"wait": {"object": "ErrorPopUp", "shown": false}}, {"click": "Btn_RegisterBack"},
          {"wait": {"object": "LoginCanvas/RegistrationScreen", "shown": false}}])",
      "login-by-number.json"},
-    {"RecoveryOfAnUnknownAccount", {}, {}, json::object(),
+    {"RecoveryOfAnUnknownAccount",
+     {},
+     {},
+     json::object(),
      R"([{"wait": {"scene": "Login"}},
          {"click": "Btn_ForgotPassword"},
          {"type": ["EmailAdress_ForgotPassword", "nobody@example.com"]}, {"click": "Btn_Send"}])",
      "User Not Registered.",
      R"([{"click": "Btn_Ok"}, {"wait": {"scene": "Login"}}, {"wait": {"object": "Btn_ForgotPassword", "shown": true}}])",
      "login-by-number.json"},
-    {"LoginNotAnswered", {}, {"--malformed-reply", "MLGN"}, json::object(),
+    {"LoginNotAnswered",
+     {},
+     {"--malformed-reply", "MLGN"},
+     json::object(),
      R"([{"wait": {"scene": "Login"}},
          {"type": ["InputField_CountryCode", "91"]}, {"type": ["InputField_MobileNumber", "9876543210"]},
          {"click": "Btn_Login"}, {"seconds": 9}])",
-     "The server did not answer. Please try again.", kLoginAgain, "login-by-number.json"},
-    {"SocialSignInFails", {}, {}, json{{"devSocialOutcome", "failed"}},
-     R"([{"wait": {"scene": "Login"}}, {"click": "Btn_Google"}])", "Sign-in failed. Please try again.",
-     R"([{"wait": {"object": "Btn_Google", "shown": true}}])", "sign-in-google.json"},
-    {"SocialSignInCancelled", {}, {}, json{{"devSocialOutcome", "cancelled"}},
-     R"([{"wait": {"scene": "Login"}}, {"click": "Btn_Facebook"}])", "Sign-in was cancelled.",
-     R"([{"wait": {"object": "Btn_Facebook", "shown": true}}])", "sign-in-facebook.json"},
+     "The server did not answer. Please try again.",
+     kLoginAgain,
+     "login-by-number.json"},
+    {"SocialSignInFails",
+     {},
+     {},
+     json{{"devSocialOutcome", "failed"}},
+     R"([{"wait": {"scene": "Login"}}, {"click": "Btn_Google"}])",
+     "Sign-in failed. Please try again.",
+     R"([{"wait": {"object": "Btn_Google", "shown": true}}])",
+     "sign-in-google.json"},
+    {"SocialSignInCancelled",
+     {},
+     {},
+     json{{"devSocialOutcome", "cancelled"}},
+     R"([{"wait": {"scene": "Login"}}, {"click": "Btn_Facebook"}])",
+     "Sign-in was cancelled.",
+     R"([{"wait": {"object": "Btn_Facebook", "shown": true}}])",
+     "sign-in-facebook.json"},
 };
 
 // Named in ctest's list and gtest's messages by its name, not its bytes.
@@ -100,10 +134,13 @@ void expectNothingRemembered(const AppRun& app) {
 TEST_P(BadInputWalk, ShowsTheMessageAndLeavesTheLoginToBeTriedAgain) {
     const BadInputCase& c = GetParam();
     AppRun app(std::string("bad-") + c.name);
+    const std::string accountsSql = "SELECT id, name, chips, email, contact FROM accounts ORDER BY id";
+    json accountsBefore = json::array();
     if (!c.before.empty()) {
         SCOPED_TRACE("the earlier run");
         const RunResult r = app.run(AppRun::script(c.before));
         ASSERT_TRUE(r.ok()) << r.why();
+        accountsBefore = app.query(accountsSql);
     }
     {
         SCOPED_TRACE("the bad input");
@@ -114,6 +151,7 @@ TEST_P(BadInputWalk, ShowsTheMessageAndLeavesTheLoginToBeTriedAgain) {
         const RunResult r = app.run(AppRun::joined(steps, json::parse(c.again)), c.devOptions);
         ASSERT_TRUE(r.ok()) << r.why();
         expectNothingRemembered(app);
+        EXPECT_EQ(app.query(accountsSql), accountsBefore) << "the backend's accounts are as they were";
         EXPECT_EQ(r.log.find("135790"), std::string::npos) << "the typed code stays out of the log";
         EXPECT_EQ(r.log.find("rack-em-up-9"), std::string::npos) << "the password stays out of the log";
     }

@@ -14,7 +14,8 @@ using nlohmann::json;
 
 /// The accounts of the dev backend's database, fields the walks look at.
 json accounts(const AppRun& app) {
-    return app.query("SELECT name, chips, login_type, contact, email, enable_music, enable_sound FROM accounts");
+    return app.query(
+        "SELECT name, chips, login_type, contact, email, enable_music, enable_sound FROM accounts");
 }
 
 /// The switches are booleans in any letter case.
@@ -28,14 +29,15 @@ TEST(FrontDoorWalk, NumberLoginSettingsRestartLogOutAndTheNextStart) {
     AppRun app("number");
     {
         SCOPED_TRACE("first start: splash, login by number and OTP, music off");
-        const RunResult r = app.run(AppRun::script({"splash.json", "login-by-number.json", "close-bonus.json",
-                                                    "music-off.json"}));
+        const RunResult r = app.run(
+            AppRun::script({"splash.json", "login-by-number.json", "close-bonus.json", "music-off.json"}));
         ASSERT_TRUE(r.ok()) << r.why();
         const json s = app.settings();
         EXPECT_EQ(s.value("PHONE_NUMBER", ""), "9876543210");
         EXPECT_EQ(s.value("CONTRY_CODE", ""), "91");
         EXPECT_FALSE(s.value("ULT", "").empty()) << s.dump();
         EXPECT_EQ(lower(s.value("MusicOn", "")), "false");
+        EXPECT_EQ(r.log.find("246810"), std::string::npos) << "the typed code stays out of the log";
         const json a = accounts(app);
         ASSERT_EQ(a.size(), 1u) << a.dump();
         EXPECT_EQ(a[0]["enable_music"], 0) << "the switch reached the backend";
@@ -43,7 +45,8 @@ TEST(FrontDoorWalk, NumberLoginSettingsRestartLogOutAndTheNextStart) {
     }
     {
         SCOPED_TRACE("restart: the automatic login lands in the lobby, music still off");
-        const RunResult r = app.run(AppRun::script({"auto-login.json", "close-bonus.json", "open-settings.json"}));
+        const RunResult r =
+            app.run(AppRun::script({"auto-login.json", "close-bonus.json", "open-settings.json"}));
         ASSERT_TRUE(r.ok()) << r.why();
         EXPECT_EQ(lower(app.settings().value("MusicOn", "")), "false")
             << "the login reply brought the stored switch back";

@@ -56,7 +56,8 @@ TEST_P(StartUpPopUpWalk, ShowsItsPopUpOverTheSplash) {
     AppRun app(std::string("popup-") + c.name);
     std::string steps = c.steps;
     if (const auto at = steps.find("%s"); at != std::string::npos) steps.replace(at, 2, kStaysOnSplash);
-    const RunResult r = app.run(AppRun::joined(AppRun::script({"splash.json"}), json::parse(steps)), c.devOptions);
+    const RunResult r =
+        app.run(AppRun::joined(AppRun::script({"splash.json"}), json::parse(steps)), c.devOptions);
     EXPECT_TRUE(r.ok()) << r.why();
     EXPECT_FALSE(app.settings().contains("ULT")) << "nobody signed in";
 }
