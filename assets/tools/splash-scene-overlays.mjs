@@ -15,7 +15,7 @@ const text = (name, value, size, pos, fontSize) => ({
 const MANAGERS = [
   'GS', 'GlobalClass', 'NetworkCheck', 'GamesConfig', 'SocketHandler', 'SocketEventManager',
   'SocketEventReceiver', 'AudioManager', 'TabrixController', 'TabrixRoomManager', 'LoadAssetBundle',
-  'LoginProcess',
+  'LoginProcess', 'FacebookLoginProccess',
 ];
 
 function managers() {

@@ -1,6 +1,7 @@
 #include "game/account/LoginTypes.h"
 
 #include "engine/assets/ComponentRegistry.h"
+#include "game/account/FacebookLoginProccess.h"
 #include "game/account/ForgotPassword.h"
 #include "game/account/GoogleLoginListener.h"
 #include "game/account/Login.h"
@@ -37,6 +38,7 @@ void registerLoginTypes(engine::ComponentRegistry& r) {
     r.add<ForgotPassword>("ForgotPassword");
     r.add<UIManager>("UIManager");
     r.add<GoogleLoginListener>("GoogleLoginListener");
+    r.add<FacebookLoginProccess>("FacebookLoginProccess");
 
     textOps<Login>(
         r, "Login",

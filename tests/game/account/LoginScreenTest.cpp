@@ -4,6 +4,7 @@
 #include "FakeSocialProvider.h"
 #include "LoginSceneFixture.h"
 
+#include "engine/ui/RectTransform.h"
 #include "game/account/SocialSdk.h"
 #include "game/backend/GamesConfig.h"
 
@@ -136,7 +137,13 @@ TEST_F(LoginScreenTest, AWrongCodeOrASilentBackendLeavesTheCodeViewToTryAgainAnd
     receiver_->ReceiveData(
         Json{{"en", "POP"}, {"data", Json::object()}, {"msg", "Invalid OTP. Please try again."}});
     EXPECT_EQ(popUp(), "Alert|Invalid OTP. Please try again.");
-    click("ErrorCanvas/ErrorPanel/ErrorPopUp/Btn_Ok");
+    // Its one button sits in the row below the message, not over it.
+    const auto message =
+        at("ErrorCanvas/ErrorPanel/ErrorPopUp/ErrorMsg").getComponent<engine::RectTransform>();
+    const auto ok =
+        at("ErrorCanvas/ErrorPanel/ErrorPopUp/Buttons/Btn_Ok").getComponent<engine::RectTransform>();
+    EXPECT_LT(ok->worldCorners()[2].y, message->worldCorners()[0].y);
+    click("ErrorCanvas/ErrorPanel/ErrorPopUp/Buttons/Btn_Ok");
     EXPECT_EQ(popUp(), "");
     EXPECT_TRUE(shown("LoginCanvas/Bg/BG_OTPContent"));
     run(game::AnswerWait::kAnswerSeconds + 0.5);
