@@ -293,6 +293,7 @@ void RoomPlayingManager::CheckAndMatchBallPositions(const Json& data) {
     if (shot::isNineBall() && !available->empty())
         if (auto* nine = NineBallPoolGameController::Inst)
             nine->UpdateAvailableBallList(data["availableballList"]);
+    OnTableAdopted.raise(data);
 }
 
 void RoomPlayingManager::UpdateUserBallPositions(const std::string& BallName, engine::Vector3 position,

@@ -2,6 +2,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/scene/Singleton.h"
 #include "game/core/BackendReplies.h"
+#include "game/core/Event.h"
 #include "game/core/Json.h"
 
 #include <optional>
@@ -26,6 +27,8 @@ class RoomPlayingManager : public engine::Singleton<RoomPlayingManager> {
     int updatesCount = 0;
     /// The other device reported that its replay of the shot came to rest.
     bool opponentBallsStoped = false;
+    /// Raised after a table report was adopted, with the report (tools read it).
+    static inline Event<const Json&> OnTableAdopted;
 
     void start() override;
     /// Takes the shooter's table report "TURNPASS" (the reconnection handler does while rejoining).

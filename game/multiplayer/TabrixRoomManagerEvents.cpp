@@ -161,7 +161,10 @@ void TabrixRoomManager::send(RoomCode code, const RoomPayload::Args& args) {
     while (SentEvents.size() > kSentEventsKept)
         SentEvents.pop_front();
     // Outside a room the event goes nowhere (practice, or the room is being left).
-    if (client_ && client_->isInRoom()) client_->raiseEvent(static_cast<std::uint8_t>(code), payload);
+    if (client_ && client_->isInRoom()) {
+        RaisedPayloadBytes += SentEvents.back().payload.dump().size();
+        client_->raiseEvent(static_cast<std::uint8_t>(code), payload);
+    }
 }
 
 const TabrixRoomManager::RoomEvent* TabrixRoomManager::lastEvent(std::uint8_t code) const {

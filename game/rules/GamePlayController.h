@@ -154,6 +154,9 @@ class GamePlayController : public engine::Singleton<GamePlayController> {
     int fixedCounter = 0;
     /// The shooter sent the resting table of its shot (the snapshot that ends the stream).
     bool finalSnapshotSent = false;
+    /// How far the last snapshot played back moved a ball of this table (on the cloth's plane):
+    /// after the shooter's resting snapshot, how far this table's own replay had drifted.
+    float LastSnapshotCorrection = 0;
 
     // --- Scene objects of the aim.
     engine::GameObject* DummyCueBall = nullptr;

@@ -4,16 +4,17 @@
 
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
-#include "game/table/BallMotion.h"
 #include "game/multiplayer/TabrixController.h"
 #include "game/multiplayer/TabrixRoomManager.h"
 #include "game/shot/CueBallMoveHandler.h"
 #include "game/shot/ShotContext.h"
 #include "game/shot/StickDragController.h"
 #include "game/table/Ball.h"
+#include "game/table/BallMotion.h"
 #include "game/table/CueBall.h"
 #include "platform/log/Log.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace game {
@@ -92,7 +93,11 @@ void GamePlayController::BallSyncronizationForOpponent(std::vector<Vector3> snap
     const bool resting = IsRestingSnapshot(snapshot);
     multiplayerDataArray.push_back(std::move(snapshot));
     ++counterFixPositionMulti;
-    if (counterFixPositionMulti == std::max(1, PlaybackBuffer) || (resting && !startMovement)) startPlayback();
+    // A full buffer starts the playback, and starts it again after the queue ran dry (snapshots
+    // held up on the way); the resting table starts it at once, so a short shot plays too.
+    if (!startMovement &&
+        (multiplayerDataArray.size() >= static_cast<std::size_t>(std::max(1, PlaybackBuffer)) || resting))
+        startPlayback();
 }
 
 void GamePlayController::startPlayback() {
@@ -111,6 +116,12 @@ void GamePlayController::shotOpponentTurn() {
         if (multiplayerDataArray.empty()) {
             startMovement = false;
         } else {
+            // Snapshots that came in a burst would keep the replay behind for the rest of the
+            // shot: it skips ahead to the buffer's length instead.
+            const std::size_t keep = static_cast<std::size_t>(std::max(1, PlaybackBuffer));
+            if (multiplayerDataArray.size() > keep + 1)
+                multiplayerDataArray.erase(multiplayerDataArray.begin(),
+                                           multiplayerDataArray.end() - static_cast<std::ptrdiff_t>(keep));
             std::vector<Vector3> next = std::move(multiplayerDataArray.front());
             multiplayerDataArray.erase(multiplayerDataArray.begin());
             const bool shooter = TabrixRoomManager::Inst && TabrixRoomManager::Inst->isServer;
@@ -121,6 +132,7 @@ void GamePlayController::shotOpponentTurn() {
 }
 
 void GamePlayController::applySnapshot(const std::vector<Vector3>& snapshot) {
+    LastSnapshotCorrection = 0;
     for (std::size_t i = 0; i < AllBallList.size() && 3 * i + 2 < snapshot.size(); ++i) {
         engine::GameObject* g = AllBallList[i];
         if (!g) continue;
@@ -130,6 +142,8 @@ void GamePlayController::applySnapshot(const std::vector<Vector3>& snapshot) {
         if (const CueBall* c = g->getComponent<CueBall>(); c && c->IsCueBallTriggerGoal) continue;
         auto* body = g->getComponent<engine::Rigidbody>();
         if (!body || body->isKinematic()) continue;
+        const Vector3 d = snapshot[3 * i] - g->transform().position();
+        LastSnapshotCorrection = std::max(LastSnapshotCorrection, std::sqrt(d.x * d.x + d.z * d.z));
         body->setVelocity(snapshot[3 * i + 1]);
         body->setAngularVelocity(snapshot[3 * i + 2]);
         body->setPosition(snapshot[3 * i]);
