@@ -158,7 +158,14 @@ void RoomPlayingManager::update() {
     // Watcher: its replay came to rest (with every snapshot of the shot played).
     if (gpc->opponentShotStart) {
         ++updatesCount;
-        if (atRest && updatesCount > kWatcherRestFrames && gpc->multiplayerDataArray.empty()) {
+        const bool drained = gpc->multiplayerDataArray.empty() && !gpc->startMovement;
+        drainedFrames = drained ? drainedFrames + 1 : 0;
+        if (updatesCount > kWatcherRestFrames && gpc->multiplayerDataArray.empty() &&
+            (atRest || drainedFrames > kWatcherGiveUpFrames)) {
+            if (!atRest)
+                Log::info(
+                    "RoomPlayingManager: this table did not settle after the replay; reporting it at rest");
+            drainedFrames = 0;
             gpc->opponentShotStart = false;
             if (!rejoined()) {
                 sendRestReports();
@@ -198,6 +205,7 @@ void RoomPlayingManager::sendRestReports() {
 void RoomPlayingManager::ResetVariables() {
     updateCount = 0;
     updatesCount = 0;
+    drainedFrames = 0;
     opponentBallsStoped = false;
 }
 

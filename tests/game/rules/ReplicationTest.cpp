@@ -174,7 +174,8 @@ TEST_F(Replication, TheWatcherAdoptsTheShootersTableOnlyWhenAllOfItReads) {
         {"a coordinate missing", Json{{"allballs", Json::array({good, entry("3", 0, Json(), 0)})}}},
         {"a coordinate that is no number", Json{{"allballs", Json::array({good, entry("3", "east", 6, 0)})}}},
         {"more balls than the table has", Json{{"allballs", tooMany}}},
-        {"the cue ball among the pots", Json{{"allballs", Json::array({good})}, {"potedballList", {"CueBall"}}}},
+        {"the cue ball among the pots",
+         Json{{"allballs", Json::array({good})}, {"potedballList", {"CueBall"}}}},
         {"a pot named twice", Json{{"allballs", Json::array({good})}, {"potedballList", {"3", "3"}}}},
         {"pots not a list", Json{{"allballs", Json::array({good})}, {"potedballList", "3"}}},
     };
