@@ -18,8 +18,9 @@ struct Outcome {
 };
 
 Outcome runMatch(const std::string& game, int seed, double speed) {
-    const std::string cmd = std::string("'") + TABRIX_SIM_PATH + "' match --game " + game + " --games 1 --seed " +
-                            std::to_string(seed) + " --speed " + std::to_string(speed) + " 2>/dev/null";
+    const std::string cmd = std::string("'") + TABRIX_SIM_PATH + "' match --game " + game +
+                            " --games 1 --seed " + std::to_string(seed) + " --speed " +
+                            std::to_string(speed) + " 2>/dev/null";
     std::unique_ptr<FILE, int (*)(FILE*)> p(popen(cmd.c_str(), "r"), pclose);
     Outcome o;
     if (!p) return o;

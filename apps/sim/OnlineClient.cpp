@@ -38,6 +38,7 @@
 #include "platform/device/Reachability.h"
 #include "platform/log/Redact.h"
 #include "platform/net/HttpClient.h"
+#include "platform/net/RoomInfo.h"
 #include "platform/net/Url.h"
 #include "platform/prefs/CredentialStore.h"
 #include "platform/prefs/SettingsStore.h"
@@ -453,16 +454,18 @@ bool OnlineClient::playGame(int index) {
     chooseTier();
     const double before = chips();
     room().StartRandomGame();
-    // Two players searching at the same moment each create a room; like a person closing the
-    // matchmaking screen, a lone owner gives its room up after a while and searches again.
+    // Two players searching at the same moment each create a room (or one joins the room the
+    // other is just giving up); like a person closing the matchmaking screen, a player alone in
+    // its room gives it up after a while and searches again.
     std::mt19937 rng(options_.seed + static_cast<std::uint32_t>(index));
     double searchSince = app_.time().time();
     double patience = 2.0 + (rng() % 3000) / 1000.0;
     waitUntil(
         [&] {
             if (inMatch_) return true;
-            if (room().IsRoomOwner && !room().IsfoundPlayer && !startAt_ &&
-                app_.time().time() - searchSince > patience) {
+            const auto* r = room().currentRoom();
+            const bool alone = r && r->playerCount() < 2;
+            if (alone && !startAt_ && app_.time().time() - searchSince > patience) {
                 room().ClearCurrentCreatedRoom();
                 room().StartRandomGame();
                 searchSince = app_.time().time();
