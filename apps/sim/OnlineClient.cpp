@@ -345,6 +345,8 @@ void OnlineClient::observe() {
         t.correction = gpc->LastSnapshotCorrection;
         ownRest_ = std::move(t);
     }
+    // A new replay: a rest of an earlier shot whose report never came is not this one's.
+    if (!wasReporting_ && gpc->opponentShotStart) ownRest_.reset();
     wasReporting_ = gpc->opponentShotStart;
 }
 
@@ -433,6 +435,7 @@ void OnlineClient::playShot() {
     const game::BotShot plan = bot_->plan(table);
     bytesAtStrike_ = room().RaisedPayloadBytes;
     shooterRestAt_ = -1;
+    ownRest_.reset();
     if (plan.place) {
         std::string why = driver_->placeCueBall({plan.place->x, plan.place->z});
         if (!why.empty())

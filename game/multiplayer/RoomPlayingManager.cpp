@@ -86,6 +86,28 @@ std::optional<std::vector<std::string>> objectBallNames(const GamePlayController
     return out;
 }
 
+// A ball the shooter's table has on the cloth while this one dropped it (or is dropping it):
+// its pocket run ends and it plays on where the report puts it.
+void putBackOnTable(Ball& ball) {
+    if (!(ball.IsBallPoted || ball.IsBallSendForMovement || ball.IsPotAnimationRunning)) return;
+    ball.IsBallPoted = false;
+    ball.IsBallOnGrill = false;
+    ball.IsBallTouch_Turn = false;
+    ball.IsBallTouch_End = false;
+    ball.IsBallTouch_Bottom = false;
+    ball.IsPotAnimationRunning = false;
+    ball.ResetPotedAnimationVariables();
+    if (ball.body) {
+        ball.body->setIsKinematic(false);
+        ball.body->setUseGravity(false);
+        ball.body->setConstraints(engine::kFreezePositionY);
+        ball.body->setVelocity({});
+        ball.body->setAngularVelocity({});
+    }
+    ball.setVisible(true);
+    ball.setTrigger(false);
+}
+
 } // namespace
 
 void RoomPlayingManager::onEnable() {
@@ -273,6 +295,15 @@ void RoomPlayingManager::CheckAndMatchBallPositions(const Json& data) {
         return;
     }
 
+    auto listed = [](const std::vector<std::string>& names, const Ball& b) {
+        return std::find(names.begin(), names.end(), b.gameObject().name()) != names.end();
+    };
+    if (!shot::isNineBall() && !potted->empty())
+        for (Ball* b : gpc->BallList)
+            if (b && !listed(*potted, *b)) putBackOnTable(*b);
+    if (shot::isNineBall())
+        for (Ball* b : gpc->BallList)
+            if (b && listed(*available, *b)) putBackOnTable(*b);
     for (const BallEntry& b : balls)
         UpdateUserBallPositions(b.ballName, b.position, b.rotation);
     if (!shot::isNineBall() && !potted->empty()) {

@@ -191,7 +191,16 @@ TEST_F(Replication, TheWatcherAdoptsTheShootersTableOnlyWhenAllOfItReads) {
     // No "allballs": nothing moves. A good report: the positions and the shooter's pots.
     rpm.CheckAndMatchBallPositions(Json::object());
     EXPECT_NEAR(positionOf("CueBall").x, c.x, 1e-4f);
+    // Ball 5 dropped on this table only: it comes back to play where the report has it.
+    game::Ball& five = ball(5);
+    five.IsBallPoted = true;
+    five.IsPotAnimationRunning = true;
+    five.IsBallSendForMovement = true;
+    bodyOf("5").setIsKinematic(true);
     rpm.CheckAndMatchBallPositions(Json{{"allballs", Json::array({good})}, {"potedballList", {"3"}}});
+    EXPECT_FALSE(five.IsBallPoted || five.IsPotAnimationRunning || five.IsBallSendForMovement);
+    EXPECT_FALSE(bodyOf("5").isKinematic());
+    EXPECT_FALSE(gpc().IsAnyBallOnPotAnimation());
     EXPECT_NEAR(positionOf("CueBall").x, c.x + 1, 1e-4f);
     ASSERT_EQ(gpc().AllPotedBall_List.size(), 1u);
     EXPECT_TRUE(ball(3).IsBallPoted);
