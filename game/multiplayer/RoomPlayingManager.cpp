@@ -298,7 +298,10 @@ void RoomPlayingManager::CheckAndMatchBallPositions(const Json& data) {
     auto listed = [](const std::vector<std::string>& names, const Ball& b) {
         return std::find(names.begin(), names.end(), b.gameObject().name()) != names.end();
     };
-    if (!shot::isNineBall() && !potted->empty())
+    // The shooter's pots stand as it sent them, an empty list too (no ball potted yet): keeping
+    // this table's own pots then would leave the two tables' books apart for the whole match.
+    const bool hasPots = JsonRead::field(data, "potedballList") != nullptr;
+    if (!shot::isNineBall() && hasPots)
         for (Ball* b : gpc->BallList)
             if (b && !listed(*potted, *b)) putBackOnTable(*b);
     if (shot::isNineBall())
@@ -306,7 +309,7 @@ void RoomPlayingManager::CheckAndMatchBallPositions(const Json& data) {
             if (b && listed(*available, *b)) putBackOnTable(*b);
     for (const BallEntry& b : balls)
         UpdateUserBallPositions(b.ballName, b.position, b.rotation);
-    if (!shot::isNineBall() && !potted->empty()) {
+    if (!shot::isNineBall() && hasPots) {
         ResetBallFirst();
         for (const std::string& name : *potted) {
             engine::GameObject* g = ballNamed(*gpc, name);

@@ -207,9 +207,12 @@ TEST_F(Replication, TheWatcherAdoptsTheShootersTableOnlyWhenAllOfItReads) {
     EXPECT_TRUE(bodyOf("3").isKinematic());
     for (const game::Ball* s : gpc().SolidBall_List)
         EXPECT_NE(s, &ball(3)) << "the group's books follow the pots";
-    // An empty pot list keeps this table's own pots.
-    rpm.CheckAndMatchBallPositions(Json{{"allballs", Json::array()}, {"potedballList", Json::array()}});
+    // No pot list keeps this table's own pots; an empty one says the shooter potted none.
+    rpm.CheckAndMatchBallPositions(Json{{"allballs", Json::array()}});
     EXPECT_EQ(gpc().AllPotedBall_List.size(), 1u);
+    rpm.CheckAndMatchBallPositions(Json{{"allballs", Json::array()}, {"potedballList", Json::array()}});
+    EXPECT_TRUE(gpc().AllPotedBall_List.empty());
+    EXPECT_FALSE(ball(3).IsBallPoted);
 }
 
 } // namespace
