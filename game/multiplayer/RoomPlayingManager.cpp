@@ -202,7 +202,7 @@ void RoomPlayingManager::update() {
     updateCount = (updateCount + 1) % kShooterRestPeriod;
     if (updateCount != 0 || !opponentBallsStoped || !atRest) return;
     // A decision put off by the rules (the cue ball was still in a pocket mouth) is taken now.
-    if (room->isServer && UserController::Inst && UserController::Inst->IsHitCue)
+    if (room->isServer && room->dataSent && UserController::Inst && UserController::Inst->IsHitCue)
         gpc->TurnManagement("When Opponent Ball Stoped And Turn Pass");
     if (!room->dataSent) return;
     gpc->ballsInMovement = false;
