@@ -18,6 +18,7 @@
 #include "game/shot/ShotContext.h"
 #include "game/table/Ball.h"
 #include "game/table/CueBall.h"
+#include "game/table/PotedBall.h"
 #include "platform/log/Log.h"
 
 #include <algorithm>
@@ -106,6 +107,32 @@ void putBackOnTable(Ball& ball) {
     }
     ball.setVisible(true);
     ball.setTrigger(false);
+}
+
+// The shooter's table report always has its cue ball on the cloth: one this table dropped (or
+// holds in a pocket mouth) comes back as a new cue ball would, where the report puts it.
+void putCueBallBackOnTable(GamePlayController& gpc) {
+    CueBall* cue = CueBall::Inst;
+    if (!cue || !(cue->IsCueBallPoted || cue->IsCueBallTriggerGoal || cue->IsCueBallPotAnimationRunning ||
+                  gpc.IsCueBallOnGrill || cue->canCreateNewBall))
+        return;
+    cue->IsCueBallPoted = false;
+    cue->IsCueBallTouch_Bottom = false;
+    cue->IsCueBallMoveToBottom = false;
+    cue->IsCueBallTrigerStart = false;
+    cue->IsCueBallPotAnimationRunning = false;
+    cue->IsCueBallTriggerGoal = false;
+    cue->canCreateNewBall = false;
+    cue->stopSequence("FallIntoPocket");
+    if (PotedBall::Inst) PotedBall::Inst->StopCueBallOnGrill();
+    gpc.IsCueBallOnGrill = false;
+    if (cue->body) {
+        cue->body->setIsKinematic(false);
+        cue->body->setUseGravity(false);
+        cue->body->setConstraints(engine::kFreezePositionY);
+        cue->body->setVelocity({});
+        cue->body->setAngularVelocity({});
+    }
 }
 
 } // namespace
@@ -307,6 +334,8 @@ void RoomPlayingManager::CheckAndMatchBallPositions(const Json& data) {
     if (shot::isNineBall())
         for (Ball* b : gpc->BallList)
             if (b && listed(*available, *b)) putBackOnTable(*b);
+    if (std::any_of(balls.begin(), balls.end(), [](const BallEntry& b) { return b.ballName == "CueBall"; }))
+        putCueBallBackOnTable(*gpc);
     for (const BallEntry& b : balls)
         UpdateUserBallPositions(b.ballName, b.position, b.rotation);
     if (!shot::isNineBall() && hasPots) {

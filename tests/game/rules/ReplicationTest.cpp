@@ -191,7 +191,10 @@ TEST_F(Replication, TheWatcherAdoptsTheShootersTableOnlyWhenAllOfItReads) {
     // No "allballs": nothing moves. A good report: the positions and the shooter's pots.
     rpm.CheckAndMatchBallPositions(Json::object());
     EXPECT_NEAR(positionOf("CueBall").x, c.x, 1e-4f);
-    // Ball 5 dropped on this table only: it comes back to play where the report has it.
+    // The cue ball held in a pocket mouth here (and ball 5 dropped here only): both come back to
+    // play where the report has them, so this table settles and its next turn is played.
+    cue().IsCueBallTriggerGoal = true;
+    cue().IsCueBallPoted = true;
     game::Ball& five = ball(5);
     five.IsBallPoted = true;
     five.IsPotAnimationRunning = true;
@@ -201,6 +204,8 @@ TEST_F(Replication, TheWatcherAdoptsTheShootersTableOnlyWhenAllOfItReads) {
     EXPECT_FALSE(five.IsBallPoted || five.IsPotAnimationRunning || five.IsBallSendForMovement);
     EXPECT_FALSE(bodyOf("5").isKinematic());
     EXPECT_FALSE(gpc().IsAnyBallOnPotAnimation());
+    EXPECT_FALSE(cue().IsCueBallTriggerGoal || cue().IsCueBallPoted);
+    EXPECT_TRUE(runUntil([&] { return gpc().IsTableAtRest(); }, 2.0));
     EXPECT_NEAR(positionOf("CueBall").x, c.x + 1, 1e-4f);
     ASSERT_EQ(gpc().AllPotedBall_List.size(), 1u);
     EXPECT_TRUE(ball(3).IsBallPoted);
