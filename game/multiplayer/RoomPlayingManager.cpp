@@ -116,20 +116,12 @@ void putCueBallBackOnTable(GamePlayController& gpc) {
     if (!cue || !(cue->IsCueBallPoted || cue->IsCueBallTriggerGoal || cue->IsCueBallPotAnimationRunning ||
                   gpc.IsCueBallOnGrill || cue->canCreateNewBall))
         return;
-    cue->IsCueBallPoted = false;
-    cue->IsCueBallTouch_Bottom = false;
-    cue->IsCueBallMoveToBottom = false;
-    cue->IsCueBallTrigerStart = false;
-    cue->IsCueBallPotAnimationRunning = false;
-    cue->IsCueBallTriggerGoal = false;
+    cue->ClearPotState();
     cue->canCreateNewBall = false;
-    cue->stopSequence("FallIntoPocket");
     if (PotedBall::Inst) PotedBall::Inst->StopCueBallOnGrill();
     gpc.IsCueBallOnGrill = false;
     if (cue->body) {
         cue->body->setIsKinematic(false);
-        cue->body->setUseGravity(false);
-        cue->body->setConstraints(engine::kFreezePositionY);
         cue->body->setVelocity({});
         cue->body->setAngularVelocity({});
     }

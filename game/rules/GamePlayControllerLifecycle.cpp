@@ -310,18 +310,8 @@ engine::Sequence GamePlayController::NewBall() {
         parent ? parent->transform().transformPoint({0, kLiftHeight, 0}) : Vector3{0, kLiftHeight, 0};
     putBallAtRest(g, lifted);
     IsAfterNewBall = true;
-    cue->IsCueBallPoted = false;
-    cue->IsCueBallTouch_Bottom = false;
-    cue->IsCueBallMoveToBottom = false;
-    cue->IsCueBallTrigerStart = false;
-    cue->IsCueBallPotAnimationRunning = false;
-    cue->IsCueBallTriggerGoal = false;
-    cue->stopSequence("FallIntoPocket");
+    cue->ClearPotState();
     IsNewBallCreated = true;
-    if (cue->body) {
-        cue->body->setUseGravity(false);
-        cue->body->setConstraints(engine::kFreezePositionY);
-    }
     if (PotedBall::Inst) PotedBall::Inst->StopCueBallOnGrill();
 
     const auto* probeBody = probe ? probe->getComponent<engine::Rigidbody>() : nullptr;
