@@ -2,6 +2,7 @@
 // start sequence, the opponent leaving, disconnection and the clean-ups.
 #include "game/multiplayer/TabrixRoomManager.h"
 
+#include "engine/app/Application.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
 #include "game/account/GS.h"
@@ -281,10 +282,15 @@ engine::Sequence TabrixRoomManager::waitAndStartGame() {
 }
 
 void TabrixRoomManager::startGameScene() {
-    if (LoadAssetBundle::Inst)
+    if (LoadAssetBundle::Inst) {
         LoadAssetBundle::Inst->assetsLoadAfterBundle("pool", "Pool");
+        return;
+    }
+    // Headless tools keep no bundle loader: the scene manager loads the match scene itself.
+    if (auto* app = engine::Application::currentOrNull())
+        app->scenes().loadScene("Pool");
     else
-        Log::error("room: no bundle loader; the match scene cannot start");
+        Log::error("room: no bundle loader and no app; the match scene cannot start");
 }
 
 void TabrixRoomManager::StartGame() {
@@ -355,6 +361,12 @@ void TabrixRoomManager::OnJoinedRoom(const platform::RoomInfo& room) {
         }
         const TabrixSelectionType selection =
             tc ? tc->_tabrixSelectionType : static_cast<TabrixSelectionType>(0);
+        // A new table: an absence seen in an earlier room (or of a player who gave this one up
+        // before the table was complete) is not this match's.
+        WhenOpponentLeft = false;
+        opponentDisconnected = false;
+        OpponentInPlaying = false;
+        UserLeftSend = false;
         if (!SendRequest(&SocketEventManager::PLAYPOOL, *fee, *tableId, selection, *levelType))
             Log::error("room: joined a room but the backend connection is missing; no play request sent");
         if (GS::Inst) GS::Inst->ClearRemainingEvents();

@@ -121,7 +121,11 @@ void GamePlayController::update() {
     const bool moving = !IsAllBallStable() || IsCueBallOnGrill || IsAnyBallOnPotAnimation();
     if (moving) {
         EnableObjects(false);
-        if (users && !users->IsHitCue) onFirstMovingFrame();
+        // Online a shot is a strike here or the replay of the other device's: balls nudged by an
+        // adopted table report (it may come after the hand-over) take no turn.
+        auto* room = TabrixRoomManager::Inst;
+        const bool aShot = !shot::isCash() || (room && room->dataSent) || opponentShotStart || startMovement;
+        if (users && !users->IsHitCue && aShot) onFirstMovingFrame();
         if (!shot::isNineBall()) CheckIfUserOn8ball();
     } else {
         atRest();
@@ -302,18 +306,8 @@ engine::Sequence GamePlayController::NewBall() {
         parent ? parent->transform().transformPoint({0, kLiftHeight, 0}) : Vector3{0, kLiftHeight, 0};
     putBallAtRest(g, lifted);
     IsAfterNewBall = true;
-    cue->IsCueBallPoted = false;
-    cue->IsCueBallTouch_Bottom = false;
-    cue->IsCueBallMoveToBottom = false;
-    cue->IsCueBallTrigerStart = false;
-    cue->IsCueBallPotAnimationRunning = false;
-    cue->IsCueBallTriggerGoal = false;
-    cue->stopSequence("FallIntoPocket");
+    cue->ClearPotState();
     IsNewBallCreated = true;
-    if (cue->body) {
-        cue->body->setUseGravity(false);
-        cue->body->setConstraints(engine::kFreezePositionY);
-    }
     if (PotedBall::Inst) PotedBall::Inst->StopCueBallOnGrill();
 
     const auto* probeBody = probe ? probe->getComponent<engine::Rigidbody>() : nullptr;

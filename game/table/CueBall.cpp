@@ -304,4 +304,18 @@ void CueBall::SetCueBallOnTableAfterPoted() {
     EnableCueBall(true);
 }
 
+void CueBall::ClearPotState() {
+    IsCueBallPoted = false;
+    IsCueBallTouch_Bottom = false;
+    IsCueBallMoveToBottom = false;
+    IsCueBallTrigerStart = false;
+    IsCueBallPotAnimationRunning = false;
+    IsCueBallTriggerGoal = false;
+    stopSequence("FallIntoPocket");
+    if (body) {
+        body->setUseGravity(false);
+        body->setConstraints(engine::kFreezePositionY);
+    }
+}
+
 } // namespace game

@@ -71,6 +71,9 @@ class CueBall : public engine::Singleton<CueBall> {
     void ClearColliderListOfCue();
     /// Gravity off and height frozen (the shot controls are shown).
     void ResetCueBallVariables();
+    /// Ends a pocket run: every pot flag cleared, the fall stopped, the body solid on the cloth's
+    /// plane (no gravity, height frozen).
+    void ClearPotState();
     /// Off the rail: rail flags cleared, body no longer kinematic.
     void ResetCueBall();
     /// Shows or hides the cue ball and its child.
