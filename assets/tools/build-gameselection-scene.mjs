@@ -13,6 +13,7 @@ import { fileURLToPath } from 'node:url';
 import addMatchmaking from './gameselection-scene-matchmaking.mjs';
 import addSettings from './gameselection-scene-settings.mjs';
 import { button, call, image, rect, stretch, text } from './gameselection-scene-widgets.mjs';
+import { addCanvasScalers } from './scene-nodes.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const bundleDir = join(here, '..', 'bundles', 'gameselection');
@@ -200,6 +201,8 @@ const sprites = {};
 // The matchmaking pop-up, then the settings screen and the shared message box with their sprites.
 addMatchmaking(scene);
 addSettings(scene, { sprites });
+// Every screen canvas fits the window from the 1280 x 720 layout.
+addCanvasScalers(scene.objects);
 
 for (const s of ['DefaultAvatar', 'LobbyBg', 'LobbyHeaderBg', 'Chips_Bg', 'chipsIcon_8ball', 'PopupBg', 'PopupDim',
                  'BtnOk', 'BtnCancel', 'BtnLeave', 'BtnMore', 'TierCard', 'TierLocked', '8ballpool_Game', '9ballpool_Game', '8', '9',

@@ -3,7 +3,7 @@
 // builds it in place; the lobby and login scenes place the built-in template "_prefabs/ErrorCanvas"
 // written from this by build-shared-resources.mjs.
 
-import { rect } from './scene-nodes.mjs';
+import { rect, screenScaler } from './scene-nodes.mjs';
 
 export const hidden = [0, 0, 0];
 export const image = (sprite, extra = {}) => ({ type: 'Image', sprite, ...extra });
@@ -24,7 +24,7 @@ const POPUP = 'ErrorCanvas/ErrorPanel/ErrorPopUp';
 export function errorCanvas() {
   return {
     name: 'ErrorCanvas',
-    components: [rect([1280, 720]), { type: 'Canvas', renderMode: 'ScreenSpaceOverlay', sortingOrder: 10 }],
+    components: [rect([1280, 720]), { type: 'Canvas', renderMode: 'ScreenSpaceOverlay', sortingOrder: 10 }, screenScaler()],
     children: [{
       name: 'ErrorPanel', scale: hidden,
       components: [rect([0, 0], { anchorMin: [0, 0], anchorMax: [1, 1] }), image('PopupDim')],
