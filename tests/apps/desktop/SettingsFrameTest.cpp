@@ -1,8 +1,9 @@
 #ifdef TABRIX_DESKTOP_TESTS
-// Pixels of the lobby's own screens, drawn offscreen at two window sizes: the settings panel inside
+// Pixels of the lobby's own screens, drawn offscreen at three window shapes: the settings panel inside
 // the frame, each switch pair showing its state in colour, the volume bar filled up to its step; the
 // cue list and the message box inside the frame too.
 #include "FrontEndFixture.h"
+#include "ScreenFit.h"
 
 #include "engine/assets/SceneLoader.h"
 #include "engine/scene/GameObject.h"
@@ -18,7 +19,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace fetest {
 namespace {
@@ -106,7 +109,10 @@ TEST_P(SettingsFrame, TheOpenScreenShowsEachSwitchAndTheVolumeInsideTheWindow) {
     EXPECT_GE(tl.y, 0);
     EXPECT_LE(br.x, static_cast<float>(w_));
     EXPECT_LE(br.y, static_cast<float>(h_));
+    EXPECT_NEAR(br.y - tl.y, 420 * layoutScale(w_, h_), 1.5f) << "the panel scales with the window";
     EXPECT_TRUE(near(at(tl + Vector2{12, 40}), sprite("PopupBg"), 20)) << "the panel is drawn";
+    EXPECT_EQ(unlabelledButtons(object("Settings"), {"MusicBar_Bg"}), std::vector<std::string>{})
+        << "every switch and the close button carry words; the volume bar has its label beside it";
 
     struct Pair {
         const char* group;
@@ -149,6 +155,7 @@ TEST_P(SettingsFrame, TheCueListAndTheMessageBoxFitTheWindowOverTheLobby) {
         app_.advance(1.0f / 60.0f);
     render();
     EXPECT_TRUE(inside(child("Cues", "Popup")));
+    EXPECT_TRUE(inside(object("Cue5"))) << "the last cue inside the window too";
     EXPECT_TRUE(near(at(edgeOf(object("Cue1"))), sprite("CueCell_Bg"), 20)) << "the first cue at the top";
     save("cues");
     game::Cues::Inst->CloseCueScreen();
@@ -161,10 +168,13 @@ TEST_P(SettingsFrame, TheCueListAndTheMessageBoxFitTheWindowOverTheLobby) {
     EXPECT_TRUE(inside(object("ErrorPopUp")));
     EXPECT_TRUE(near(at(edgeOf(object("Btn_Ok"))), sprite("BtnOk"), 20));
     EXPECT_TRUE(near(at(edgeOf(object("Btn_Cancel"))), sprite("BtnCancel"), 20));
+    EXPECT_EQ(unlabelledButtons(object("ErrorPopUp")), std::vector<std::string>{});
     save("message-box");
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, SettingsFrame, ::testing::Values(std::pair{1280, 720}, std::pair{800, 600}),
+// 16:9, 4:3 and 21:9.
+INSTANTIATE_TEST_SUITE_P(Windows, SettingsFrame,
+                         ::testing::Values(std::pair{1280, 720}, std::pair{800, 600}, std::pair{2560, 1080}),
                          [](const auto& info) {
                              return std::to_string(info.param.first) + "x" +
                                     std::to_string(info.param.second);
