@@ -133,12 +133,34 @@ TEST_P(LoginFrame, TheNumberViewAndTheRegistrationFormDrawWithTheirButtonsInTheW
     EXPECT_TRUE(inside("LoginCanvas/MobileVarificationScreen/MobileVarificationScreen_Box"));
     game::MobileVarification::Inst->CloseMobileVarificationScreen();
 
+    // The message box with one button and with two: each inside the box, clear of the message
+    // and of the other.
     ASSERT_NE(game::ErrorPopUp::Inst, nullptr);
+    const std::string popup = "ErrorCanvas/ErrorPanel/ErrorPopUp";
+    auto boxOf = [&](const std::string& p) {
+        engine::GameObject* g = app_.scenes().activeScene()->findPath(p);
+        if (!g) g = app_.scenes().activeScene()->find(p);
+        EXPECT_NE(g, nullptr) << p;
+        return g ? screenBox(*g, static_cast<float>(frameH_)) : ScreenBox{};
+    };
     game::ErrorPopUp::Inst->ShowErrorMsg("Login", "The number must have 10 digits.");
-    app_.advance(0.02f);
-    render("message-box");
-    EXPECT_TRUE(inside("ErrorCanvas/ErrorPanel/ErrorPopUp"));
-    EXPECT_TRUE(near(at(edgeOf("ErrorCanvas/ErrorPanel/ErrorPopUp")), theme_.sprite("PopupBg")->color, 20));
+    for (int buttons : {1, 2}) {
+        SCOPED_TRACE(std::to_string(buttons) + " button(s)");
+        game::ErrorPopUp::Inst->SetBtnPosition(buttons);
+        app_.advance(0.02f);
+        render("message-box-" + std::to_string(buttons));
+        EXPECT_TRUE(inside(popup));
+        EXPECT_TRUE(near(at(edgeOf(popup)), theme_.sprite("PopupBg")->color, 20));
+        const ScreenBox ok = boxOf("Btn_Ok"), cancel = boxOf("Btn_Cancel"),
+                        message = boxOf(popup + "/ErrorMsg");
+        EXPECT_TRUE(ok.within(boxOf(popup))) << ok.str();
+        EXPECT_FALSE(ok.overlaps(message)) << ok.str() << " over " << message.str();
+        if (buttons == 2) {
+            EXPECT_TRUE(cancel.within(boxOf(popup))) << cancel.str();
+            EXPECT_FALSE(cancel.overlaps(message));
+            EXPECT_FALSE(ok.overlaps(cancel)) << ok.str() << " over " << cancel.str();
+        }
+    }
 
     // No button of any of these screens is left without words; the terms box has its line beside it.
     for (const char* root : {"LoginCanvas", "ErrorCanvas"})

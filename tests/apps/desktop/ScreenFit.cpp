@@ -40,17 +40,18 @@ bool hasWords(const engine::GameObject& g) {
     return false;
 }
 
-void collect(const engine::GameObject& g, const std::string& path, std::initializer_list<const char*> pictures,
-             std::vector<std::string>& out) {
-    const bool picture = std::any_of(pictures.begin(), pictures.end(),
-                                     [&](const char* p) { return g.name() == p; });
+void collect(const engine::GameObject& g, const std::string& path,
+             std::initializer_list<const char*> pictures, std::vector<std::string>& out) {
+    const bool picture =
+        std::any_of(pictures.begin(), pictures.end(), [&](const char* p) { return g.name() == p; });
     if (g.getComponent<engine::Button>() && !picture && !hasWords(g)) out.push_back(path);
     for (std::size_t i = 0; i < g.childCount(); ++i)
         collect(*g.child(i), path + "/" + g.child(i)->name(), pictures, out);
 }
 } // namespace
 
-std::vector<std::string> unlabelledButtons(const engine::GameObject& root, std::initializer_list<const char*> pictures) {
+std::vector<std::string> unlabelledButtons(const engine::GameObject& root,
+                                           std::initializer_list<const char*> pictures) {
     std::vector<std::string> out;
     collect(root, root.name(), pictures, out);
     return out;

@@ -14,6 +14,12 @@ namespace fetest {
 struct ScreenBox {
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     [[nodiscard]] bool inside(float w, float h) const { return x0 >= 0 && y0 >= 0 && x1 <= w && y1 <= h; }
+    [[nodiscard]] bool within(const ScreenBox& o) const {
+        return x0 >= o.x0 && y0 >= o.y0 && x1 <= o.x1 && y1 <= o.y1;
+    }
+    [[nodiscard]] bool overlaps(const ScreenBox& o) const {
+        return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1;
+    }
     /// For failure messages: "(x0, y0)-(x1, y1)".
     [[nodiscard]] std::string str() const;
 };
