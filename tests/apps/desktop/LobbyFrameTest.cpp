@@ -1,7 +1,8 @@
 #ifdef TABRIX_DESKTOP_TESTS
 // Pixels of the lobby: the game selection, the dashboard with a tier list and the matchmaking
 // pop-up with both seats, drawn offscreen at 1280x720, 800x600 and 2560x1080 (16:9, 4:3, 21:9),
-// each screen inside the window and every button labelled; each frame goes to a PNG.
+// one scene resized between them as a window is, each screen inside the window and every button
+// labelled; each frame goes to a PNG.
 #include "FrontEndFixture.h"
 #include "ScreenFit.h"
 
