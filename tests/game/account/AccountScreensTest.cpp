@@ -202,7 +202,7 @@ TEST_F(AccountScreensTest, RecoverySendsACodeForAGoodAddressAndKeepsTheNewPasswo
     // An unknown account: the not-registered pop-up; its "ok" stays on this scene.
     reply("NR");
     EXPECT_EQ(popUp(), "Registration|User Not Registered.");
-    click("ErrorCanvas/ErrorPanel/ErrorPopUp/Btn_Ok");
+    click("ErrorCanvas/ErrorPanel/ErrorPopUp/Buttons/Btn_Ok");
     EXPECT_FALSE(shown(forgot("ResetContent")));
 
     click(forgot("Btn_Send"));

@@ -77,7 +77,7 @@ TEST_F(LoginIntegrationTest, BadInputsShowTheBackendsMessageAndThePlayerCanTryAg
     mobileLogin("9876543211", "000000");
     ASSERT_TRUE(until([&] { return !popUp().empty(); }));
     EXPECT_EQ(popUp(), "Alert|Invalid OTP. Please try again.");
-    click("ErrorCanvas/ErrorPanel/ErrorPopUp/Btn_Ok");
+    click("ErrorCanvas/ErrorPanel/ErrorPopUp/Buttons/Btn_Ok");
     EXPECT_FALSE(platform::SettingsStore::instance().hasKey("ULT"));
     type(kOtp, kCode);
     click("LoginCanvas/Bg/BG_OTPContent/Btn_OTPLogin");
@@ -90,7 +90,7 @@ TEST_F(LoginIntegrationTest, BadInputsShowTheBackendsMessageAndThePlayerCanTryAg
     click("LoginCanvas/Bg/BG_LoginContent/Btn_Login");
     ASSERT_TRUE(until([&] { return !popUp().empty(); }));
     EXPECT_EQ(popUp(), "Alert|Please enter a valid mobile number.");
-    click("ErrorCanvas/ErrorPanel/ErrorPopUp/Btn_Ok");
+    click("ErrorCanvas/ErrorPanel/ErrorPopUp/Buttons/Btn_Ok");
 
     // Recovery for an address nobody registered.
     click("LoginCanvas/Bg/BG_LoginContent/Btn_ForgotPassword");
@@ -130,7 +130,7 @@ TEST_F(LoginIntegrationTest, RegistrationThenRecoverySignInAndATakenRegistration
     fill();
     ASSERT_TRUE(until([&] { return !popUp().empty(); }));
     EXPECT_EQ(popUp(), "Alert|User already registered.");
-    click("ErrorCanvas/ErrorPanel/ErrorPopUp/Btn_Ok");
+    click("ErrorCanvas/ErrorPanel/ErrorPopUp/Buttons/Btn_Ok");
 
     // Recovery sets a new password and signs the same account in; the next start signs in with that.
     click(reg("Btn_RegisterBack"));

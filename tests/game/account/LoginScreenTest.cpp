@@ -136,7 +136,7 @@ TEST_F(LoginScreenTest, AWrongCodeOrASilentBackendLeavesTheCodeViewToTryAgainAnd
     receiver_->ReceiveData(
         Json{{"en", "POP"}, {"data", Json::object()}, {"msg", "Invalid OTP. Please try again."}});
     EXPECT_EQ(popUp(), "Alert|Invalid OTP. Please try again.");
-    click("ErrorCanvas/ErrorPanel/ErrorPopUp/Btn_Ok");
+    click("ErrorCanvas/ErrorPanel/ErrorPopUp/Buttons/Btn_Ok");
     EXPECT_EQ(popUp(), "");
     EXPECT_TRUE(shown("LoginCanvas/Bg/BG_OTPContent"));
     run(game::AnswerWait::kAnswerSeconds + 0.5);
