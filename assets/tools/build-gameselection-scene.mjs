@@ -34,7 +34,8 @@ function header() {
                      image('DefaultAvatar'), { type: 'IMGLoader' },
                      { type: 'Button', onClick: lobby('OnClickBtn', 'profile') }] },
       { name: 'Txt_PlayerName',
-        components: [rect([360, 44], { anchorMin: [0, 0.5], anchorMax: [0, 0.5], pivot: [0, 0.5], anchoredPosition: [126, 18] }),
+        // Room for a long name up to the header's buttons.
+        components: [rect([560, 44], { anchorMin: [0, 0.5], anchorMax: [0, 0.5], pivot: [0, 0.5], anchoredPosition: [126, 18] }),
                      { type: 'Text', text: '', fontSize: 28, alignment: 'MiddleLeft', raycastTarget: false }] },
       { name: 'Chips_Bg',
         components: [rect([240, 44], { anchorMin: [0, 0.5], anchorMax: [0, 0.5], pivot: [0, 0.5], anchoredPosition: [126, -24] }),

@@ -25,7 +25,7 @@ const bundle = {
     LoaderFill: { size: [632, 20] },
     PreloaderSpinner: { size: [96, 96] },
     LoadingScreenBg: { size: [1280, 720] },
-    PopupBg: { size: [640, 340] },
+    PopupBg: { size: [760, 340] },
     PopupDim: { size: [1280, 720] },
     BtnOk: { size: [200, 56] },
     BtnCancel: { size: [200, 56] },

@@ -33,7 +33,7 @@ export function errorCanvas() {
         components: [rect([480, 250]), image('PopupBg'), { type: 'ErrorPopUp' }],
         children: [
           { name: 'Header', components: [rect([440, 44], { anchoredPosition: [0, 90] }), text('', { fontSize: 26 })] },
-          { name: 'ErrorMsg', components: [rect([440, 80], { anchoredPosition: [0, 25] }), text('', { fontSize: 20 })] },
+          { name: 'ErrorMsg', components: [rect([460, 80], { anchoredPosition: [0, 25] }), text('', { fontSize: 18 })] },
           { name: 'Txt_ErrorPanelMsg', components: [rect([440, 30], { anchoredPosition: [0, -25] }), text('', { fontSize: 16 })] },
           // The buttons' row: the layouts place them at x 0 or -60 / 60 within it.
           {

@@ -57,6 +57,11 @@ class LobbyFrame : public ::testing::Test {
         desktop::SceneRenderer renderer(theme_);
         renderer.draw(painter, app_.scenes());
         painter.endFrame();
+        // No text shown runs past its own box.
+        for (const char* root : {"LobbyCanvas", "PopupCanvas", "MatchMakingCanvas", "LobbyPopupCanvas"})
+            EXPECT_EQ(overflowingTexts(node(root), painter, static_cast<float>(h)),
+                      std::vector<std::string>{})
+                << what << " " << root;
         ASSERT_TRUE(surface->readPixels(px_, w_, h_, error)) << error;
         const auto file =
             std::filesystem::temp_directory_path() /

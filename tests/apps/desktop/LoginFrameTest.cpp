@@ -39,6 +39,12 @@ class LoginFrame : public FrontEndFixture, public ::testing::WithParamInterface<
     void render(const std::string& name) {
         FrontEndFixture::render();
         ASSERT_EQ(std::pair(frameW_, frameH_), GetParam());
+        // No text shown runs past its own box.
+        for (const char* root : {"LoginCanvas", "ErrorCanvas"})
+            EXPECT_EQ(overflowingTexts(*app_.scenes().activeScene()->findPath(root), *painter_,
+                                       static_cast<float>(frameH_)),
+                      std::vector<std::string>{})
+                << name;
         std::string error;
         const auto file =
             std::filesystem::temp_directory_path() /
@@ -181,6 +187,9 @@ class SplashFrame : public FrontEndFixture, public ::testing::WithParamInterface
     /// Draws the frame, writes it to a PNG and gives the window box of `path`.
     ScreenBox drawAndMeasure(const std::string& what, const std::string& path) {
         render();
+        EXPECT_EQ(overflowingTexts(node("SplashCanvas"), *painter_, static_cast<float>(frameH_)),
+                  std::vector<std::string>{})
+            << what;
         std::string error;
         const auto file = std::filesystem::temp_directory_path() /
                           ("tabrix-splash-" + what + "-" + std::to_string(frameW_) + "x" +

@@ -1,6 +1,8 @@
 #ifdef TABRIX_DESKTOP_TESTS
 #include "ScreenFit.h"
 
+#include "apps/desktop/Painter.h"
+
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -8,6 +10,7 @@
 #include "engine/ui/Text.h"
 
 #include <algorithm>
+#include <sstream>
 #include <stdexcept>
 
 namespace fetest {
@@ -48,7 +51,40 @@ void collect(const engine::GameObject& g, const std::string& path,
     for (std::size_t i = 0; i < g.childCount(); ++i)
         collect(*g.child(i), path + "/" + g.child(i)->name(), pictures, out);
 }
+void collectOverflow(const engine::GameObject& g, const std::string& path, desktop::Painter& painter,
+                     float screenH, std::vector<std::string>& out) {
+    if (!g.activeInHierarchy()) return;
+    const auto* t = g.getComponent<engine::Text>();
+    const auto* rt = g.getComponent<engine::RectTransform>();
+    if (t && rt && !t->text().empty() && rt->rect().width > 0) {
+        const ScreenBox b = screenBox(g, screenH);
+        const float w = b.x1 - b.x0, h = b.y1 - b.y0;
+        const float px = static_cast<float>(t->fontSize) * w / rt->rect().width;
+        if (px >= 2) { // smaller is not drawn
+            float textW = 0;
+            int lines = 0;
+            std::stringstream ss(t->text());
+            for (std::string l; std::getline(ss, l); ++lines)
+                textW = std::max(textW, painter.measureText(l, px).x);
+            const float textH = px * engine::Text::kLineHeight * t->lineSpacing * static_cast<float>(lines);
+            if (textW > w + 1 || textH > h + 1)
+                out.push_back(path + ": \"" + t->text() + "\" (" + std::to_string(static_cast<int>(textW)) +
+                              " x " + std::to_string(static_cast<int>(textH)) + " px in " +
+                              std::to_string(static_cast<int>(w)) + " x " +
+                              std::to_string(static_cast<int>(h)) + ")");
+        }
+    }
+    for (std::size_t i = 0; i < g.childCount(); ++i)
+        collectOverflow(*g.child(i), path + "/" + g.child(i)->name(), painter, screenH, out);
+}
 } // namespace
+
+std::vector<std::string> overflowingTexts(const engine::GameObject& root, desktop::Painter& painter,
+                                          float screenHeight) {
+    std::vector<std::string> out;
+    collectOverflow(root, root.name(), painter, screenHeight, out);
+    return out;
+}
 
 std::vector<std::string> unlabelledButtons(const engine::GameObject& root,
                                            std::initializer_list<const char*> pictures) {

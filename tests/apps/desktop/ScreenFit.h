@@ -7,6 +7,9 @@
 namespace engine {
 class GameObject;
 }
+namespace desktop {
+class Painter;
+}
 
 namespace fetest {
 
@@ -37,5 +40,10 @@ struct ScreenBox {
 /// `pictures` (buttons that are an image, such as a profile picture).
 [[nodiscard]] std::vector<std::string> unlabelledButtons(const engine::GameObject& root,
                                                          std::initializer_list<const char*> pictures = {});
+
+/// Texts below `root` that show and run past their own rectangle in the window, as the painter
+/// measures them at the size they are drawn: "path: \"text\" (W x H px in w x h)".
+[[nodiscard]] std::vector<std::string> overflowingTexts(const engine::GameObject& root,
+                                                        desktop::Painter& painter, float screenHeight);
 
 } // namespace fetest

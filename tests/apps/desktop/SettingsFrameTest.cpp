@@ -83,6 +83,14 @@ class SettingsFrame : public FrontEndFixture, public ::testing::WithParamInterfa
         return *g;
     }
     [[nodiscard]] engine::Color sprite(const char* name) const { return theme_.sprite(name)->color; }
+    /// Draws the frame; no text shown on the lobby's screens runs past its own box.
+    void renderFitting() {
+        render();
+        for (const char* root : {"LobbyPopupCanvas", "ErrorCanvas"})
+            EXPECT_EQ(overflowingTexts(object(root), *painter_, static_cast<float>(h_)),
+                      std::vector<std::string>{})
+                << root;
+    }
 
     std::filesystem::path dir_;
     int w_ = 0, h_ = 0;
@@ -102,7 +110,7 @@ TEST_P(SettingsFrame, TheOpenScreenShowsEachSwitchAndTheVolumeInsideTheWindow) {
     game::Settings::Inst->OpenSettingsScreen();
     for (int i = 0; i < 30; ++i)
         app_.advance(1.0f / 60.0f);
-    render();
+    renderFitting();
 
     const auto [tl, br] = box(child("Settings", "Popup"));
     EXPECT_GE(tl.x, 0);
@@ -153,7 +161,7 @@ TEST_P(SettingsFrame, TheCueListAndTheMessageBoxFitTheWindowOverTheLobby) {
     game::Cues::Inst->OpenCueScreen();
     for (int i = 0; i < 30; ++i)
         app_.advance(1.0f / 60.0f);
-    render();
+    renderFitting();
     EXPECT_TRUE(inside(child("Cues", "Popup")));
     EXPECT_TRUE(inside(object("Cue5"))) << "the last cue inside the window too";
     EXPECT_TRUE(near(at(edgeOf(object("Cue1"))), sprite("CueCell_Bg"), 20)) << "the first cue at the top";
@@ -164,7 +172,7 @@ TEST_P(SettingsFrame, TheCueListAndTheMessageBoxFitTheWindowOverTheLobby) {
     box.ShowErrorMsg("ExitGame", "Are you sure, you want to exit the game?");
     box.SetBtnPosition(2);
     app_.advance(1.0f / 60.0f);
-    render();
+    renderFitting();
     EXPECT_TRUE(inside(object("ErrorPopUp")));
     EXPECT_TRUE(near(at(edgeOf(object("Btn_Ok"))), sprite("BtnOk"), 20));
     EXPECT_TRUE(near(at(edgeOf(object("Btn_Cancel"))), sprite("BtnCancel"), 20));
