@@ -2,13 +2,14 @@
 # Sets up the machine, builds the desktop client and starts it. With no arguments the app opens at
 # its splash screen with its own dev backend and room service (--dev-services), which stop when it
 # exits; arguments go to the client instead (`--game 9ball`, `--bot`, `--practice`, ...), and the
-# practice table's options open the practice table as before. Without a display the splash is
-# written to a PNG, then the practice bot plays a whole game headless and the final table goes to
-# a PNG as well.
+# practice table's options open the practice table as before. Without a display the app walks its
+# front door headless with scripts/walk.json (splash, login by number and code, game selection,
+# dashboard, settings, back), one PNG per screen in build/dev/walk/, on a fresh account each time;
+# then the practice bot plays a whole game and the final table goes to a PNG as well.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-jobs=$(nproc 2>/dev/null || echo 4)
+jobs=${TABRIX_JOBS:-$(nproc 2>/dev/null || echo 4)}
 cmake --preset dev >/dev/null
 cmake --build --preset dev -j "$jobs" --target tabrix
 tabrix=./build/dev/apps/desktop/tabrix
@@ -16,10 +17,15 @@ if [[ -n "${DISPLAY:-}" || -n "${WAYLAND_DISPLAY:-}" ]]; then
   if [[ $# -eq 0 ]]; then exec "$tabrix" --dev-services; fi
   exec "$tabrix" "$@"
 fi
-splash="$PWD/build/dev/app-splash.png"
+walk="$PWD/build/dev/walk"
 shot="$PWD/build/dev/practice-final-table.png"
-echo "run.sh: no display; the app's splash goes to a PNG, then the practice bot plays a game headless"
-"$tabrix" --dev-services --screenshot "$splash" --after 3
-echo "run.sh: the splash is in $splash"
+echo "run.sh: no display; the app walks splash, login, game selection, dashboard and settings headless"
+rm -rf "$walk"
+mkdir -p "$walk/data"
+# A first start every time: settings and accounts of this walk stay in its own folder. The script
+# types the code 246810, so the walk's dev backend accepts that one.
+DEV_OTP=246810 TABRIX_DATA_DIR="$walk/data" DEVSERVER_DB="$walk/data/devserver.sqlite" \
+  "$tabrix" --dev-services --script scripts/walk.json --screenshot-dir "$walk"
+echo "run.sh: one PNG per screen is in $walk"
 "$tabrix" --bot --screenshot "$shot" --after end "$@"
 echo "run.sh: the final table is in $shot"

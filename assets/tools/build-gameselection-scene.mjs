@@ -13,6 +13,7 @@ import { fileURLToPath } from 'node:url';
 import addMatchmaking from './gameselection-scene-matchmaking.mjs';
 import addSettings from './gameselection-scene-settings.mjs';
 import { button, call, image, rect, stretch, text } from './gameselection-scene-widgets.mjs';
+import { addCanvasScalers } from './scene-nodes.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const bundleDir = join(here, '..', 'bundles', 'gameselection');
@@ -33,7 +34,8 @@ function header() {
                      image('DefaultAvatar'), { type: 'IMGLoader' },
                      { type: 'Button', onClick: lobby('OnClickBtn', 'profile') }] },
       { name: 'Txt_PlayerName',
-        components: [rect([360, 44], { anchorMin: [0, 0.5], anchorMax: [0, 0.5], pivot: [0, 0.5], anchoredPosition: [126, 18] }),
+        // Room for a long name up to the header's buttons.
+        components: [rect([560, 44], { anchorMin: [0, 0.5], anchorMax: [0, 0.5], pivot: [0, 0.5], anchoredPosition: [126, 18] }),
                      { type: 'Text', text: '', fontSize: 28, alignment: 'MiddleLeft', raycastTarget: false }] },
       { name: 'Chips_Bg',
         components: [rect([240, 44], { anchorMin: [0, 0.5], anchorMax: [0, 0.5], pivot: [0, 0.5], anchoredPosition: [126, -24] }),
@@ -200,6 +202,8 @@ const sprites = {};
 // The matchmaking pop-up, then the settings screen and the shared message box with their sprites.
 addMatchmaking(scene);
 addSettings(scene, { sprites });
+// Every screen canvas fits the window from the 1280 x 720 layout.
+addCanvasScalers(scene.objects);
 
 for (const s of ['DefaultAvatar', 'LobbyBg', 'LobbyHeaderBg', 'Chips_Bg', 'chipsIcon_8ball', 'PopupBg', 'PopupDim',
                  'BtnOk', 'BtnCancel', 'BtnLeave', 'BtnMore', 'TierCard', 'TierLocked', '8ballpool_Game', '9ballpool_Game', '8', '9',

@@ -5,7 +5,7 @@
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { rect } from './scene-nodes.mjs';
+import { addCanvasScalers, rect } from './scene-nodes.mjs';
 import loginScreen from './login-scene-views.mjs';
 import accountScreens from './login-scene-account.mjs';
 import errorCanvas from './login-scene-popup.mjs';
@@ -47,6 +47,9 @@ const bundle = {
   sprites,
   audioClips: {},
 };
+
+// Every screen canvas fits the window from the 1280 x 720 layout.
+addCanvasScalers(scene.objects);
 
 function write(rel, value) {
   const file = join(bundleDir, rel);

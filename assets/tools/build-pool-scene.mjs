@@ -5,6 +5,7 @@ import { existsSync, mkdirSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import addDressing from './pool-scene-dressing.mjs';
+import { addCanvasScalers } from './scene-nodes.mjs';
 
 const bundleDir = join(dirname(fileURLToPath(import.meta.url)), '..', 'bundles', 'pool');
 
@@ -437,14 +438,7 @@ const templates = {
 };
 
 // Every screen canvas fits the window from the 1280 x 720 layout (see the camera above).
-(function addScalers(nodes) {
-  for (const n of nodes) {
-    const canvas = (n.components || []).find((c) => c.type === 'Canvas');
-    if (canvas && canvas.renderMode !== 'WorldSpace' && !n.components.some((c) => c.type === 'CanvasScaler'))
-      n.components.push({ type: 'CanvasScaler', uiScaleMode: 'ScaleWithScreenSize', referenceResolution: [1280, 720], screenMatchMode: 'Expand' });
-    if (n.children) addScalers(n.children);
-  }
-})(scene.objects);
+addCanvasScalers(scene.objects);
 
 function write(rel, value) {
   const file = join(bundleDir, rel);

@@ -9,7 +9,7 @@ import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import addAppOverlays from './splash-scene-overlays.mjs';
 import addSplashPopups from './splash-scene-popups.mjs';
-import { rect } from './scene-nodes.mjs';
+import { addCanvasScalers, rect } from './scene-nodes.mjs';
 
 const bundleDir = join(dirname(fileURLToPath(import.meta.url)), '..', 'bundles', 'splash');
 
@@ -25,7 +25,7 @@ const bundle = {
     LoaderFill: { size: [632, 20] },
     PreloaderSpinner: { size: [96, 96] },
     LoadingScreenBg: { size: [1280, 720] },
-    PopupBg: { size: [640, 340] },
+    PopupBg: { size: [760, 340] },
     PopupDim: { size: [1280, 720] },
     BtnOk: { size: [200, 56] },
     BtnCancel: { size: [200, 56] },
@@ -73,6 +73,8 @@ const scene = { name: 'Splash', _generated: bundle._generated, objects: [] };
 // The splash screen first: its pop-ups draw below the overlays.
 scene.objects.push(splashCanvas());
 addAppOverlays(scene);
+// Every screen canvas fits the window from the 1280 x 720 layout.
+addCanvasScalers(scene.objects);
 
 function write(rel, value) {
   const file = join(bundleDir, rel);

@@ -20,7 +20,8 @@ function side(name, x, mask, picture, nameText, chipsText, label) {
           children: [{ name: picture, components: [rect([150, 150]), image('DefaultAvatar', { raycastTarget: false }),
                                                    { type: 'IMGLoader' }] }],
         }] },
-      text(nameText, label, [340, 44], [0, -50], 28),
+      // Wider than the side, clear of the other side's name.
+      text(nameText, label, [440, 44], [0, -50], 26),
       text(chipsText, '', [340, 36], [0, -95], 22),
     ],
   };

@@ -8,8 +8,9 @@ import { at, button, call, hidden, label } from './login-scene-widgets.mjs';
 const POPUP = 'ErrorCanvas/ErrorPanel/ErrorPopUp';
 
 export default function errorCanvas() {
-  const ok = button('Btn_Ok', [0, 0], [130, 48], 'BtnOk', 'OK', call(POPUP, 'ErrorPopUp', 'OnClickBtn', 'ok'));
-  const cancel = button('Btn_Cancel', [0, 0], [130, 48], 'BtnCancel', 'Cancel', call(POPUP, 'ErrorPopUp', 'OnClickBtn', 'cancel'));
+  // Both buttons sit in the row "Buttons": the pop-up places them at x 0, or -60 and 60, within it.
+  const ok = button('Btn_Ok', [0, 0], [110, 48], 'BtnOk', 'OK', call(POPUP, 'ErrorPopUp', 'OnClickBtn', 'ok'));
+  const cancel = button('Btn_Cancel', [0, 0], [110, 48], 'BtnCancel', 'Cancel', call(POPUP, 'ErrorPopUp', 'OnClickBtn', 'cancel'));
   return {
     name: 'ErrorCanvas',
     components: [rect([1280, 720]), { type: 'Canvas', renderMode: 'ScreenSpaceOverlay', sortingOrder: 10 }],
@@ -23,9 +24,7 @@ export default function errorCanvas() {
           label('Header', '', [0, 92], [480, 44], 26),
           label('ErrorMsg', '', [0, 28], [480, 80], 20),
           label('Txt_ErrorPanelMsg', '', [0, -25], [480, 30], 16),
-          // The buttons' row below the message: the pop-up places them at x 0 or -60 / 60 within it.
-          { name: 'Buttons', components: [at([0, -85], [480, 48])],
-            children: [{ ...ok, scale: hidden }, { ...cancel, scale: hidden }] },
+          { name: 'Buttons', components: [at([0, -85], [480, 48])], children: [{ ...ok, scale: hidden }, { ...cancel, scale: hidden }] },
         ],
       }],
     }],

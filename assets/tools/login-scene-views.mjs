@@ -41,7 +41,7 @@ function otpView() {
     name: 'BG_OTPContent', scale: hidden,
     components: [at([0, -10], [760, 560])],
     children: [
-      label('Txt_OTPTitle', 'Enter the one-time password sent to your number', [0, 185], [720, 44], 26),
+      label('Txt_OTPTitle', 'Enter the one-time password sent to your number', [0, 185], [840, 44], 26),
       // The typed code lives in this field; the boxes below show it one character each.
       input('EnterOtp', [0, 125], [420, 56], 'Type the 6-digit code', {
         contentType: 'IntegerNumber', limit: 6, onValueChanged: call(LOGIN, 'Login', 'EnterAnOtp'),

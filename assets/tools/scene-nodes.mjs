@@ -20,3 +20,17 @@ export function need(scene, name, who) {
 export const addComponent = (node, c) => { node.components = [...(node.components || []), c]; };
 export const addChild = (node, c) => { node.children = [...(node.children || []), c]; };
 export const rect = (size, extra = {}) => ({ type: 'RectTransform', sizeDelta: size, ...extra });
+
+/** The scaler every screen canvas carries: the 1280 x 720 layout, whole in any window. */
+export const screenScaler = () =>
+  ({ type: 'CanvasScaler', uiScaleMode: 'ScaleWithScreenSize', referenceResolution: [1280, 720], screenMatchMode: 'Expand' });
+
+/** Gives every screen canvas under `nodes` (not world-space ones) the screen scaler, unless it has a scaler. */
+export function addCanvasScalers(nodes) {
+  for (const n of nodes) {
+    const canvas = (n.components || []).find((c) => c.type === 'Canvas');
+    if (canvas && canvas.renderMode !== 'WorldSpace' && !n.components.some((c) => c.type === 'CanvasScaler'))
+      n.components.push(screenScaler());
+    if (n.children) addCanvasScalers(n.children);
+  }
+}

@@ -3,7 +3,7 @@
 // builds it in place; the lobby and login scenes place the built-in template "_prefabs/ErrorCanvas"
 // written from this by build-shared-resources.mjs.
 
-import { rect } from './scene-nodes.mjs';
+import { rect, screenScaler } from './scene-nodes.mjs';
 
 export const hidden = [0, 0, 0];
 export const image = (sprite, extra = {}) => ({ type: 'Image', sprite, ...extra });
@@ -24,7 +24,7 @@ const POPUP = 'ErrorCanvas/ErrorPanel/ErrorPopUp';
 export function errorCanvas() {
   return {
     name: 'ErrorCanvas',
-    components: [rect([1280, 720]), { type: 'Canvas', renderMode: 'ScreenSpaceOverlay', sortingOrder: 10 }],
+    components: [rect([1280, 720]), { type: 'Canvas', renderMode: 'ScreenSpaceOverlay', sortingOrder: 10 }, screenScaler()],
     children: [{
       name: 'ErrorPanel', scale: hidden,
       components: [rect([0, 0], { anchorMin: [0, 0], anchorMax: [1, 1] }), image('PopupDim')],
@@ -33,7 +33,7 @@ export function errorCanvas() {
         components: [rect([480, 250]), image('PopupBg'), { type: 'ErrorPopUp' }],
         children: [
           { name: 'Header', components: [rect([440, 44], { anchoredPosition: [0, 90] }), text('', { fontSize: 26 })] },
-          { name: 'ErrorMsg', components: [rect([440, 80], { anchoredPosition: [0, 25] }), text('', { fontSize: 20 })] },
+          { name: 'ErrorMsg', components: [rect([460, 80], { anchoredPosition: [0, 25] }), text('', { fontSize: 18 })] },
           { name: 'Txt_ErrorPanelMsg', components: [rect([440, 30], { anchoredPosition: [0, -25] }), text('', { fontSize: 16 })] },
           // The buttons' row: the layouts place them at x 0 or -60 / 60 within it.
           {

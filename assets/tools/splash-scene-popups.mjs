@@ -24,10 +24,11 @@ function popup(name, header, message, buttons) {
     components: [rect([0, 0], { anchorMin: [0, 0], anchorMax: [1, 1] }), { type: 'Image', sprite: 'PopupDim' }],
     children: [{
       name: `${name}_Panel`,
-      components: [rect([640, 340]), { type: 'Image', sprite: 'PopupBg' }],
+      components: [rect([760, 340]), { type: 'Image', sprite: 'PopupBg' }],
       children: [
-        text('Txt_Header', header, [580, 50], [0, 120], 32),
-        text('Txt_ErrorMsg', message, [580, 140], [0, 20], 22),
+        text('Txt_Header', header, [700, 50], [0, 120], 32),
+        // The backend's maintenance message on one line.
+        text('Txt_ErrorMsg', message, [700, 140], [0, 20], 22),
         ...buttons,
       ],
     }],

@@ -22,7 +22,7 @@ namespace {
 class AppStart : public ::testing::Test {
   protected:
     void SetUp() override {
-        for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "DEVSERVER_DB"}) {
+        for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "DEVSERVER_DB", "DEV_OTP", "TABRIX_DATA_DIR"}) {
             if (const char* s = std::getenv(v)) saved_.emplace_back(v, s);
             unsetenv(v);
         }
@@ -33,6 +33,8 @@ class AppStart : public ::testing::Test {
     }
     void TearDown() override {
         unsetenv("DEVSERVER_DB");
+        unsetenv("DEV_OTP");
+        unsetenv("TABRIX_DATA_DIR");
         for (auto& [k, v] : saved_)
             setenv(k.c_str(), v.c_str(), 1);
         std::filesystem::remove_all(dir_);
@@ -62,6 +64,22 @@ TEST_F(AppStart, TheAppOpensAtTheSplashAndAForcedUpdateCoversIt) {
     auto a = middle(plain), b = middle(forced);
     ASSERT_TRUE(a && b);
     EXPECT_NE(*a, *b) << "the pop-up's panel lies over the middle of the splash";
+}
+
+TEST_F(AppStart, RunShsWalkReachesEveryScreenOnAFirstStartAndShootsEach) {
+    // As scripts/run.sh runs it without a display: a fresh account, the code the script types.
+    setenv("DEV_OTP", "246810", 1);
+    setenv("TABRIX_DATA_DIR", (dir_ / "data").c_str(), 1);
+    const std::string walk = std::string(TABRIX_ASSETS_DIR) + "/../scripts/walk.json", shots = dir_.string();
+    const char* run[] = {"tabrix",     "--dev-services",   "--script",
+                         walk.c_str(), "--screenshot-dir", shots.c_str()};
+    ASSERT_EQ(desktop::runDesktop(6, run, desktop::appHooks()), desktop::kExitOk);
+    for (const char* shot : {"01-splash", "02-login", "03-otp", "04-daily-bonus", "05-game-selection",
+                             "06-dashboard", "07-settings", "08-back"})
+        EXPECT_TRUE(middle((dir_ / (std::string(shot) + ".png")).string())) << shot;
+    // The splash, the login and the lobby look different in the middle.
+    EXPECT_NE(middle((dir_ / "01-splash.png").string()), middle((dir_ / "02-login.png").string()));
+    EXPECT_NE(middle((dir_ / "02-login.png").string()), middle((dir_ / "05-game-selection.png").string()));
 }
 
 TEST_F(AppStart, DevServicesComeUpOnAPortAndEndWithTheirOwner) {

@@ -1,7 +1,10 @@
 #ifdef TABRIX_DESKTOP_TESTS
 // Pixels of the lobby: the game selection, the dashboard with a tier list and the matchmaking
-// pop-up with both seats, drawn offscreen at 1280x720 and 800x600; each frame goes to a PNG.
+// pop-up with both seats, drawn offscreen at 1280x720, 800x600 and 2560x1080 (16:9, 4:3, 21:9),
+// one scene resized between them as a window is, each screen inside the window and every button
+// labelled; each frame goes to a PNG.
 #include "FrontEndFixture.h"
+#include "ScreenFit.h"
 
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/ComponentRegistry.h"
@@ -15,6 +18,10 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <initializer_list>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace fetest {
 namespace {
@@ -50,6 +57,11 @@ class LobbyFrame : public ::testing::Test {
         desktop::SceneRenderer renderer(theme_);
         renderer.draw(painter, app_.scenes());
         painter.endFrame();
+        // No text shown runs past its own box.
+        for (const char* root : {"LobbyCanvas", "PopupCanvas", "MatchMakingCanvas", "LobbyPopupCanvas"})
+            EXPECT_EQ(overflowingTexts(node(root), painter, static_cast<float>(h)),
+                      std::vector<std::string>{})
+                << what << " " << root;
         ASSERT_TRUE(surface->readPixels(px_, w_, h_, error)) << error;
         const auto file =
             std::filesystem::temp_directory_path() /
@@ -63,6 +75,18 @@ class LobbyFrame : public ::testing::Test {
         return {p[0], p[1], p[2], p[3]};
     }
     [[nodiscard]] engine::Color look(const char* sprite) const { return theme_.sprite(sprite)->color; }
+    [[nodiscard]] engine::GameObject& node(const std::string& path) {
+        engine::GameObject* g = app_.scenes().activeScene()->findPath(path);
+        if (!g) throw std::runtime_error("the lobby has no \"" + path + "\"");
+        return *g;
+    }
+    /// Each of `paths` lies inside the last frame drawn.
+    void expectInside(std::initializer_list<std::string> paths) {
+        for (const std::string& p : paths) {
+            const ScreenBox b = screenBox(node(p), static_cast<float>(h_));
+            EXPECT_TRUE(b.inside(static_cast<float>(w_), static_cast<float>(h_))) << p << " " << b.str();
+        }
+    }
 
     engine::Application app_;
     engine::SceneLoader loader_;
@@ -73,17 +97,35 @@ class LobbyFrame : public ::testing::Test {
     int w_ = 0, h_ = 0;
 };
 
-TEST_F(LobbyFrame, TheLobbyTheDashboardAndTheMatchmakingPopUpAtTwoWindowSizes) {
+TEST_F(LobbyFrame, TheLobbyTheDashboardAndTheMatchmakingPopUpAtThreeWindowShapes) {
     struct Size {
         int w, h;
     };
-    for (const Size s : {Size{1280, 720}, Size{800, 600}}) {
+    const Size sizes[] = {{1280, 720}, {800, 600}, {2560, 1080}};
+    const std::string header = "LobbyCanvas/GameSelectionScreen/Header/";
+    for (const Size s : sizes) {
         SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
         draw(s.w, s.h, "selection");
         // The header band across the top, clear of its texts at the middle.
         EXPECT_TRUE(near(at(s.w / 2, 8), look("LobbyHeaderBg"), 20)) << describe(at(s.w / 2, 8));
         EXPECT_TRUE(near(at(s.w / 2, s.h - 20), look("LobbyBg"), 20)) << describe(at(s.w / 2, s.h - 20));
+        expectInside({header + "UserProfile_Header", header + "Txt_PlayerName", header + "Chips_Bg",
+                      header + "Btn_Settings", header + "Btn_LogOut",
+                      "LobbyCanvas/GameSelectionScreen/Btn_EightBallPool",
+                      "LobbyCanvas/GameSelectionScreen/Btn_NineBallPool",
+                      "LobbyCanvas/GameSelectionScreen/Btn_FooterBack"});
     }
+    // The daily bonus over it.
+    node("PopupCanvas/DailyBonusScreen").transform().setLocalScale(engine::Vector3::one());
+    for (const Size s : sizes) {
+        SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+        draw(s.w, s.h, "daily-bonus");
+        expectInside({"PopupCanvas/DailyBonusScreen/DailyBonus_Bg"});
+        const ScreenBox b =
+            screenBox(node("PopupCanvas/DailyBonusScreen/DailyBonus_Bg"), static_cast<float>(s.h));
+        EXPECT_NEAR(b.y1 - b.y0, 340 * layoutScale(s.w, s.h), 1.5f) << "the pop-up scales with the window";
+    }
+    node("PopupCanvas/DailyBonusScreen").transform().setLocalScale(engine::Vector3::zero());
 
     game::Json tiers = game::Json::array();
     for (const char* level : {"bronze", "silver", "golden", "crown", "ruby", "diamond", "2x_diamond", "god",
@@ -91,8 +133,14 @@ TEST_F(LobbyFrame, TheLobbyTheDashboardAndTheMatchmakingPopUpAtTwoWindowSizes) {
         tiers.push_back({{"leveltype", level}, {"prize", 180000}, {"fee", 100000}});
     table_->OnReceiveBootValueForEightBallPool(game::Json{{"en", "BVL"}, {"data", {{"category", tiers}}}});
     app_.advance(1.0f / 60.0f);
-    for (const Size s : {Size{1280, 720}, Size{800, 600}})
+    const std::string dash = "LobbyCanvas/GameOptionScreen/EightBallPoolDashboard/";
+    for (const Size s : sizes) {
+        SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
         draw(s.w, s.h, "dashboard");
+        expectInside({dash + "Txt_ChooseTable", dash + "Bronze", dash + "God", dash + "Antelope",
+                      dash + "Chitah", dash + "Btn_Back_EightballPool", dash + "Btn_Practice",
+                      dash + "Btn_AddChips"});
+    }
 
     ASSERT_NE(game::MatchMacking::Inst, nullptr);
     game::PoolUsersData me;
@@ -112,12 +160,18 @@ TEST_F(LobbyFrame, TheLobbyTheDashboardAndTheMatchmakingPopUpAtTwoWindowSizes) {
                     {{"name", "Ravi"}, {"uid", "u-ravi"}, {"image", ""}, {"chips", 4900}, {"si", 1}}})}});
     for (int i = 0; i < 130; ++i) // the opponent is revealed 2 s after the table is complete
         app_.advance(1.0f / 60.0f);
-    for (const Size s : {Size{1280, 720}, Size{800, 600}}) {
+    for (const Size s : sizes) {
         SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
         draw(s.w, s.h, "matchmaking");
         EXPECT_TRUE(near(at(s.w / 2, s.h / 2 + 100), look("PopupBg"), 20))
             << describe(at(s.w / 2, s.h / 2 + 100));
+        expectInside({"MatchMakingCanvas/MatchMakingScreen/MatchMaking_Bg"});
     }
+    // No button of the lobby's screens is left without words; the profile picture is a picture.
+    for (const char* root : {"LobbyCanvas", "PopupCanvas", "MatchMakingCanvas", "LobbyPopupCanvas"})
+        EXPECT_EQ(unlabelledButtons(node(root), {"UserProfile_Header", "MusicBar_Bg"}),
+                  std::vector<std::string>{})
+            << root;
 }
 
 } // namespace

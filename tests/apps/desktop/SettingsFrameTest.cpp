@@ -1,8 +1,9 @@
 #ifdef TABRIX_DESKTOP_TESTS
-// Pixels of the lobby's own screens, drawn offscreen at two window sizes: the settings panel inside
+// Pixels of the lobby's own screens, drawn offscreen at three window shapes: the settings panel inside
 // the frame, each switch pair showing its state in colour, the volume bar filled up to its step; the
 // cue list and the message box inside the frame too.
 #include "FrontEndFixture.h"
+#include "ScreenFit.h"
 
 #include "engine/assets/SceneLoader.h"
 #include "engine/scene/GameObject.h"
@@ -18,7 +19,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace fetest {
 namespace {
@@ -80,6 +83,14 @@ class SettingsFrame : public FrontEndFixture, public ::testing::WithParamInterfa
         return *g;
     }
     [[nodiscard]] engine::Color sprite(const char* name) const { return theme_.sprite(name)->color; }
+    /// Draws the frame; no text shown on the lobby's screens runs past its own box.
+    void renderFitting() {
+        render();
+        for (const char* root : {"LobbyPopupCanvas", "ErrorCanvas"})
+            EXPECT_EQ(overflowingTexts(object(root), *painter_, static_cast<float>(h_)),
+                      std::vector<std::string>{})
+                << root;
+    }
 
     std::filesystem::path dir_;
     int w_ = 0, h_ = 0;
@@ -99,14 +110,17 @@ TEST_P(SettingsFrame, TheOpenScreenShowsEachSwitchAndTheVolumeInsideTheWindow) {
     game::Settings::Inst->OpenSettingsScreen();
     for (int i = 0; i < 30; ++i)
         app_.advance(1.0f / 60.0f);
-    render();
+    renderFitting();
 
     const auto [tl, br] = box(child("Settings", "Popup"));
     EXPECT_GE(tl.x, 0);
     EXPECT_GE(tl.y, 0);
     EXPECT_LE(br.x, static_cast<float>(w_));
     EXPECT_LE(br.y, static_cast<float>(h_));
+    EXPECT_NEAR(br.y - tl.y, 420 * layoutScale(w_, h_), 1.5f) << "the panel scales with the window";
     EXPECT_TRUE(near(at(tl + Vector2{12, 40}), sprite("PopupBg"), 20)) << "the panel is drawn";
+    EXPECT_EQ(unlabelledButtons(object("Settings"), {"MusicBar_Bg"}), std::vector<std::string>{})
+        << "every switch and the close button carry words; the volume bar has its label beside it";
 
     struct Pair {
         const char* group;
@@ -147,8 +161,9 @@ TEST_P(SettingsFrame, TheCueListAndTheMessageBoxFitTheWindowOverTheLobby) {
     game::Cues::Inst->OpenCueScreen();
     for (int i = 0; i < 30; ++i)
         app_.advance(1.0f / 60.0f);
-    render();
+    renderFitting();
     EXPECT_TRUE(inside(child("Cues", "Popup")));
+    EXPECT_TRUE(inside(object("Cue5"))) << "the last cue inside the window too";
     EXPECT_TRUE(near(at(edgeOf(object("Cue1"))), sprite("CueCell_Bg"), 20)) << "the first cue at the top";
     save("cues");
     game::Cues::Inst->CloseCueScreen();
@@ -157,14 +172,17 @@ TEST_P(SettingsFrame, TheCueListAndTheMessageBoxFitTheWindowOverTheLobby) {
     box.ShowErrorMsg("ExitGame", "Are you sure, you want to exit the game?");
     box.SetBtnPosition(2);
     app_.advance(1.0f / 60.0f);
-    render();
+    renderFitting();
     EXPECT_TRUE(inside(object("ErrorPopUp")));
     EXPECT_TRUE(near(at(edgeOf(object("Btn_Ok"))), sprite("BtnOk"), 20));
     EXPECT_TRUE(near(at(edgeOf(object("Btn_Cancel"))), sprite("BtnCancel"), 20));
+    EXPECT_EQ(unlabelledButtons(object("ErrorPopUp")), std::vector<std::string>{});
     save("message-box");
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, SettingsFrame, ::testing::Values(std::pair{1280, 720}, std::pair{800, 600}),
+// 16:9, 4:3 and 21:9.
+INSTANTIATE_TEST_SUITE_P(Windows, SettingsFrame,
+                         ::testing::Values(std::pair{1280, 720}, std::pair{800, 600}, std::pair{2560, 1080}),
                          [](const auto& info) {
                              return std::to_string(info.param.first) + "x" +
                                     std::to_string(info.param.second);

@@ -5,7 +5,7 @@
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import addSettingsScreens from '../../../assets/tools/gameselection-scene-settings.mjs';
-import { rect } from '../../../assets/tools/scene-nodes.mjs';
+import { addCanvasScalers, rect } from '../../../assets/tools/scene-nodes.mjs';
 
 const out = process.argv[2];
 if (!out) throw new Error('usage: build-settings-test-scene.mjs OUT');
@@ -35,6 +35,8 @@ const scene = {
 };
 const sprites = {};
 addSettingsScreens(scene, { sprites });
+// Scaled to the window as the lobby's canvases are.
+addCanvasScalers(scene.objects);
 
 const write = (rel, value) => {
   const file = join(out, rel);
