@@ -31,10 +31,7 @@ PracticeOptions parse(const std::vector<std::string>& args) {
     while (!a.done()) {
         const std::string opt = a.option();
         if (opt == "--game") {
-            const std::string g = a.value(opt);
-            const auto kind = parseGameName(g);
-            if (!kind) throw UsageError{"--game wants 8ball or 9ball, not \"" + g + "\""};
-            o.game = *kind;
+            o.game = a.game(opt);
             o.haveGame = true;
         } else if (opt == "--bot") {
             o.bot = true;

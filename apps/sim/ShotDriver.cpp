@@ -1,5 +1,7 @@
 #include "ShotDriver.h"
 
+#include "game/shot/ShotContext.h"
+
 #include "engine/app/Application.h"
 #include "engine/input/Camera.h"
 #include "engine/math/Quaternion.h"
@@ -130,7 +132,21 @@ bool ShotDriver::aimAt(TablePoint target) {
     const Vector3 p = cue->transform().position();
     const Vector3 d{static_cast<float>(target.x) - p.x, 0, static_cast<float>(target.z) - p.z};
     if (d.length() < 1e-4f) return false;
-    stick->RotateOponentStick(engine::Quaternion::lookRotation(d.normalized()));
+    const engine::Quaternion aim = engine::Quaternion::lookRotation(d.normalized());
+    if (game::shot::isCash() && game::shot::holdsTurn()) {
+        // Online the touch on the table and the lifted finger are what the other device follows
+        // (and what lets the shot be streamed); the turn itself is set as below.
+        const Vector2 at = screenOf({static_cast<float>(target.x), p.y, static_cast<float>(target.z)});
+        auto& in = app_.input();
+        in.pointerDown(at);
+        frame_();
+        in.pointerUp(at);
+        frame_();
+        stick->RotateOponentStick(aim);
+        game::shot::sendStickRotation(aim);
+    } else {
+        stick->RotateOponentStick(aim);
+    }
     frame_(); // the aim guide predicts from the new aim
     return true;
 }

@@ -13,6 +13,13 @@ std::optional<double> parseNumber(const std::string& s) {
     return v;
 }
 
+GameKind SimArgs::game(const std::string& option) {
+    const std::string g = value(option);
+    const auto kind = parseGameName(g);
+    if (!kind) throw UsageError{option + " wants 8ball or 9ball, not \"" + g + "\""};
+    return *kind;
+}
+
 std::string SimArgs::option() {
     const std::string& a = args_[pos_++];
     if (a.size() < 3 || a.rfind("--", 0) != 0) throw UsageError{"unexpected argument \"" + a + "\""};

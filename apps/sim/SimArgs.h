@@ -1,4 +1,6 @@
 #pragma once
+#include "ScenarioFile.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +24,8 @@ class SimArgs {
     std::string value(const std::string& option);
     /// A finite number in [lo, hi].
     double number(const std::string& option, double lo, double hi);
+    /// "8ball" or "9ball".
+    GameKind game(const std::string& option);
     /// "X,Z": two finite numbers.
     std::pair<double, double> pair(const std::string& option);
 

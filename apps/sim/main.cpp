@@ -1,5 +1,7 @@
 // tabrix-sim: the headless runner. Each command lives in its own file; this only dispatches.
 #include "BackendCommand.h"
+#include "ClientCommand.h"
+#include "MatchCommand.h"
 #include "PracticeCommand.h"
 #include "RunCommand.h"
 #include "ScenarioCommand.h"
@@ -14,7 +16,8 @@ namespace {
 void usage(std::ostream& os) {
     os << "usage: tabrix-sim <command> [options]\n"
           "commands:\n"
-       << sim::kRunUsage << sim::kScenarioUsage << sim::kPracticeUsage
+       << sim::kRunUsage << sim::kScenarioUsage << sim::kPracticeUsage << sim::kClientUsage
+       << sim::kMatchUsage
        << "  backend --base-url URL [--request CODE[=ARGS]]... [--for SECONDS]\n"
           "      Server choice and socket manager against a backend; one JSON line per event.\n"
           "  --help\n      This text.\n";
@@ -39,6 +42,8 @@ int main(int argc, char** argv) {
         if (cmd == "backend") return sim::runBackendCommand(args);
         if (cmd == "scenario") return sim::runScenarioCommand(args, std::cout, std::cerr);
         if (cmd == "practice") return sim::runPracticeCommand(args, std::cout, std::cerr);
+        if (cmd == "client") return sim::runClientCommand(args, std::cout);
+        if (cmd == "match") return sim::runMatchCommand(args, std::cout, std::cerr);
         throw sim::UsageError{"unknown command \"" + cmd + "\" (try --help)"};
     } catch (const sim::UsageError& e) {
         std::cerr << "tabrix-sim: " << e.message << "\n";

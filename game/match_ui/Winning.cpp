@@ -192,6 +192,7 @@ Result Winning::receive(const Json& data) {
         SetAndOpenWinningScreen(1, 0.2f, data);
     }
     if (TabrixRoomManager::Inst) TabrixRoomManager::Inst->ClearCurrentRoomData();
+    OnResultNotice.raise(*notice);
     return Result::handled("Winning.OnReceiveWinningData");
 }
 

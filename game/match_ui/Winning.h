@@ -2,6 +2,7 @@
 #include "engine/scene/Singleton.h"
 #include "engine/time/Sequence.h"
 #include "game/core/BackendReplies.h"
+#include "game/core/Event.h"
 #include "game/core/Json.h"
 
 #include <optional>
@@ -44,6 +45,9 @@ class Winning : public engine::Singleton<Winning> {
         /// Null entries and empty objects stay in as empty players: they count, but fill nothing.
         std::vector<std::optional<NoticePlayer>> players;
     };
+
+    /// Raised for every result notice taken, after the screens were started (tools read it).
+    static inline Event<const Notice&> OnResultNotice;
 
     /// Picture holders of the two players, found by name when the screen is created.
     engine::GameObject* UserProfile_Winning = nullptr;

@@ -119,6 +119,8 @@ class TabrixRoomManager : public engine::Singleton<TabrixRoomManager> {
     /// every 16 physics steps) does not grow it without end.
     static constexpr std::size_t kSentEventsKept = 512;
     std::deque<RoomEvent> SentEvents;
+    /// Payload bytes (as JSON text) of every event raised into a room so far.
+    std::size_t RaisedPayloadBytes = 0;
     /// Raised for every match event received, after it was acted on or refused.
     Event<const ReceivedEvent&> OnEventReceived;
 

@@ -2,6 +2,7 @@
 // start sequence, the opponent leaving, disconnection and the clean-ups.
 #include "game/multiplayer/TabrixRoomManager.h"
 
+#include "engine/app/Application.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
 #include "game/account/GS.h"
@@ -281,10 +282,15 @@ engine::Sequence TabrixRoomManager::waitAndStartGame() {
 }
 
 void TabrixRoomManager::startGameScene() {
-    if (LoadAssetBundle::Inst)
+    if (LoadAssetBundle::Inst) {
         LoadAssetBundle::Inst->assetsLoadAfterBundle("pool", "Pool");
+        return;
+    }
+    // Headless tools keep no bundle loader: the scene manager loads the match scene itself.
+    if (auto* app = engine::Application::currentOrNull())
+        app->scenes().loadScene("Pool");
     else
-        Log::error("room: no bundle loader; the match scene cannot start");
+        Log::error("room: no bundle loader and no app; the match scene cannot start");
 }
 
 void TabrixRoomManager::StartGame() {

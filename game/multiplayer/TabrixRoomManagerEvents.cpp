@@ -6,6 +6,7 @@
 #include "platform/log/Log.h"
 #include "platform/net/RoomClient.h"
 
+#include <cmath>
 #include <string>
 
 namespace game {
@@ -51,6 +52,30 @@ Json plainJson(const RoomValue& v) {
     return nullptr;
 }
 
+bool finiteValue(const RoomValue& v) {
+    using T = platform::RoomValueType;
+    switch (v.type()) {
+    case T::Float:
+        return std::isfinite(*v.as<float>());
+    case T::Double:
+        return std::isfinite(*v.as<double>());
+    case T::Vec3: {
+        const auto& p = *v.as<platform::RoomVec3>();
+        return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+    }
+    case T::Quat: {
+        const auto& q = *v.as<platform::RoomQuat>();
+        return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+    }
+    case T::Array:
+        for (const auto& e : *v.as<RoomValue::Array>())
+            if (!finiteValue(e)) return false;
+        return true;
+    default:
+        return true;
+    }
+}
+
 bool cash() {
     return TabrixController::currentMode() == GameMode::Cash;
 }
@@ -76,8 +101,20 @@ TabrixRoomManager::EventOutcome TabrixRoomManager::dispatch(std::uint8_t code, c
         return EventOutcome::NotHandled;
     }
     if (def->role == RoomRole::Nobody) return EventOutcome::NotHandled;
-    if ((def->role == RoomRole::Watcher && isServer) || (def->role == RoomRole::Shooter && !isServer))
+    if ((def->role == RoomRole::Watcher && isServer) || (def->role == RoomRole::Shooter && !isServer)) {
+        Log::info(name + " ignored: not for the " + (isServer ? "shooter" : "watcher"));
         return EventOutcome::WrongRole;
+    }
+    // Only the shooter hands the turn over: a hand-over from the watcher (this client shoots)
+    // is out of turn.
+    if ((def->code == RoomCode::KeepTurn || def->code == RoomCode::PassTurn) && isServer) {
+        Log::info(name + " ignored: a turn hand-over from the watcher");
+        return EventOutcome::WrongRole;
+    }
+    if (!finiteValue(value)) {
+        Log::error(name + " ignored: the payload holds a number that is not finite");
+        return EventOutcome::WrongPayload;
+    }
     const std::optional<RoomPayload::Args> args = RoomPayload::decode(def->payload, value);
     if (!args) {
         Log::error(name + " ignored: the payload is " + platform::roomValueTypeName(value.type()) + ", not " +
@@ -124,7 +161,10 @@ void TabrixRoomManager::send(RoomCode code, const RoomPayload::Args& args) {
     while (SentEvents.size() > kSentEventsKept)
         SentEvents.pop_front();
     // Outside a room the event goes nowhere (practice, or the room is being left).
-    if (client_ && client_->isInRoom()) client_->raiseEvent(static_cast<std::uint8_t>(code), payload);
+    if (client_ && client_->isInRoom()) {
+        RaisedPayloadBytes += SentEvents.back().payload.dump().size();
+        client_->raiseEvent(static_cast<std::uint8_t>(code), payload);
+    }
 }
 
 const TabrixRoomManager::RoomEvent* TabrixRoomManager::lastEvent(std::uint8_t code) const {

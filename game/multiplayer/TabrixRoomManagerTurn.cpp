@@ -62,6 +62,10 @@ void TabrixRoomManager::grantTurn(bool mine, bool isCueBallMovable) {
 
     if (cue) cue->ClearColliderListOfCue();
     if (gpc) {
+        // The last shot's stream is over: what is still queued belongs to it.
+        gpc->counterFixPositionMulti = 0;
+        gpc->multiplayerDataArray.clear();
+        gpc->startMovement = false;
         gpc->ResetVariables();
         gpc->IsTurnTaken = false;
     }

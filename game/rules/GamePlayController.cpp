@@ -304,11 +304,6 @@ void GamePlayController::ClearBallFromAllPotedBallList() {
 
 // --- The peer's table ------------------------------------------------------------------------
 
-void GamePlayController::BallSyncronizationForOpponent(std::vector<engine::Vector3> snapshot) {
-    multiplayerDataArray.push_back(std::move(snapshot));
-    ++counterFixPositionMulti;
-}
-
 void GamePlayController::SetBallOnHandForOpponent() {
     auto* hand = CueBallMoveHandler::Inst;
     if (!hand) return;

@@ -138,6 +138,26 @@ class GamePlayController : public engine::Singleton<GamePlayController> {
     std::vector<std::vector<engine::Vector3>> multiplayerDataArray;
     int counterFixPositionMulti = 0;
 
+    // --- Replication of the shot (the shooter streams, the watcher plays back).
+    /// Snapshots the watcher holds back before it plays a shot (latency against smoothness).
+    static constexpr int kDefaultPlaybackBuffer = 10;
+    static inline int PlaybackBuffer = kDefaultPlaybackBuffer;
+    /// Physics steps between two snapshots.
+    static constexpr int kSnapshotSteps = 16;
+    /// The shooter's physics-step counter, 0 to 15 while the table moves.
+    int a = 0;
+    bool ballsInMovement = false;
+    /// The watcher is playing snapshots back; it follows a shot and owes its rest report.
+    bool startMovement = false;
+    bool opponentShotStart = false;
+    /// The watcher's physics-step counter, 0 to 15.
+    int fixedCounter = 0;
+    /// The shooter sent the resting table of its shot (the snapshot that ends the stream).
+    bool finalSnapshotSent = false;
+    /// How far the last snapshot played back moved a ball of this table (on the cloth's plane):
+    /// after the shooter's resting snapshot, how far this table's own replay had drifted.
+    float LastSnapshotCorrection = 0;
+
     // --- Scene objects of the aim.
     engine::GameObject* DummyCueBall = nullptr;
     engine::GameObject* cueBallTargetObj1 = nullptr;
@@ -166,12 +186,17 @@ class GamePlayController : public engine::Singleton<GamePlayController> {
     void onDisable() override;
     void start() override;
     void update() override;
+    /// The shooter's snapshot stream, then the watcher's playback step.
+    void fixedUpdate() override;
 
     // --- Table state.
     /// Every BallList ball and the cue ball at a speed of at most 0.2.
     [[nodiscard]] bool IsAllBallStable() const;
     /// A ball or the cue ball is on its pocket or rail animation.
     [[nodiscard]] bool IsAnyBallOnPotAnimation() const;
+    /// At rest for the match: every ball stable, the cue ball neither on the rail nor in a
+    /// pocket mouth, no pocket animation running.
+    [[nodiscard]] bool IsTableAtRest() const;
     /// Some BallList ball has left its starting position.
     [[nodiscard]] bool IsBallBreaked() const;
 
@@ -267,8 +292,20 @@ class GamePlayController : public engine::Singleton<GamePlayController> {
     void OnUserTimerAnimationDone();
 
     // --- The peer's table (room events).
-    /// Queues one ball snapshot of the shooter (3 vectors per ball of AllBallList).
+    /// Queues one ball snapshot of the shooter (3 vectors per ball of AllBallList); a snapshot of
+    /// the wrong length or with a non-finite value is refused with a log line. Playback starts
+    /// with the PlaybackBuffer-th snapshot of the shot, or at once with the shooter's resting
+    /// table, so that a short shot is replayed too.
     void BallSyncronizationForOpponent(std::vector<engine::Vector3> snapshot);
+    /// Builds a snapshot of every ball of AllBallList (position, velocity, angular velocity) and,
+    /// in a cash match, sends it to the watcher.
+    void sendData();
+    /// The watcher's playback step: one snapshot every kSnapshotSteps physics steps.
+    void shotOpponentTurn();
+    /// The snapshot of the current table.
+    [[nodiscard]] std::vector<engine::Vector3> BuildSnapshot() const;
+    /// Every ball of the snapshot is at rest (the shooter's final snapshot).
+    [[nodiscard]] static bool IsRestingSnapshot(const std::vector<engine::Vector3>& snapshot);
     /// The shooter has the cue ball in hand: the hand shows on this table's cue ball.
     void SetBallOnHandForOpponent();
     /// The cue ball is in hand for the next player.
@@ -295,6 +332,8 @@ class GamePlayController : public engine::Singleton<GamePlayController> {
     void decideFor(int n);
     void passOrKeep(bool pass, bool clearBallInHand);
     void setResult(MatchResult r);
+    void startPlayback();
+    void applySnapshot(const std::vector<engine::Vector3>& snapshot);
 
     /// The opponent's room events this controller acts on, while enabled.
     std::vector<RoomSubscription> roomEvents_;

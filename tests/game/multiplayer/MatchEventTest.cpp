@@ -380,3 +380,23 @@ TEST_F(MatchEvents, AnOpponentWhoLeavesIsReportedOnceUntilItsMatchRunsAgain) {
 
 } // namespace
 } // namespace roomtest
+
+namespace roomtest {
+namespace {
+
+TEST_F(MatchEvents, AHandOverFromTheWatcherIsIgnoredWhileThisClientShoots) {
+    auto& users = *game::UserController::Inst;
+    for (std::uint8_t code : {std::uint8_t{2}, std::uint8_t{3}}) {
+        SCOPED_TRACE("event " + std::to_string(code));
+        room->isServer = true;
+        users.current_Turn = 0;
+        const std::size_t lines = rig.log.lines().size();
+        EXPECT_EQ(deliver(code, RoomValue::makeBool(true)), Outcome::WrongRole);
+        EXPECT_TRUE(room->isServer);
+        EXPECT_EQ(users.current_Turn, 0);
+        EXPECT_EQ(rig.log.lines().size(), lines + 1) << "one log line";
+    }
+}
+
+} // namespace
+} // namespace roomtest

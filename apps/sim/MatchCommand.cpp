@@ -1,0 +1,292 @@
+#include "MatchCommand.h"
+
+#include "ChildProcess.h"
+#include "ScenarioFile.h"
+#include "SimArgs.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <poll.h>
+#include <random>
+#include <unistd.h>
+
+namespace sim {
+
+const char* const kMatchUsage =
+    "  match --game 8ball|9ball [--seed N] [--games N] [--base-url URL] [--buffer N]\n"
+    "      Two clients play N online matches against each other through the dev services (started\n"
+    "      on a free loopback port unless URL is given). Per shot {\"agree\", \"drift\", ...} with both\n"
+    "      views, per game {\"game\", \"winner\", \"results\", \"chips\", \"shots\", \"seconds\", \"agree\"},\n"
+    "      then a summary. Exits 1 on a disagreement, a game without a result or 60 s without progress.\n";
+
+namespace {
+
+using nlohmann::json;
+using nlohmann::ordered_json;
+
+constexpr auto kStall = std::chrono::seconds(60);
+constexpr std::array<const char*, 2> kNames{"A", "B"};
+
+struct MatchOptions {
+    GameKind game = GameKind::EightBall;
+    bool haveGame = false;
+    std::uint32_t seed = 0;
+    int games = 1;
+    std::string baseUrl;
+    int buffer = 10;
+};
+
+MatchOptions parse(const std::vector<std::string>& args) {
+    MatchOptions o;
+    o.seed = std::random_device{}();
+    SimArgs a(args);
+    while (!a.done()) {
+        const std::string opt = a.option();
+        if (opt == "--game") {
+            o.game = a.game(opt);
+            o.haveGame = true;
+        } else if (opt == "--seed") {
+            o.seed = static_cast<std::uint32_t>(a.number(opt, 0, 4294967295.0));
+        } else if (opt == "--games") {
+            o.games = static_cast<int>(a.number(opt, 1, 10000));
+        } else if (opt == "--base-url") {
+            o.baseUrl = a.value(opt);
+        } else if (opt == "--buffer") {
+            o.buffer = static_cast<int>(a.number(opt, 1, 100));
+        } else {
+            throw UsageError{"unknown option " + opt + " for match"};
+        }
+    }
+    if (!o.haveGame) throw UsageError{"match needs --game 8ball|9ball"};
+    return o;
+}
+
+std::string devServerDir() {
+    if (const char* d = std::getenv("TABRIX_DEVSERVER_DIR")) return d;
+    return std::string(TABRIX_ASSETS_DIR) + "/../devserver";
+}
+
+double percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const std::size_t i = std::min(v.size() - 1, static_cast<std::size_t>(std::ceil(p * v.size())) - (p > 0 ? 1 : 0));
+    return v[i];
+}
+
+double round3(double v) {
+    return std::round(v * 1000.0) / 1000.0;
+}
+
+// What one client said so far.
+struct ClientView {
+    std::string uid;
+    int results = 0;
+    std::map<std::pair<int, int>, json> shots; // (game, shot) -> its line
+    std::map<int, json> gameLines;
+    bool failed = false;
+};
+
+} // namespace
+
+int runMatchCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    const MatchOptions o = parse(args);
+    const auto logs = std::filesystem::temp_directory_path() / ("tabrix-match-" + std::to_string(getpid()));
+    std::filesystem::create_directories(logs);
+
+    std::unique_ptr<ChildProcess> server;
+    std::string baseUrl = o.baseUrl;
+    if (baseUrl.empty()) {
+        server = std::make_unique<ChildProcess>(
+            std::vector<std::string>{"node", devServerDir() + "/src/main.js", "--port", "0", "--quiet", "--debug-tickets",
+                                     "--debug-otp", "--db", ":memory:"},
+            (logs / "devserver.log").string());
+        const auto line = server->nextLine(std::chrono::seconds(20));
+        if (!line || line->rfind("listening on ", 0) != 0) {
+            err << "tabrix-sim: the dev services did not start (see " << (logs / "devserver.log").string() << ")\n";
+            return 1;
+        }
+        baseUrl = "http://127.0.0.1:" + line->substr(13) + "/api/";
+    }
+
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const char* game = o.game == GameKind::NineBall ? "9ball" : "8ball";
+    std::array<std::unique_ptr<ChildProcess>, 2> clients;
+    for (int i = 0; i < 2; ++i)
+        clients[i] = std::make_unique<ChildProcess>(
+            std::vector<std::string>{self, "client", "--bot", "--base-url", baseUrl, "--name", kNames[i], "--game", game,
+                                     "--seed", std::to_string(o.seed + 7919u * i), "--games", std::to_string(o.games),
+                                     "--buffer", std::to_string(o.buffer)},
+            (logs / (std::string("client-") + kNames[i] + ".log")).string());
+
+    std::array<ClientView, 2> view;
+    auto nameOf = [&](const std::string& uid) -> std::string {
+        for (int i = 0; i < 2; ++i)
+            if (!uid.empty() && view[i].uid == uid) return kNames[i];
+        return uid;
+    };
+    bool allAgree = true;
+    int problems = 0;
+    std::map<int, bool> gameAgree;
+    std::map<int, int> gameShots;
+    std::vector<double> seconds, lags, drifts, bytes;
+    int shotsSeen = 0, ownPots = 0;
+    int gamesDone = 0;
+
+    auto mergeShot = [&](int g, int n) {
+        const auto a = view[0].shots.find({g, n});
+        const auto b = view[1].shots.find({g, n});
+        if (a == view[0].shots.end() || b == view[1].shots.end()) return;
+        const json& sa = a->second;
+        const json& sb = b->second;
+        const json& shooter = sa.value("role", "") == "shooter" ? sa : sb;
+        const json& watcher = &shooter == &sa ? sb : sa;
+        const bool agree = shooter.value("role", "") == "shooter" && watcher.value("role", "") == "watcher" &&
+                           shooter["table"] == watcher["table"] && shooter["pots"] == watcher["pots"] &&
+                           shooter["next"] == watcher["next"];
+        ordered_json line;
+        line["game"] = g;
+        line["shot"] = n;
+        line["shooter"] = nameOf(shooter.value("shooter", ""));
+        line["potted"] = shooter.value("potted", json::array());
+        line["turn"] = shooter.value("turn", "");
+        line["next"] = nameOf(shooter.value("next", ""));
+        line["agree"] = agree;
+        line["drift"] = watcher.value("drift", 0.0);
+        const double lag = watcher.value("restAt", 0.0) - shooter.value("restAt", 0.0);
+        if (shooter.value("restAt", -1.0) > 0) {
+            line["lag"] = round3(lag / 1000.0);
+            lags.push_back(lag / 1000.0);
+        }
+        line["bytes"] = shooter.value("bytes", 0);
+        line["ownPotsMatched"] = watcher.value("ownPotsMatched", false);
+        line["table"] = shooter.value("table", "");
+        if (!agree) {
+            line["watcherTable"] = watcher.value("table", "");
+            line["pots"] = {shooter.value("pots", json::array()), watcher.value("pots", json::array())};
+            line["nextSeen"] = {nameOf(shooter.value("next", "")), nameOf(watcher.value("next", ""))};
+        }
+        out << line.dump() << "\n";
+        out.flush();
+        drifts.push_back(watcher.value("drift", 0.0));
+        bytes.push_back(shooter.value("bytes", 0.0));
+        ++shotsSeen;
+        if (watcher.value("ownPotsMatched", false)) ++ownPots;
+        if (!agree) gameAgree[g] = false;
+        gameShots[g] = std::max(gameShots[g], n);
+    };
+
+    auto mergeGame = [&](int g) {
+        const auto a = view[0].gameLines.find(g);
+        const auto b = view[1].gameLines.find(g);
+        if (a == view[0].gameLines.end() || b == view[1].gameLines.end()) return;
+        const json& ra = a->second;
+        const json& rb = b->second;
+        const std::string ca = ra.value("result", ""), cb = rb.value("result", "");
+        const bool decided = (ca == "won" && cb == "lost") || (ca == "lost" && cb == "won");
+        const bool sameWinner = ra.value("winner", "") == rb.value("winner", "");
+        const bool agree = decided && sameWinner && gameAgree.try_emplace(g, true).first->second;
+        ordered_json line;
+        line["game"] = g;
+        line["winner"] = decided ? (ca == "won" ? "A" : "B") : "";
+        line["results"] = {{"A", ca}, {"B", cb}};
+        line["chips"] = {{"A", ra.value("chips", json::array())}, {"B", rb.value("chips", json::array())}};
+        line["shots"] = gameShots[g];
+        line["seconds"] = std::max(ra.value("seconds", 0.0), rb.value("seconds", 0.0));
+        line["agree"] = agree;
+        out << line.dump() << "\n";
+        out.flush();
+        seconds.push_back(line["seconds"].get<double>());
+        if (!agree) {
+            allAgree = false;
+            ++problems;
+        }
+        ++gamesDone;
+    };
+
+    std::array<std::ofstream, 2> transcripts{std::ofstream(logs / "client-A.jsonl"), std::ofstream(logs / "client-B.jsonl")};
+    auto take = [&](int i, const std::string& text) {
+        transcripts[i] << text << "\n";
+        const json line = json::parse(text, nullptr, false);
+        if (!line.is_object()) return;
+        ClientView& v = view[i];
+        const std::string ev = line.value("event", "");
+        if (ev == "signedIn") v.uid = line.value("uid", "");
+        if (ev == "error") {
+            err << "tabrix-sim: client " << kNames[i] << ": " << line.value("message", "") << "\n";
+            v.failed = true;
+        }
+        if (ev == "shot") {
+            const int g = v.results + 1;
+            v.shots[{g, line.value("n", 0)}] = line;
+            mergeShot(g, line.value("n", 0));
+        }
+        if (line.contains("result")) {
+            const int g = ++v.results;
+            v.gameLines[g] = line;
+            mergeGame(g);
+        }
+    };
+
+    auto lastProgress = std::chrono::steady_clock::now();
+    bool stalled = false;
+    while ((clients[0]->fd() >= 0 || clients[1]->fd() >= 0) && gamesDone < o.games) {
+        std::vector<pollfd> fds;
+        std::vector<int> who;
+        for (int i = 0; i < 2; ++i)
+            if (clients[i]->fd() >= 0) {
+                fds.push_back({clients[i]->fd(), POLLIN, 0});
+                who.push_back(i);
+            }
+        if (poll(fds.data(), fds.size(), 1000) > 0) {
+            for (std::size_t k = 0; k < fds.size(); ++k)
+                if (fds[k].revents & (POLLIN | POLLHUP | POLLERR))
+                    for (const std::string& l : clients[who[k]]->readLines()) {
+                        take(who[k], l);
+                        lastProgress = std::chrono::steady_clock::now();
+                    }
+        }
+        if (view[0].failed || view[1].failed) break;
+        if (std::chrono::steady_clock::now() - lastProgress > kStall) {
+            stalled = true;
+            err << "tabrix-sim: no progress for 60 s (client logs in " << logs.string() << ")\n";
+            break;
+        }
+    }
+    for (auto& c : clients)
+        c->stop();
+    if (server) server->stop();
+
+    const int missing = o.games - gamesDone;
+    ordered_json summary;
+    summary["games"] = gamesDone;
+    summary["agree"] = allAgree && missing == 0 && !stalled;
+    summary["shots"] = shotsSeen;
+    summary["medianSeconds"] = round3(percentile(seconds, 0.5));
+    summary["lagP50"] = round3(percentile(lags, 0.5));
+    summary["lagP99"] = round3(percentile(lags, 0.99));
+    summary["bytesPerShot"] = bytes.empty() ? 0.0 : round3(percentile(bytes, 0.5));
+    summary["ownPotsShare"] = shotsSeen ? round3(static_cast<double>(ownPots) / shotsSeen) : 0.0;
+    summary["driftP50"] = percentile(drifts, 0.5);
+    summary["driftP99"] = percentile(drifts, 0.99);
+    summary["buffer"] = o.buffer;
+    out << ordered_json{{"summary", summary}}.dump() << "\n";
+    out.flush();
+    if (missing > 0 || stalled || view[0].failed || view[1].failed || problems) {
+        err << "tabrix-sim: client logs in " << logs.string() << "\n";
+        return 1;
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(logs, ec);
+    return 0;
+}
+
+} // namespace sim
