@@ -7,7 +7,10 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "game/core/GameMode.h"
 #include "game/match_ui/PlayingUI.h"
+#include "game/multiplayer/TabrixController.h"
+#include "game/multiplayer/TabrixRoomManager.h"
 #include "game/rules/GamePlayController.h"
 #include "game/rules/PracticeGameHandler.h"
 #include "game/rules/UserController.h"
@@ -110,6 +113,13 @@ bool DesktopBot::tableReady() {
     if (!gpc || !cue) return false;
     if (!gpc->IsAllBallStable() || gpc->IsAnyBallOnPotAnimation() || gpc->IsCueBallOnGrill) return false;
     if (users && users->IsHitCue) return false;
+    if (game::TabrixController::currentMode() == game::GameMode::Cash) {
+        // Online: only this side's turn, after the first one began, and not while the opponent's
+        // shot is still played back here.
+        const auto* room = game::TabrixRoomManager::Inst;
+        if (!room || !room->isServer || room->dataSent || gpc->opponentShotStart) return false;
+        if (!users || users->turnCount < 1 || gpc->Result != game::MatchResult::Unfinished) return false;
+    }
     if (gpc->CanRePos8BallOnTable || gpc->CanRePos9BallOnTable || gpc->IsFinalBallPoted) return false;
     return !cue->IsCueBallPoted && !cue->canCreateNewBall && !cue->IsCueBallTriggerGoal;
 }

@@ -26,6 +26,7 @@
 #include "game/core/BackendReplies.h"
 #include "game/core/JsonRead.h"
 #include "game/lobby/AudioManager.h"
+#include "game/lobby/MainDashboard.h"
 #include "game/match_ui/Winning.h"
 #include "game/multiplayer/RoomPlayingManager.h"
 #include "game/multiplayer/TabrixController.h"
@@ -104,8 +105,9 @@ json ownBallStates() {
     auto* gpc = game::GamePlayController::Inst;
     if (!gpc) return json::array();
     const json report = gpc->BuildTableReport("");
-    return report.is_object() && report.contains("data") ? report["data"].value("finalballposlist", json::array())
-                                                         : json::array();
+    return report.is_object() && report.contains("data")
+               ? report["data"].value("finalballposlist", json::array())
+               : json::array();
 }
 
 double rounded3(double v) {
@@ -128,7 +130,8 @@ std::string tableHash(const json& ballStates) {
     return out;
 }
 
-OnlineClient::OnlineClient(ClientOptions options, Emit emit) : options_(std::move(options)), emit_(std::move(emit)) {
+OnlineClient::OnlineClient(ClientOptions options, Emit emit)
+    : options_(std::move(options)), emit_(std::move(emit)) {
     const auto parsed = platform::parseUrl(options_.baseUrl);
     if (!parsed.url || parsed.url->scheme != "http")
         throw ClientError{"unusable base address \"" + platform::stripQuery(options_.baseUrl) + "\"" +
@@ -240,7 +243,8 @@ void OnlineClient::frame() {
 void OnlineClient::waitUntil(const std::function<bool()>& done, double seconds, const std::string& what) {
     const double until = app_.time().time() + seconds;
     while (!done()) {
-        if (app_.time().time() > until) throw ClientError{"no " + what + " within " + std::to_string(int(seconds)) + " s"};
+        if (app_.time().time() > until)
+            throw ClientError{"no " + what + " within " + std::to_string(int(seconds)) + " s"};
         frame();
     }
 }
@@ -283,17 +287,15 @@ void OnlineClient::signIn() {
     if (otp.empty()) throw ClientError{"no one-time password was issued for the new player"};
     socket->SendData(requests->SendLoginOTP(otp, contact, kCountryCode));
     waitUntil([&] { return !ownId().empty() && room().IsInLobby(); }, 20, "sign-in and room-service lobby");
-    emit_(ordered_json{{"event", "signedIn"},
-                       {"name", options_.name},
-                       {"uid", ownId()},
-                       {"chips", chips()}});
+    emit_(ordered_json{{"event", "signedIn"}, {"name", options_.name}, {"uid", ownId()}, {"chips", chips()}});
 }
 
 void OnlineClient::chooseTier() {
     auto* tc = game::TabrixController::Inst;
     tc->_gameMode = game::GameMode::Cash;
     const bool nine = options_.game == GameKind::NineBall;
-    tc->_tabrixSelectionType = nine ? game::TabrixSelectionType::NineBallPool : game::TabrixSelectionType::EightBallPool;
+    tc->_tabrixSelectionType =
+        nine ? game::TabrixSelectionType::NineBallPool : game::TabrixSelectionType::EightBallPool;
     tc->CurrentGameType = nine ? "9ballpool" : "8ballpool";
     if (tc->bootValueList.empty()) {
         game::SendRequest(&game::SocketEventManager::BVL);
@@ -304,7 +306,11 @@ void OnlineClient::chooseTier() {
         const json* level = game::JsonRead::field(tier, "leveltype");
         const auto f = fee ? game::JsonRead::toDouble(*fee) : std::nullopt;
         if (f && level && *f == options_.boot) {
-            tc->PoolTableType = game::JsonRead::text(*level);
+            // The tier name as the lobby's tier button records it ("Bronze" for "bronze"): the room
+            // matches on it, so a house player meets players of the window.
+            const std::string levelType = game::JsonRead::text(*level);
+            const auto tier = game::MainDashboard::tierOfLevel(levelType);
+            tc->PoolTableType = tier ? std::string(tier->tierName) : levelType;
             tc->CurrentPlaingBootValue = *f;
             return;
         }
@@ -326,10 +332,12 @@ void OnlineClient::matchSceneStarted() {
 }
 
 void OnlineClient::observe() {
-    if (!inMatch_ && app_.scenes().activeSceneName() == "Pool" && game::GamePlayController::Inst) matchSceneStarted();
+    if (!inMatch_ && app_.scenes().activeSceneName() == "Pool" && game::GamePlayController::Inst)
+        matchSceneStarted();
     auto* gpc = game::GamePlayController::Inst;
     if (!inMatch_ || !gpc || !game::TabrixRoomManager::Inst) return;
-    if (room().isServer && room().dataSent && shooterRestAt_ < 0 && gpc->IsTableAtRest()) shooterRestAt_ = wallMs();
+    if (room().isServer && room().dataSent && shooterRestAt_ < 0 && gpc->IsTableAtRest())
+        shooterRestAt_ = wallMs();
     // The watcher's rest report went out: its own table as it came to rest, before any correction.
     if (wasReporting_ && !gpc->opponentShotStart) {
         OwnTable t;
@@ -433,7 +441,8 @@ void OnlineClient::playShot() {
         if (!why.empty())
             for (const auto& p : bot_->placesAround(table, *plan.place))
                 if ((why = driver_->placeCueBall({p.x, p.z})).empty()) break;
-        if (!why.empty()) emit_(ordered_json{{"event", "note"}, {"message", "no place for the cue ball: " + why}});
+        if (!why.empty())
+            emit_(ordered_json{{"event", "note"}, {"message", "no place for the cue ball: " + why}});
     }
     if (result_ || !room().isServer) return; // the turn went while the ball was placed
     if (!driver_->aimAt({plan.aim.x, plan.aim.z})) return;
@@ -484,7 +493,8 @@ bool OnlineClient::playGame(int index) {
         out[k] = v;
     out["chips"] = {before, chips()};
     out["shots"] = shots_;
-    out["seconds"] = rounded3(std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count());
+    out["seconds"] =
+        rounded3(std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count());
     out["gameSeconds"] = rounded3(app_.time().time() - start);
     emit_(out);
     const bool had = result_.has_value();
@@ -514,14 +524,16 @@ void OnlineClient::onTableComplete(const json& data) {
             gs->_opponentData.Id = seat.UserId;
             gs->_opponentData.Name = seat.UserName;
         }
-    emit_(ordered_json{{"event", "seated"}, {"table", gs->CurrentPoolPlayingTableId}, {"opponent", gs->_opponentData.Id}});
+    emit_(ordered_json{
+        {"event", "seated"}, {"table", gs->CurrentPoolPlayingTableId}, {"opponent", gs->_opponentData.Id}});
     startAt_ = app_.time().time() + kStartDelaySeconds;
 }
 
 int OnlineClient::run() {
     // The matchmaking screen's part, headless: the complete table "SET" starts the match.
-    auto set = game::BackendReplies::subscribe("SET", "MatchMacking.OnMatchPlayerFind",
-                                               [this](const game::BackendReplies::Reply& r) { onTableComplete(r.data); });
+    auto set = game::BackendReplies::subscribe(
+        "SET", "MatchMacking.OnMatchPlayerFind",
+        [this](const game::BackendReplies::Reply& r) { onTableComplete(r.data); });
     int failed = 0;
     try {
         app_.scenes().createEmptyScene("GameSelection");
