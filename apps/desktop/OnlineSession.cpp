@@ -39,8 +39,8 @@ constexpr double kOtpPoll = 0.3;
 constexpr int kOtpTries = 40;
 /// Seconds the lobby is shown before the game button, and the dashboard before the tier button.
 constexpr double kLobbyPause = 1.0;
-/// Seconds the bot leaves the result screen up (its animations take about 6.3 s).
-constexpr double kResultPause = 8.0;
+/// Seconds the bot leaves the result screen up (its animations take about 6.3 s after the 2 s banner).
+constexpr double kResultPause = 10.0;
 
 enum class Stage { SignIn, Otp, Lobby, Dashboard, Searching, Playing, Result, Done };
 
