@@ -9,11 +9,12 @@ namespace sim {
 
 const char* const kClientUsage =
     "  client --bot --base-url URL [--name NAME] [--game 8ball|9ball] [--boot AMOUNT]\n"
-    "         [--games N | --forever] [--seed N] [--buffer N]\n"
+    "         [--games N | --forever] [--seed N] [--buffer N] [--speed X]\n"
     "      Signs in as a new player of the dev backend at URL (started with --debug-otp), takes a\n"
     "      table and plays online matches with the practice bot's shots, in real time. One JSON line\n"
     "      per event (signedIn, seated, matchStart, shot, ...) and one result line per game. --buffer:\n"
-    "      snapshots the watcher holds back before playing a shot (default 10).\n";
+    "      snapshots the watcher holds back before playing a shot (default 10); --speed: game seconds\n"
+    "      per wall second (default 1).\n";
 
 namespace {
 
@@ -43,6 +44,8 @@ ClientOptions parse(const std::vector<std::string>& args) {
             o.seed = static_cast<std::uint32_t>(a.number(opt, 0, 4294967295.0));
         } else if (opt == "--buffer") {
             o.buffer = static_cast<int>(a.number(opt, 1, 100));
+        } else if (opt == "--speed") {
+            o.speed = a.number(opt, 0.25, 16);
         } else {
             throw UsageError{"unknown option " + opt + " for client"};
         }

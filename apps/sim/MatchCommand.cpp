@@ -22,10 +22,11 @@
 namespace sim {
 
 const char* const kMatchUsage =
-    "  match --game 8ball|9ball [--seed N] [--games N] [--base-url URL] [--buffer N]\n"
+    "  match --game 8ball|9ball [--seed N] [--games N] [--base-url URL] [--buffer N] [--speed X]\n"
     "      Two clients play N online matches against each other through the dev services (started\n"
     "      on a free loopback port unless URL is given). Per shot {\"agree\", \"drift\", ...} with both\n"
-    "      views, per game {\"game\", \"winner\", \"results\", \"chips\", \"shots\", \"seconds\", \"agree\"},\n"
+    "      views, per game {\"game\", \"winner\", \"results\", \"chips\", \"shots\", \"seconds\", "
+    "\"agree\"},\n"
     "      then a summary. Exits 1 on a disagreement, a game without a result or 60 s without progress.\n";
 
 namespace {
@@ -43,6 +44,7 @@ struct MatchOptions {
     int games = 1;
     std::string baseUrl;
     int buffer = 10;
+    double speed = 1.0;
 };
 
 MatchOptions parse(const std::vector<std::string>& args) {
@@ -62,6 +64,8 @@ MatchOptions parse(const std::vector<std::string>& args) {
             o.baseUrl = a.value(opt);
         } else if (opt == "--buffer") {
             o.buffer = static_cast<int>(a.number(opt, 1, 100));
+        } else if (opt == "--speed") {
+            o.speed = a.number(opt, 0.25, 16);
         } else {
             throw UsageError{"unknown option " + opt + " for match"};
         }
@@ -78,7 +82,8 @@ std::string devServerDir() {
 double percentile(std::vector<double> v, double p) {
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
-    const std::size_t i = std::min(v.size() - 1, static_cast<std::size_t>(std::ceil(p * v.size())) - (p > 0 ? 1 : 0));
+    const std::size_t i =
+        std::min(v.size() - 1, static_cast<std::size_t>(std::ceil(p * v.size())) - (p > 0 ? 1 : 0));
     return v[i];
 }
 
@@ -106,12 +111,13 @@ int runMatchCommand(const std::vector<std::string>& args, std::ostream& out, std
     std::string baseUrl = o.baseUrl;
     if (baseUrl.empty()) {
         server = std::make_unique<ChildProcess>(
-            std::vector<std::string>{"node", devServerDir() + "/src/main.js", "--port", "0", "--quiet", "--debug-tickets",
-                                     "--debug-otp", "--db", ":memory:"},
+            std::vector<std::string>{"node", devServerDir() + "/src/main.js", "--port", "0", "--quiet",
+                                     "--debug-tickets", "--debug-otp", "--db", ":memory:"},
             (logs / "devserver.log").string());
         const auto line = server->nextLine(std::chrono::seconds(20));
         if (!line || line->rfind("listening on ", 0) != 0) {
-            err << "tabrix-sim: the dev services did not start (see " << (logs / "devserver.log").string() << ")\n";
+            err << "tabrix-sim: the dev services did not start (see " << (logs / "devserver.log").string()
+                << ")\n";
             return 1;
         }
         baseUrl = "http://127.0.0.1:" + line->substr(13) + "/api/";
@@ -122,9 +128,10 @@ int runMatchCommand(const std::vector<std::string>& args, std::ostream& out, std
     std::array<std::unique_ptr<ChildProcess>, 2> clients;
     for (int i = 0; i < 2; ++i)
         clients[i] = std::make_unique<ChildProcess>(
-            std::vector<std::string>{self, "client", "--bot", "--base-url", baseUrl, "--name", kNames[i], "--game", game,
-                                     "--seed", std::to_string(o.seed + 7919u * i), "--games", std::to_string(o.games),
-                                     "--buffer", std::to_string(o.buffer)},
+            std::vector<std::string>{self, "client", "--bot", "--base-url", baseUrl, "--name", kNames[i],
+                                     "--game", game, "--seed", std::to_string(o.seed + 7919u * i), "--games",
+                                     std::to_string(o.games), "--buffer", std::to_string(o.buffer), "--speed",
+                                     std::to_string(o.speed)},
             (logs / (std::string("client-") + kNames[i] + ".log")).string());
 
     std::array<ClientView, 2> view;
@@ -161,7 +168,8 @@ int runMatchCommand(const std::vector<std::string>& args, std::ostream& out, std
         line["next"] = nameOf(shooter.value("next", ""));
         line["agree"] = agree;
         line["drift"] = watcher.value("drift", 0.0);
-        const double lag = watcher.value("restAt", 0.0) - shooter.value("restAt", 0.0);
+        // Wall milliseconds between the two rests, in game seconds.
+        const double lag = (watcher.value("restAt", 0.0) - shooter.value("restAt", 0.0)) * o.speed;
         if (shooter.value("restAt", -1.0) > 0) {
             line["lag"] = round3(lag / 1000.0);
             lags.push_back(lag / 1000.0);
@@ -212,7 +220,8 @@ int runMatchCommand(const std::vector<std::string>& args, std::ostream& out, std
         ++gamesDone;
     };
 
-    std::array<std::ofstream, 2> transcripts{std::ofstream(logs / "client-A.jsonl"), std::ofstream(logs / "client-B.jsonl")};
+    std::array<std::ofstream, 2> transcripts{std::ofstream(logs / "client-A.jsonl"),
+                                             std::ofstream(logs / "client-B.jsonl")};
     auto take = [&](int i, const std::string& text) {
         transcripts[i] << text << "\n";
         const json line = json::parse(text, nullptr, false);
@@ -278,6 +287,7 @@ int runMatchCommand(const std::vector<std::string>& args, std::ostream& out, std
     summary["driftP50"] = percentile(drifts, 0.5);
     summary["driftP99"] = percentile(drifts, 0.99);
     summary["buffer"] = o.buffer;
+    summary["speed"] = o.speed;
     out << ordered_json{{"summary", summary}}.dump() << "\n";
     out.flush();
     if (missing > 0 || stalled || view[0].failed || view[1].failed || problems) {

@@ -39,6 +39,7 @@
 #include "platform/device/Reachability.h"
 #include "platform/log/Redact.h"
 #include "platform/net/HttpClient.h"
+#include "platform/net/RoomInfo.h"
 #include "platform/net/Url.h"
 #include "platform/prefs/CredentialStore.h"
 #include "platform/prefs/SettingsStore.h"
@@ -59,7 +60,7 @@ using nlohmann::ordered_json;
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-constexpr auto kFrameTime = std::chrono::microseconds(16667);
+constexpr std::chrono::duration<double, std::micro> kFrameTime{16667.0};
 /// The table must stay ready this long before the bot plays (the rules' short waits fit in it).
 constexpr double kCalmSeconds = 0.5;
 /// The matchmaking screen's pause between the complete table and the start sequence.
@@ -232,7 +233,8 @@ void OnlineClient::frame() {
     }
     observe();
     // Real time: the backend's clocks and the other client run on the wall clock.
-    nextFrame_ += kFrameTime;
+    nextFrame_ +=
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(kFrameTime / options_.speed);
     const auto now = std::chrono::steady_clock::now();
     if (nextFrame_ > now)
         std::this_thread::sleep_until(nextFrame_);
@@ -348,6 +350,8 @@ void OnlineClient::observe() {
         t.correction = gpc->LastSnapshotCorrection;
         ownRest_ = std::move(t);
     }
+    // A new replay: a rest of an earlier shot whose report never came is not this one's.
+    if (!wasReporting_ && gpc->opponentShotStart) ownRest_.reset();
     wasReporting_ = gpc->opponentShotStart;
 }
 
@@ -436,6 +440,7 @@ void OnlineClient::playShot() {
     const game::BotShot plan = bot_->plan(table);
     bytesAtStrike_ = room().RaisedPayloadBytes;
     shooterRestAt_ = -1;
+    ownRest_.reset();
     if (plan.place) {
         std::string why = driver_->placeCueBall({plan.place->x, plan.place->z});
         if (!why.empty())
@@ -457,16 +462,18 @@ bool OnlineClient::playGame(int index) {
     chooseTier();
     const double before = chips();
     room().StartRandomGame();
-    // Two players searching at the same moment each create a room; like a person closing the
-    // matchmaking screen, a lone owner gives its room up after a while and searches again.
+    // Two players searching at the same moment each create a room (or one joins the room the
+    // other is just giving up); like a person closing the matchmaking screen, a player alone in
+    // its room gives it up after a while and searches again.
     std::mt19937 rng(options_.seed + static_cast<std::uint32_t>(index));
     double searchSince = app_.time().time();
     double patience = 2.0 + (rng() % 3000) / 1000.0;
     waitUntil(
         [&] {
             if (inMatch_) return true;
-            if (room().IsRoomOwner && !room().IsfoundPlayer && !startAt_ &&
-                app_.time().time() - searchSince > patience) {
+            const auto* r = room().currentRoom();
+            const bool alone = r && r->playerCount() < 2;
+            if (alone && !startAt_ && app_.time().time() - searchSince > patience) {
                 room().ClearCurrentCreatedRoom();
                 room().StartRandomGame();
                 searchSince = app_.time().time();

@@ -42,6 +42,9 @@ struct ClientOptions {
     std::uint32_t seed = 1;
     /// Snapshots the watcher holds back before playing a shot.
     int buffer = 10;
+    /// Game seconds per wall second (both clients of a match alike; the backend's clocks stay
+    /// on the wall clock, so they only get more lenient).
+    double speed = 1.0;
 };
 
 /// Something that ends the client's run (printed as an error line, exit 1).

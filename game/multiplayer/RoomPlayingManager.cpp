@@ -86,6 +86,28 @@ std::optional<std::vector<std::string>> objectBallNames(const GamePlayController
     return out;
 }
 
+// A ball the shooter's table has on the cloth while this one dropped it (or is dropping it):
+// its pocket run ends and it plays on where the report puts it.
+void putBackOnTable(Ball& ball) {
+    if (!(ball.IsBallPoted || ball.IsBallSendForMovement || ball.IsPotAnimationRunning)) return;
+    ball.IsBallPoted = false;
+    ball.IsBallOnGrill = false;
+    ball.IsBallTouch_Turn = false;
+    ball.IsBallTouch_End = false;
+    ball.IsBallTouch_Bottom = false;
+    ball.IsPotAnimationRunning = false;
+    ball.ResetPotedAnimationVariables();
+    if (ball.body) {
+        ball.body->setIsKinematic(false);
+        ball.body->setUseGravity(false);
+        ball.body->setConstraints(engine::kFreezePositionY);
+        ball.body->setVelocity({});
+        ball.body->setAngularVelocity({});
+    }
+    ball.setVisible(true);
+    ball.setTrigger(false);
+}
+
 } // namespace
 
 void RoomPlayingManager::onEnable() {
@@ -158,7 +180,14 @@ void RoomPlayingManager::update() {
     // Watcher: its replay came to rest (with every snapshot of the shot played).
     if (gpc->opponentShotStart) {
         ++updatesCount;
-        if (atRest && updatesCount > kWatcherRestFrames && gpc->multiplayerDataArray.empty()) {
+        const bool drained = gpc->multiplayerDataArray.empty() && !gpc->startMovement;
+        drainedFrames = drained ? drainedFrames + 1 : 0;
+        if (updatesCount > kWatcherRestFrames && gpc->multiplayerDataArray.empty() &&
+            (atRest || drainedFrames > kWatcherGiveUpFrames)) {
+            if (!atRest)
+                Log::info(
+                    "RoomPlayingManager: this table did not settle after the replay; reporting it at rest");
+            drainedFrames = 0;
             gpc->opponentShotStart = false;
             if (!rejoined()) {
                 sendRestReports();
@@ -173,7 +202,7 @@ void RoomPlayingManager::update() {
     updateCount = (updateCount + 1) % kShooterRestPeriod;
     if (updateCount != 0 || !opponentBallsStoped || !atRest) return;
     // A decision put off by the rules (the cue ball was still in a pocket mouth) is taken now.
-    if (room->isServer && UserController::Inst && UserController::Inst->IsHitCue)
+    if (room->isServer && room->dataSent && UserController::Inst && UserController::Inst->IsHitCue)
         gpc->TurnManagement("When Opponent Ball Stoped And Turn Pass");
     if (!room->dataSent) return;
     gpc->ballsInMovement = false;
@@ -198,6 +227,7 @@ void RoomPlayingManager::sendRestReports() {
 void RoomPlayingManager::ResetVariables() {
     updateCount = 0;
     updatesCount = 0;
+    drainedFrames = 0;
     opponentBallsStoped = false;
 }
 
@@ -265,9 +295,21 @@ void RoomPlayingManager::CheckAndMatchBallPositions(const Json& data) {
         return;
     }
 
+    auto listed = [](const std::vector<std::string>& names, const Ball& b) {
+        return std::find(names.begin(), names.end(), b.gameObject().name()) != names.end();
+    };
+    // The shooter's pots stand as it sent them, an empty list too (no ball potted yet): keeping
+    // this table's own pots then would leave the two tables' books apart for the whole match.
+    const bool hasPots = JsonRead::field(data, "potedballList") != nullptr;
+    if (!shot::isNineBall() && hasPots)
+        for (Ball* b : gpc->BallList)
+            if (b && !listed(*potted, *b)) putBackOnTable(*b);
+    if (shot::isNineBall())
+        for (Ball* b : gpc->BallList)
+            if (b && listed(*available, *b)) putBackOnTable(*b);
     for (const BallEntry& b : balls)
         UpdateUserBallPositions(b.ballName, b.position, b.rotation);
-    if (!shot::isNineBall() && !potted->empty()) {
+    if (!shot::isNineBall() && hasPots) {
         ResetBallFirst();
         for (const std::string& name : *potted) {
             engine::GameObject* g = ballNamed(*gpc, name);

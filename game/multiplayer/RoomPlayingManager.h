@@ -18,6 +18,10 @@ class RoomPlayingManager : public engine::Singleton<RoomPlayingManager> {
   public:
     /// Frames the watcher counts after its playback began before its table may count as at rest.
     static constexpr int kWatcherRestFrames = 10;
+    /// Frames the watcher waits, with every snapshot played, for a table that does not settle (a
+    /// ball caught in a pocket mouth that the shooter's table never had) before it reports anyway:
+    /// the shooter's table report corrects it, and the turn does not wait for the backend's clock.
+    static constexpr int kWatcherGiveUpFrames = 180;
     /// The shooter's rest check runs on one frame in this many.
     static constexpr int kShooterRestPeriod = 10;
 
@@ -25,6 +29,8 @@ class RoomPlayingManager : public engine::Singleton<RoomPlayingManager> {
     int updateCount = 0;
     /// Frames counted on the watcher since its playback began.
     int updatesCount = 0;
+    /// Frames the watcher has had every snapshot of the shot played.
+    int drainedFrames = 0;
     /// The other device reported that its replay of the shot came to rest.
     bool opponentBallsStoped = false;
     /// Raised after a table report was adopted, with the report (tools read it).

@@ -361,6 +361,12 @@ void TabrixRoomManager::OnJoinedRoom(const platform::RoomInfo& room) {
         }
         const TabrixSelectionType selection =
             tc ? tc->_tabrixSelectionType : static_cast<TabrixSelectionType>(0);
+        // A new table: an absence seen in an earlier room (or of a player who gave this one up
+        // before the table was complete) is not this match's.
+        WhenOpponentLeft = false;
+        opponentDisconnected = false;
+        OpponentInPlaying = false;
+        UserLeftSend = false;
         if (!SendRequest(&SocketEventManager::PLAYPOOL, *fee, *tableId, selection, *levelType))
             Log::error("room: joined a room but the backend connection is missing; no play request sent");
         if (GS::Inst) GS::Inst->ClearRemainingEvents();

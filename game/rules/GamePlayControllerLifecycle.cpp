@@ -121,7 +121,11 @@ void GamePlayController::update() {
     const bool moving = !IsAllBallStable() || IsCueBallOnGrill || IsAnyBallOnPotAnimation();
     if (moving) {
         EnableObjects(false);
-        if (users && !users->IsHitCue) onFirstMovingFrame();
+        // Online a shot is a strike here or the replay of the other device's: balls nudged by an
+        // adopted table report (it may come after the hand-over) take no turn.
+        auto* room = TabrixRoomManager::Inst;
+        const bool aShot = !shot::isCash() || (room && room->dataSent) || opponentShotStart || startMovement;
+        if (users && !users->IsHitCue && aShot) onFirstMovingFrame();
         if (!shot::isNineBall()) CheckIfUserOn8ball();
     } else {
         atRest();

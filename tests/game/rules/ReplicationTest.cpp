@@ -174,7 +174,8 @@ TEST_F(Replication, TheWatcherAdoptsTheShootersTableOnlyWhenAllOfItReads) {
         {"a coordinate missing", Json{{"allballs", Json::array({good, entry("3", 0, Json(), 0)})}}},
         {"a coordinate that is no number", Json{{"allballs", Json::array({good, entry("3", "east", 6, 0)})}}},
         {"more balls than the table has", Json{{"allballs", tooMany}}},
-        {"the cue ball among the pots", Json{{"allballs", Json::array({good})}, {"potedballList", {"CueBall"}}}},
+        {"the cue ball among the pots",
+         Json{{"allballs", Json::array({good})}, {"potedballList", {"CueBall"}}}},
         {"a pot named twice", Json{{"allballs", Json::array({good})}, {"potedballList", {"3", "3"}}}},
         {"pots not a list", Json{{"allballs", Json::array({good})}, {"potedballList", "3"}}},
     };
@@ -190,16 +191,28 @@ TEST_F(Replication, TheWatcherAdoptsTheShootersTableOnlyWhenAllOfItReads) {
     // No "allballs": nothing moves. A good report: the positions and the shooter's pots.
     rpm.CheckAndMatchBallPositions(Json::object());
     EXPECT_NEAR(positionOf("CueBall").x, c.x, 1e-4f);
+    // Ball 5 dropped on this table only: it comes back to play where the report has it.
+    game::Ball& five = ball(5);
+    five.IsBallPoted = true;
+    five.IsPotAnimationRunning = true;
+    five.IsBallSendForMovement = true;
+    bodyOf("5").setIsKinematic(true);
     rpm.CheckAndMatchBallPositions(Json{{"allballs", Json::array({good})}, {"potedballList", {"3"}}});
+    EXPECT_FALSE(five.IsBallPoted || five.IsPotAnimationRunning || five.IsBallSendForMovement);
+    EXPECT_FALSE(bodyOf("5").isKinematic());
+    EXPECT_FALSE(gpc().IsAnyBallOnPotAnimation());
     EXPECT_NEAR(positionOf("CueBall").x, c.x + 1, 1e-4f);
     ASSERT_EQ(gpc().AllPotedBall_List.size(), 1u);
     EXPECT_TRUE(ball(3).IsBallPoted);
     EXPECT_TRUE(bodyOf("3").isKinematic());
     for (const game::Ball* s : gpc().SolidBall_List)
         EXPECT_NE(s, &ball(3)) << "the group's books follow the pots";
-    // An empty pot list keeps this table's own pots.
-    rpm.CheckAndMatchBallPositions(Json{{"allballs", Json::array()}, {"potedballList", Json::array()}});
+    // No pot list keeps this table's own pots; an empty one says the shooter potted none.
+    rpm.CheckAndMatchBallPositions(Json{{"allballs", Json::array()}});
     EXPECT_EQ(gpc().AllPotedBall_List.size(), 1u);
+    rpm.CheckAndMatchBallPositions(Json{{"allballs", Json::array()}, {"potedballList", Json::array()}});
+    EXPECT_TRUE(gpc().AllPotedBall_List.empty());
+    EXPECT_FALSE(ball(3).IsBallPoted);
 }
 
 } // namespace
