@@ -17,7 +17,7 @@
 namespace fetest {
 namespace {
 
-class OnlineMatch : public ::testing::Test {
+class OnlineWindow : public ::testing::Test {
   protected:
     void SetUp() override {
         for (const char* v :
@@ -52,7 +52,7 @@ bool isPicture(const std::filesystem::path& file, int width, int height) {
     return w == width && h == height;
 }
 
-TEST_F(OnlineMatch, ANewPlayerMeetsTheHousePlayerOnTheMatchmakingScreenAndReachesTheTable) {
+TEST_F(OnlineWindow, ANewPlayerMeetsTheHousePlayerOnTheMatchmakingScreenAndReachesTheTable) {
     const std::string script = std::string(TABRIX_TEST_SCRIPTS) + "/online_matchmaking.json";
     const std::string shots = dir_.string();
     const char* argv[] = {"tabrix",       "--online",         "--bot",      "--dev-services", "--script",
