@@ -47,6 +47,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <thread>
 #include <unistd.h>
@@ -266,6 +267,9 @@ void OnlineClient::signIn() {
     auto& queue = app_.mainThread();
     platform::HttpClient http([&queue](std::function<void()> fn) { queue.post(std::move(fn)); });
     std::string otp;
+    // A backend with a fixed development code (DEV_OTP, which it shares with the app that started
+    // it) makes no codes to look up.
+    if (const char* fixed = std::getenv("DEV_OTP"); fixed && *fixed) otp = fixed;
     bool refused = false;
     const std::string address = std::string(kCountryCode) + " " + contact;
     for (int tries = 0; otp.empty() && !refused && tries < 50; ++tries) {
