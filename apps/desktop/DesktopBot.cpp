@@ -106,6 +106,11 @@ float smooth(float t) {
 
 } // namespace
 
+bool DesktopBot::turnWentAway() {
+    const auto* room = game::TabrixRoomManager::Inst;
+    return game::TabrixController::currentMode() == game::GameMode::Cash && (!room || !room->isServer);
+}
+
 bool DesktopBot::tableReady() {
     const auto* gpc = game::GamePlayController::Inst;
     const auto* users = game::UserController::Inst;
@@ -126,6 +131,14 @@ bool DesktopBot::tableReady() {
 
 void DesktopBot::step(engine::Application& app) {
     ++frame_;
+    if (phase_ != Phase::Wait && turnWentAway()) {
+        // Online the turn can go mid-shot (the backend's time-out): let go and wait for the next.
+        if (app.input().pointerHeld()) app.input().pointerUp(app.input().pointerPosition());
+        fingerDown_ = false;
+        phase_ = Phase::Wait;
+        waited_ = -1;
+        return;
+    }
     switch (phase_) {
     case Phase::Wait: {
         const double now = app.time().time();
