@@ -14,6 +14,7 @@
 #include "game/lobby/MainDashboard.h"
 #include "game/match_ui/PlayingInstructionController.h"
 #include "game/match_ui/Winning.h"
+#include "game/multiplayer/MatchMacking.h"
 #include "game/multiplayer/TabrixController.h"
 #include "game/multiplayer/TabrixRoomManager.h"
 #include "game/rules/GamePlayController.h"
@@ -39,6 +40,9 @@ constexpr double kOtpPoll = 0.3;
 constexpr int kOtpTries = 40;
 /// Seconds the lobby is shown before the game button, and the dashboard before the tier button.
 constexpr double kLobbyPause = 1.0;
+/// A player alone in the room it made gives it up after 3 to 6 s and takes the tier again: two
+/// players who search at the same moment each make a room, and would wait in them for ever.
+constexpr double kPatienceMin = 3.0, kPatienceSpread = 3.0;
 /// Seconds the bot leaves the result screen up (its animations take about 6.3 s after the 2 s banner).
 constexpr double kResultPause = 10.0;
 
@@ -56,6 +60,8 @@ struct Session {
     bool otpAsked = false;
     std::unique_ptr<platform::HttpClient> http;
     std::optional<DesktopBot> bot;
+    std::mt19937 rng{std::random_device{}()};
+    double patience = kPatienceMin;
     const game::GamePlayController* table = nullptr;
     std::optional<game::Winning::Notice> notice;
     std::uint64_t noticeSubscription = 0;
@@ -189,7 +195,24 @@ void stepDashboard(Session& s, engine::Application& app) {
     }
     std::fprintf(stderr, "tabrix: choosing the tier \"%s\" (fee %d)\n", button.c_str(), s.options.boot);
     dash->OnClickButton(button);
+    s.patience = kPatienceMin + kPatienceSpread * std::uniform_real_distribution<double>(0, 1)(s.rng);
     enter(s, Stage::Searching, app);
+}
+
+/// Alone in its own room for too long: the matchmaking screen's close button, then the tier again.
+void stepSearch(Session& s, engine::Application& app) {
+    auto* room = game::TabrixRoomManager::Inst;
+    auto* screen = game::MatchMacking::Inst;
+    const bool alone = room && room->IsRoomOwner && !room->IsfoundPlayer && game::GS::Inst &&
+                       !game::GS::Inst->ISOpponentProfileLoadedOnMAtchMaking;
+    if (!alone) {
+        s.stageAt = app.time().time();
+        return;
+    }
+    if (!screen || app.time().time() - s.stageAt < s.patience) return;
+    std::fprintf(stderr, "tabrix: nobody came to the table; looking again\n");
+    screen->OnClickBtns("close");
+    enter(s, Stage::Dashboard, app);
 }
 
 void stepMatch(Session& s, engine::Application& app) {
@@ -264,6 +287,9 @@ FrontEndHooks onlineHooks() {
             stepDashboard(*s, app);
             break;
         case Stage::Searching:
+            stepSearch(*s, app);
+            stepMatch(*s, app);
+            break;
         case Stage::Playing:
             stepMatch(*s, app);
             break;
