@@ -1,13 +1,18 @@
 #include "apps/desktop/AppSession.h"
 
 #include "apps/desktop/DevServices.h"
+#include "apps/desktop/HousePlayer.h"
 #include "engine/app/Application.h"
 #include "game/backend/ServerSettings.h"
+#include "platform/log/Redact.h"
+#include "platform/net/Url.h"
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <unistd.h>
 
 namespace desktop {
 
@@ -21,6 +26,7 @@ void onInterrupt(int) {
 
 struct Session {
     DevServices services;
+    HousePlayer house;
     std::string startError;
     bool reportedEnd = false;
     bool handlersSet = false;
@@ -33,10 +39,9 @@ struct Session {
     }
 };
 
-/// Points the Local tier at the services of this run and makes it the tier in use.
-void useLocalServices(int port) {
+/// Points the Local tier at the services on `host` ("127.0.0.1:PORT") and makes it the tier in use.
+void useLocalServices(const std::string& host) {
     game::ServerSettings s = game::ServerSettings::current();
-    const std::string host = "127.0.0.1:" + std::to_string(port);
     const int local = static_cast<int>(game::ServerType::Local);
     s.serverType = game::ServerType::Local;
     s.connectionType = game::ConnectionType::ChooseServer;
@@ -46,13 +51,43 @@ void useLocalServices(int port) {
     game::ServerSettings::setCurrent(s);
 }
 
+void startHouse(Session& s, const Options& o) {
+    const std::string baseUrl = "http://127.0.0.1:" + std::to_string(s.services.port()) + "/api/";
+    const std::string log =
+        (std::filesystem::temp_directory_path() / ("tabrix-house-" + std::to_string(getpid()) + ".log"))
+            .string();
+    const char* game = o.game == GameKind::NineBall ? "9ball" : "8ball";
+    std::string error;
+    if (!s.house.start(baseUrl, game, o.boot, log, error)) {
+        // The app still plays against another window; say why there is no house player.
+        std::fprintf(stderr, "tabrix: no house player: %s\n", error.c_str());
+        return;
+    }
+    std::fprintf(stderr, "tabrix: a house player takes %s tables of fee %d (its lines: %s)\n", game, o.boot,
+                 log.c_str());
+}
+
 void startServices(Session& s, const Options& o) {
-    if (!s.services.start(o.devOptions, s.startError)) return;
-    useLocalServices(s.services.port());
+    std::vector<std::string> args = o.devOptions;
+    // The house player and --online sign in with the one-time passwords the dev backend shows.
+    if (o.house) args.emplace_back("--debug-otp");
+    if (!s.services.start(args, s.startError)) return;
+    useLocalServices("127.0.0.1:" + std::to_string(s.services.port()));
     const char* otp = std::getenv("DEV_OTP");
     std::fprintf(stderr,
                  "tabrix: dev services (backend and room service) on 127.0.0.1:%d; the OTP comes from %s\n",
                  s.services.port(), otp && *otp ? "DEV_OTP" : "the dev backend's own setting");
+    if (o.house) startHouse(s, o);
+}
+
+/// `--base-url http://HOST:PORT/api/`: the Local tier on that host.
+void useBackendAt(Session& s, const std::string& baseUrl) {
+    const auto parsed = platform::parseUrl(baseUrl);
+    if (!parsed.url) {
+        s.startError = "unusable --base-url \"" + platform::stripQuery(baseUrl) + "\": " + parsed.error;
+        return;
+    }
+    useLocalServices(parsed.url->host + ":" + std::to_string(parsed.url->port));
 }
 
 } // namespace
@@ -69,6 +104,7 @@ FrontEndHooks appHooks() {
         s->previousTerm = std::signal(SIGTERM, onInterrupt);
         s->handlersSet = true;
         if (o.devServices) startServices(*s, o);
+        if (!o.baseUrl.empty()) useBackendAt(*s, o.baseUrl);
     };
     h.setUpMatch = [s](engine::Application&, const Options&, std::string& error) {
         if (s->startError.empty()) return true;

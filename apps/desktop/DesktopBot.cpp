@@ -7,7 +7,10 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "game/core/GameMode.h"
 #include "game/match_ui/PlayingUI.h"
+#include "game/multiplayer/TabrixController.h"
+#include "game/multiplayer/TabrixRoomManager.h"
 #include "game/rules/GamePlayController.h"
 #include "game/rules/PracticeGameHandler.h"
 #include "game/rules/UserController.h"
@@ -103,6 +106,11 @@ float smooth(float t) {
 
 } // namespace
 
+bool DesktopBot::turnWentAway() {
+    const auto* room = game::TabrixRoomManager::Inst;
+    return game::TabrixController::currentMode() == game::GameMode::Cash && (!room || !room->isServer);
+}
+
 bool DesktopBot::tableReady() {
     const auto* gpc = game::GamePlayController::Inst;
     const auto* users = game::UserController::Inst;
@@ -110,12 +118,27 @@ bool DesktopBot::tableReady() {
     if (!gpc || !cue) return false;
     if (!gpc->IsAllBallStable() || gpc->IsAnyBallOnPotAnimation() || gpc->IsCueBallOnGrill) return false;
     if (users && users->IsHitCue) return false;
+    if (game::TabrixController::currentMode() == game::GameMode::Cash) {
+        // Online: only this side's turn, after the first one began, and not while the opponent's
+        // shot is still played back here.
+        const auto* room = game::TabrixRoomManager::Inst;
+        if (!room || !room->isServer || room->dataSent || gpc->opponentShotStart) return false;
+        if (!users || users->turnCount < 1 || gpc->Result != game::MatchResult::Unfinished) return false;
+    }
     if (gpc->CanRePos8BallOnTable || gpc->CanRePos9BallOnTable || gpc->IsFinalBallPoted) return false;
     return !cue->IsCueBallPoted && !cue->canCreateNewBall && !cue->IsCueBallTriggerGoal;
 }
 
 void DesktopBot::step(engine::Application& app) {
     ++frame_;
+    if (phase_ != Phase::Wait && turnWentAway()) {
+        // Online the turn can go mid-shot (the backend's time-out): let go and wait for the next.
+        if (app.input().pointerHeld()) app.input().pointerUp(app.input().pointerPosition());
+        fingerDown_ = false;
+        phase_ = Phase::Wait;
+        waited_ = -1;
+        return;
+    }
     switch (phase_) {
     case Phase::Wait: {
         const double now = app.time().time();

@@ -35,6 +35,8 @@ class DesktopBot {
     enum class Phase { Wait, Tap, Place, Aim, Pull, Strike };
 
     [[nodiscard]] static bool tableReady();
+    /// Online, the turn is the opponent's now.
+    [[nodiscard]] static bool turnWentAway();
     void beginShot(engine::Application& app);
     void stepTap(engine::Application& app);
     void stepPlace(engine::Application& app);

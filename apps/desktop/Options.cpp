@@ -21,8 +21,9 @@ bool toDouble(std::string_view s, double& out) {
 } // namespace
 
 const char* usageText() {
-    return "usage: tabrix [--practice] [--game 8ball|9ball] [--bot] [--seed N]\n"
-           "              [--dev-services [--dev-option ARG]...]\n"
+    return "usage: tabrix [--practice | --online [--boot AMOUNT] [--base-url URL]]\n"
+           "              [--game 8ball|9ball] [--bot] [--seed N]\n"
+           "              [--dev-services [--house] [--dev-option ARG]...]\n"
            "              [--screenshot FILE.png [--after SECONDS|end]] [--width W --height H]\n"
            "              [--script FILE.json [--screenshot-dir DIR]]\n"
            "  (no option)   the app, from its splash screen, against the configured backend\n"
@@ -32,8 +33,14 @@ const char* usageText() {
            "\"--maintenance\")\n"
            "  --practice    the practice table instead of the app (implied by --game, --bot, --seed\n"
            "                and --after end)\n"
-           "  --game        the game of the practice table (default 8ball)\n"
-           "  --bot         the practice bot plays the shots\n"
+           "  --online      sign in as a new player of the dev backend and play a cash match of --game\n"
+           "                at the tier of fee --boot (default 100) against another window or a house\n"
+           "                player; with --dev-services the run starts a house player of its own\n"
+           "  --base-url    the dev backend of --online without --dev-services (http://HOST:PORT/api/)\n"
+           "  --house       with --dev-services: a house player (tabrix-sim client --bot --forever)\n"
+           "                keeps taking tables of --game and --boot while the app runs\n"
+           "  --game        the game of the practice table or the online match (default 8ball)\n"
+           "  --bot         the practice bot plays the shots (of this side, online)\n"
            "  --seed        seed of the table's random draws and the bot (default: a new one each run)\n"
            "  --screenshot  render one frame to a PNG file without opening a window, then exit\n"
            "  --after       seconds of game time to run before that frame (default 0), or \"end\": until\n"
@@ -45,7 +52,7 @@ const char* usageText() {
 
 bool parseOptions(int argc, const char* const* argv, Options& out, std::string& error) {
     Options o;
-    bool sawAfter = false;
+    bool sawAfter = false, sawPractice = false;
     for (int i = 1; i < argc; ++i) {
         std::string_view a = argv[i];
         auto value = [&](std::string_view& v) {
@@ -104,8 +111,26 @@ bool parseOptions(int argc, const char* const* argv, Options& out, std::string& 
             o.practice = true;
         } else if (a == "--practice") {
             o.practice = true;
+            sawPractice = true;
         } else if (a == "--dev-services") {
             o.devServices = true;
+        } else if (a == "--online") {
+            o.online = true;
+        } else if (a == "--house") {
+            o.house = true;
+        } else if (a == "--boot") {
+            if (!value(v)) return false;
+            if (!toInt(v, o.boot) || o.boot < 1) {
+                error = "--boot takes a whole number of chips above 0, not \"" + std::string(v) + "\"";
+                return false;
+            }
+        } else if (a == "--base-url") {
+            if (!value(v)) return false;
+            if (!v.starts_with("http://")) {
+                error = "--base-url takes the dev backend's http:// address, not \"" + std::string(v) + "\"";
+                return false;
+            }
+            o.baseUrl = v;
         } else if (a == "--dev-option") {
             if (!value(v)) return false;
             o.devOptions.emplace_back(v);
@@ -131,6 +156,30 @@ bool parseOptions(int argc, const char* const* argv, Options& out, std::string& 
             error = "unknown argument \"" + std::string(a) + "\"";
             return false;
         }
+    }
+    if (o.online) {
+        // --game, --bot and --seed name the match's game and this side's bot here, not practice.
+        if (o.untilEnd || sawPractice) {
+            error = "--online plays the app's cash match, not the practice table (--practice, --after end)";
+            return false;
+        }
+        o.practice = false;
+        if (o.devServices && !o.baseUrl.empty()) {
+            error = "--base-url names a backend already running; --dev-services starts one";
+            return false;
+        }
+        if (!o.devServices && o.baseUrl.empty()) {
+            error = "--online needs --dev-services or --base-url URL (the dev backend to play on)";
+            return false;
+        }
+        o.house = o.house || o.devServices;
+    } else if (!o.baseUrl.empty() || o.boot != 100) {
+        error = "--base-url and --boot only go with --online";
+        return false;
+    }
+    if (o.house && !o.devServices) {
+        error = "--house only goes with --dev-services";
+        return false;
     }
     if (!o.devOptions.empty() && !o.devServices) {
         error = "--dev-option only goes with --dev-services";

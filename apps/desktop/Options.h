@@ -34,11 +34,21 @@ struct Options {
     bool devServices = false;
     /// Extra command-line arguments for the dev backend (`--dev-option --update --dev-option forced`).
     std::vector<std::string> devOptions;
+    /// `--online`: sign in as a new player of the dev backend and play a cash match of `game` at
+    /// the tier whose fee is `boot`; `--bot` then plays this side's shots.
+    bool online = false;
+    int boot = 100;
+    /// The dev backend's address (`http://HOST:PORT/api/`) when the run brings no services of its own.
+    std::string baseUrl;
+    /// With the dev services: also start a house player that keeps taking tables of `game` and `boot`
+    /// (implied by `--online`).
+    bool house = false;
 };
 
-/// Parses `tabrix [--practice] [--game 8ball|9ball] [--bot] [--seed N] [--dev-services [--dev-option ARG]...]
-/// [--screenshot FILE.png [--after SECONDS|end]] [--width W --height H] [--script FILE.json [--screenshot-dir
-/// DIR]]`. False with `error` set on anything it does not understand.
+/// Parses `tabrix [--practice | --online [--boot N] [--base-url URL]] [--game 8ball|9ball] [--bot] [--seed N]
+/// [--dev-services [--house] [--dev-option ARG]...] [--screenshot FILE.png [--after SECONDS|end]]
+/// [--width W --height H] [--script FILE.json [--screenshot-dir DIR]]`. False with `error` set on anything it
+/// does not understand.
 bool parseOptions(int argc, const char* const* argv, Options& out, std::string& error);
 
 /// The usage text.

@@ -26,7 +26,7 @@ bool parseStep(const json& s, UiScriptStep& out, std::string& why) {
         return false;
     }
     const std::string verb = s.begin().key();
-    const json& v = s.begin().value();
+    json v = s.begin().value(); // a copy: "within" is taken out of a wait before its checks
     if (verb == "click") {
         if (!nonEmptyString(v)) return why = "\"click\" takes an object path", false;
         out.kind = Kind::Click;
@@ -45,6 +45,15 @@ bool parseStep(const json& s, UiScriptStep& out, std::string& why) {
     } else if (verb == "wait") {
         if (!v.is_object())
             return why = "\"wait\" takes {\"scene\": ...}, {\"text\": ...} or {\"object\": ...}", false;
+        if (v.contains("within")) {
+            // A wait on a real server or another player may take longer than the usual 10 s.
+            const json& w = v["within"];
+            if (!w.is_number() || !std::isfinite(w.get<double>()) || w.get<double>() <= 0 ||
+                w.get<double>() > 600)
+                return why = "\"within\" takes seconds of game time above 0 and up to 600", false;
+            out.within = w.get<double>();
+            v.erase("within");
+        }
         if (v.contains("scene") && v.size() == 1 && nonEmptyString(v["scene"])) {
             out.kind = Kind::WaitScene;
             out.path = v["scene"].get<std::string>();

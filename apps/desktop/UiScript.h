@@ -18,6 +18,8 @@ struct UiScriptStep {
     bool shift = false, ctrl = false;
     bool shown = true;  ///< wait object: shown (true) or hidden or gone (false)
     double seconds = 0; ///< seconds
+    /// A wait step fails when it is not done within this much game time.
+    double within = 10;
 };
 
 /// A list of steps read from a JSON file: an array of one-key objects, or an object whose "steps"

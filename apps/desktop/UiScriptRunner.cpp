@@ -283,8 +283,14 @@ int UiScriptRunner::run(engine::Application& app, const SdlInput& mapping, const
                 report(i + 1, false, why_);
                 return 1;
             }
-            if (s.kind != Kind::Seconds && elapsed_ >= kStepTimeout) {
-                report(i + 1, false, "not done within 10 s of game time: " + why_);
+            const double limit =
+                s.kind == Kind::WaitScene || s.kind == Kind::WaitText || s.kind == Kind::WaitObject
+                    ? s.within
+                    : kStepTimeout;
+            if (s.kind != Kind::Seconds && elapsed_ >= limit) {
+                char within[32];
+                std::snprintf(within, sizeof within, "%g", limit);
+                report(i + 1, false, std::string("not done within ") + within + " s of game time: " + why_);
                 return 1;
             }
             if (const int code = frame.pumpEvents(); code >= 0) {

@@ -26,6 +26,7 @@
 #include "game/core/BackendReplies.h"
 #include "game/core/JsonRead.h"
 #include "game/lobby/AudioManager.h"
+#include "game/lobby/MainDashboard.h"
 #include "game/match_ui/Winning.h"
 #include "game/multiplayer/RoomPlayingManager.h"
 #include "game/multiplayer/TabrixController.h"
@@ -46,6 +47,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <thread>
 #include <unistd.h>
@@ -265,6 +267,9 @@ void OnlineClient::signIn() {
     auto& queue = app_.mainThread();
     platform::HttpClient http([&queue](std::function<void()> fn) { queue.post(std::move(fn)); });
     std::string otp;
+    // A backend with a fixed development code (DEV_OTP, which it shares with the app that started
+    // it) makes no codes to look up.
+    if (const char* fixed = std::getenv("DEV_OTP"); fixed && *fixed) otp = fixed;
     bool refused = false;
     const std::string address = std::string(kCountryCode) + " " + contact;
     for (int tries = 0; otp.empty() && !refused && tries < 50; ++tries) {
@@ -307,7 +312,11 @@ void OnlineClient::chooseTier() {
         const json* level = game::JsonRead::field(tier, "leveltype");
         const auto f = fee ? game::JsonRead::toDouble(*fee) : std::nullopt;
         if (f && level && *f == options_.boot) {
-            tc->PoolTableType = game::JsonRead::text(*level);
+            // The tier name as the lobby's tier button records it ("Bronze" for "bronze"): the room
+            // matches on it, so a house player meets players of the window.
+            const std::string levelType = game::JsonRead::text(*level);
+            const auto tier = game::MainDashboard::tierOfLevel(levelType);
+            tc->PoolTableType = tier ? std::string(tier->tierName) : levelType;
             tc->CurrentPlaingBootValue = *f;
             return;
         }

@@ -188,7 +188,11 @@ void MatchMacking::ShowOpponentPlayer() {
     showFrame(below(Oponent, "OponentProfileMask"));
     const std::string me = ownId();
     for (const auto& seat : tc->_PoolUsersData) {
-        if (seat.UserId == me) continue;
+        if (seat.UserId == me) {
+            // The complete table's seat carries the chips after the fee, as the opponent's does.
+            setText(below(User, "Txt_UserChips"), FloatText::general(seat.UserChips));
+            continue;
+        }
         setText(below(Oponent, "Txt_OponentName"), seat.UserName);
         setText(below(Oponent, "Txt_OponentChips"), FloatText::general(seat.UserChips));
         if (GS::Inst) {

@@ -225,6 +225,9 @@ void CueBallMoveHandler::BallDragForOpponent(Vector3 pos) {
 
 void CueBallMoveHandler::DragEndForOpponent() {
     dragging = false;
+    // Every drag end sets the ball down here: the shooter's "set on the cloth" (23) reaches no
+    // receiver, and without this the watcher's stick and aim stayed hidden for the whole turn.
+    SetCueBallOnTable();
 }
 
 void CueBallMoveHandler::SetBallOnBaseForOpponent() {

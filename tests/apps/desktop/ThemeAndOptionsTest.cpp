@@ -103,6 +103,17 @@ TEST(Options, CommandLinesAndTheirErrors) {
         {{"--dev-services", "--dev-option"}, false, "needs a value"},
         {{"--practice", "--dev-services"}, false, "the practice table needs none"},
         {{"--bot", "--dev-services"}, false, "the practice table needs none"},
+        {{"--online", "--game", "9ball", "--bot", "--boot", "250", "--dev-services"}, true, ""},
+        {{"--online", "--base-url", "http://127.0.0.1:4000/api/"}, true, ""},
+        {{"--online"}, false, "needs --dev-services or --base-url"},
+        {{"--online", "--practice", "--dev-services"}, false, "not the practice table"},
+        {{"--online", "--dev-services", "--base-url", "http://127.0.0.1:4000/api/"},
+         false,
+         "already running"},
+        {{"--online", "--base-url", "ws://127.0.0.1:4000/"}, false, "http:// address"},
+        {{"--online", "--dev-services", "--boot", "0"}, false, "above 0"},
+        {{"--boot", "250"}, false, "only go with --online"},
+        {{"--house"}, false, "only goes with --dev-services"},
     };
     for (const Case& k : cases) {
         std::vector<const char*> argv{"tabrix"};
@@ -148,6 +159,15 @@ TEST(Options, CommandLinesAndTheirErrors) {
     ASSERT_TRUE(desktop::parseOptions(6, dev, o, error));
     EXPECT_TRUE(o.devServices);
     EXPECT_EQ(o.devOptions, (std::vector<std::string>{"--update", "offered"}));
+
+    // Online, --game and --bot are the match's, and the run's own services bring a house player.
+    const char* online[] = {"tabrix", "--online", "--game", "9ball", "--bot", "--dev-services"};
+    ASSERT_TRUE(desktop::parseOptions(6, online, o, error)) << error;
+    EXPECT_FALSE(o.practice);
+    EXPECT_TRUE(o.bot);
+    EXPECT_TRUE(o.house);
+    EXPECT_EQ(o.game, GameKind::NineBall);
+    EXPECT_EQ(o.boot, 100);
 }
 
 } // namespace

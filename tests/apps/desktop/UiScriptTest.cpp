@@ -124,6 +124,9 @@ TEST_F(UiScriptRun, AStepThatCannotBeDoneFailsTheRunAndStopsIt) {
         {R"([{"click": "Btn_More"}, {"wait": {"object": "PlayingSetting"}}, {"click": "Btn_Light"}])",
          R"(is covered by)", 2},
         {R"([{"type": ["Btn_More", "x"]}])", R"("error":"\"Btn_More\" has no input field")", 0},
+        // A wait of its own length: 2.5 s here, not 10.
+        {R"([{"wait": {"object": "NoSuchPanel", "within": 2.5}}])",
+         R"("error":"not done within 2.5 s of game time: \"NoSuchPanel\" is not there")", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
@@ -193,6 +196,9 @@ TEST(UiScriptFile, BadScriptsGiveOneClearLine) {
         {"[{\"wait\": {\"object\": \"A\", \"shown\": \"yes\"}}]", "step 1: \"wait\" takes"},
         {"[{\"wait\": {\"colour\": \"red\"}}]", "step 1: \"wait\" takes"},
         {"[{\"seconds\": -1}]", "step 1: \"seconds\" takes"},
+        {"[{\"wait\": {\"scene\": \"Pool\", \"within\": 0}}]", "step 1: \"within\" takes"},
+        {"[{\"wait\": {\"scene\": \"Pool\", \"within\": \"long\"}}]", "step 1: \"within\" takes"},
+        {"[{\"wait\": {\"within\": 30}}]", "step 1: \"wait\" takes"},
         {"[{\"shot\": \"../up.png\"}]",
          "step 1: \"shot\" takes a file name ending in .png, without a folder"},
         {"[{\"shot\": \"frame.jpg\"}]", "step 1: \"shot\" takes"},

@@ -91,6 +91,7 @@ TEST_F(MatchMackingTest, CompleteTableShowsBothPlayersThenStartsTheMatchScene) {
     EXPECT_TRUE(shown(std::string(kBg) + "/Oponent/OponentProfileMask/OponentProfileMask_Frame"));
     EXPECT_EQ(at("Oponent/Txt_OponentName"), "Bob");
     EXPECT_EQ(at("Oponent/Txt_OponentChips"), "800");
+    EXPECT_EQ(at("User/Txt_UserChips"), "2400") << "both sides show the chips of the complete table";
     EXPECT_EQ(gs_->_opponentData.Id, "u-bob");
     EXPECT_EQ(gs_->_opponentData.Name, "Bob");
     EXPECT_EQ(footer(), "") << "the table came before the hint";

@@ -151,11 +151,17 @@ TEST_F(BallInHand, OpponentsDragIsMirroredAndTheBallLandsOnlyWithTheAcceptedDrop
     inHand->BallDragForOpponent({nan, 6.5f, 0});
     EXPECT_TRUE(cuePos() == Vector3(CueBallMoveHandler::kMaxX, 6.5f, CueBallMoveHandler::kMinZ));
 
-    // The end of the drag alone does not place the ball: the shooter's drop may have been refused.
+    // Every end of the shooter's drag sets the ball on the cloth here and shows the stick and aim
+    // again, so the watcher sees the opponent aim after placing.
     inHand->DragEndForOpponent();
     EXPECT_FALSE(inHand->dragging);
+    EXPECT_FALSE(inHand->IsBallDragging);
+    EXPECT_NEAR(cuePos().y, 6.0f, 1e-4f);
+    EXPECT_TRUE(aimShown());
+    // A second drag ends the same way.
+    inHand->DragBeginForOpponent();
     EXPECT_TRUE(inHand->IsBallDragging);
-    EXPECT_GT(cuePos().y, 6.25f);
+    EXPECT_FALSE(aimShown());
     inHand->SetBallOnBaseForOpponent();
     EXPECT_FALSE(inHand->IsBallDragging);
     EXPECT_NEAR(cuePos().y, 6.0f, 1e-4f);
