@@ -7,13 +7,12 @@
 // buttons, log-out) and "GameOptionScreen" (the eight-ball dashboard "EightBallPoolDashboard" with the table tiers, practice and back), plus the
 // daily-bonus pop-up "DailyBonusScreen". The matchmaking pop-up and the settings screen come from
 // their own modules (gameselection-scene-matchmaking.mjs, gameselection-scene-settings.mjs).
-import { mkdirSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import addMatchmaking from './gameselection-scene-matchmaking.mjs';
 import addSettings from './gameselection-scene-settings.mjs';
 import { button, call, image, rect, stretch, text } from './gameselection-scene-widgets.mjs';
-import { addCanvasScalers } from './scene-nodes.mjs';
+import { addCanvasScalers, writeJson } from './scene-nodes.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const bundleDir = join(here, '..', 'bundles', 'gameselection');
@@ -219,11 +218,7 @@ const bundle = {
   audioClips: { ButtonClick: { length: 0.1 }, LobbyMusic: { length: 60 } },
 };
 
-function write(rel, value) {
-  const file = join(bundleDir, rel);
-  mkdirSync(dirname(file), { recursive: true });
-  writeFileSync(file, JSON.stringify(value, null, 1) + '\n');
-}
+const write = (rel, value) => writeJson(bundleDir, rel, value);
 write('bundle.json', bundle);
 write('scenes/GameSelection.json', scene);
 console.log(`wrote ${bundleDir}`);

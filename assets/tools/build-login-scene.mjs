@@ -2,10 +2,9 @@
 // mobile-number and one-time-password views, the social buttons, the registration, verification
 // and recovery screens, and the shared pop-up. Run from anywhere:
 // `node assets/tools/build-login-scene.mjs`. The outputs are committed; edit the modules, not the JSON.
-import { mkdirSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { addCanvasScalers, rect } from './scene-nodes.mjs';
+import { addCanvasScalers, rect, writeJson } from './scene-nodes.mjs';
 import loginScreen from './login-scene-views.mjs';
 import accountScreens from './login-scene-account.mjs';
 import errorCanvas from './login-scene-popup.mjs';
@@ -51,11 +50,7 @@ const bundle = {
 // Every screen canvas fits the window from the 1280 x 720 layout.
 addCanvasScalers(scene.objects);
 
-function write(rel, value) {
-  const file = join(bundleDir, rel);
-  mkdirSync(dirname(file), { recursive: true });
-  writeFileSync(file, JSON.stringify(value, null, 1) + '\n');
-}
+const write = (rel, value) => writeJson(bundleDir, rel, value);
 write('bundle.json', bundle);
 write('scenes/Login.json', scene);
 console.log(`wrote ${bundleDir}`);

@@ -1,11 +1,11 @@
 // Generates the "pool" bundle: bundle.json, templates/*.json and scenes/Pool.json.
 // Run from anywhere: `node assets/tools/build-pool-scene.mjs`. The outputs are committed; edit the
 // numbers here, not the JSON, so the table geometry stays consistent.
-import { existsSync, mkdirSync, writeFileSync } from 'node:fs';
+import { existsSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import addDressing from './pool-scene-dressing.mjs';
-import { addCanvasScalers } from './scene-nodes.mjs';
+import { addCanvasScalers, writeJson } from './scene-nodes.mjs';
 
 const bundleDir = join(dirname(fileURLToPath(import.meta.url)), '..', 'bundles', 'pool');
 
@@ -440,11 +440,7 @@ const templates = {
 // Every screen canvas fits the window from the 1280 x 720 layout (see the camera above).
 addCanvasScalers(scene.objects);
 
-function write(rel, value) {
-  const file = join(bundleDir, rel);
-  mkdirSync(dirname(file), { recursive: true });
-  writeFileSync(file, JSON.stringify(value, null, 1) + '\n');
-}
+const write = (rel, value) => writeJson(bundleDir, rel, value);
 write('bundle.json', bundle);
 write('scenes/Pool.json', scene);
 for (const [name, t] of Object.entries(templates)) write(`templates/${name}.json`, t);

@@ -4,12 +4,11 @@
 // The scene holds the app-wide managers and overlays (splash-scene-overlays.mjs) and the splash
 // screen: background, the logo (scaled in a second after the first frame), the progress bar
 // "Bg_Loader" with its filled image "Bg_fill_Loader", and the pop-ups (splash-scene-popups.mjs).
-import { mkdirSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import addAppOverlays from './splash-scene-overlays.mjs';
 import addSplashPopups from './splash-scene-popups.mjs';
-import { addCanvasScalers, rect } from './scene-nodes.mjs';
+import { addCanvasScalers, rect, writeJson } from './scene-nodes.mjs';
 
 const bundleDir = join(dirname(fileURLToPath(import.meta.url)), '..', 'bundles', 'splash');
 
@@ -76,11 +75,7 @@ addAppOverlays(scene);
 // Every screen canvas fits the window from the 1280 x 720 layout.
 addCanvasScalers(scene.objects);
 
-function write(rel, value) {
-  const file = join(bundleDir, rel);
-  mkdirSync(dirname(file), { recursive: true });
-  writeFileSync(file, JSON.stringify(value, null, 1) + '\n');
-}
+const write = (rel, value) => writeJson(bundleDir, rel, value);
 write('bundle.json', bundle);
 write('scenes/Splash.json', scene);
 console.log(`wrote ${bundleDir}`);

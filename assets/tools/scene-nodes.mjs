@@ -1,3 +1,6 @@
+import { mkdirSync, writeFileSync } from 'node:fs';
+import { dirname, join } from 'node:path';
+
 // Small helpers the Pool scene's modules share for finding and extending nodes of the scene tree.
 
 /** First node named `name`, depth first, or null. */
@@ -33,4 +36,11 @@ export function addCanvasScalers(nodes) {
       n.components.push(screenScaler());
     if (n.children) addCanvasScalers(n.children);
   }
+}
+
+/** Writes `value` as the JSON file `rel` under `dir`, creating its folders; one space of indent. */
+export function writeJson(dir, rel, value) {
+  const file = join(dir, rel);
+  mkdirSync(dirname(file), { recursive: true });
+  writeFileSync(file, JSON.stringify(value, null, 1) + '\n');
 }
