@@ -15,6 +15,7 @@
 #include "game/rules/GamePlayController.h"
 #include "game/rules/NineBallPoolGameController.h"
 #include "game/rules/UserController.h"
+#include "game/shot/CueBallMoveHandler.h"
 #include "game/table/Ball.h"
 #include "game/table/CueBall.h"
 #include "game/table/PotedBall.h"
@@ -330,6 +331,10 @@ void RoomPlayingManager::CheckAndMatchBallPositions(const Json& data) {
         putCueBallBackOnTable(*gpc);
     for (const BallEntry& b : balls)
         UpdateUserBallPositions(b.ballName, b.position, b.rotation);
+    // The hand-over may have come first and put the ball-in-hand target on this table's own cue
+    // ball: it follows the cue ball to where the report puts it, or a press on the cue ball misses.
+    if (auto* hand = CueBallMoveHandler::Inst; hand && !hand->dragging && CueBall::Inst)
+        hand->transform().setPosition(CueBall::Inst->transform().position());
     if (!TabrixController::playsNineBall() && hasPots) {
         ResetBallFirst();
         for (const std::string& name : *potted) {

@@ -10,6 +10,7 @@
 #include "game/multiplayer/RoomPlayingManager.h"
 #include "game/multiplayer/TabrixRoomManager.h"
 #include "game/rules/GamePlayController.h"
+#include "game/shot/CueBallMoveHandler.h"
 #include "game/table/Ball.h"
 #include "game/table/CueBall.h"
 #include "platform/log/LogCapture.h"
@@ -218,6 +219,30 @@ TEST_F(Replication, TheWatcherAdoptsTheShootersTableOnlyWhenAllOfItReads) {
     rpm.CheckAndMatchBallPositions(Json{{"allballs", Json::array()}, {"potedballList", Json::array()}});
     EXPECT_TRUE(gpc().AllPotedBall_List.empty());
     EXPECT_FALSE(ball(3).IsBallPoted);
+}
+
+TEST_F(Replication, TheBallInHandTargetFollowsTheCueBallTheReportMoves) {
+    // The hand-over (a room event) and the shooter's table report (a backend reply) come by two
+    // ways in either order: the target offered on this table's cue ball must end on the cue
+    // ball where the report puts it, whichever came first.
+    auto& rpm = *game::RoomPlayingManager::Inst;
+    auto* hand = game::CueBallMoveHandler::Inst;
+    ASSERT_NE(hand, nullptr);
+    const Vector3 c = positionOf("CueBall");
+    for (const bool handOverFirst : {true, false}) {
+        SCOPED_TRACE(handOverFirst ? "hand-over first" : "report first");
+        room().SetOpponentTurn(false);
+        hand->EnableObjectForTouch(false);
+        const float x = c.x + (handOverFirst ? 6.0f : -6.0f);
+        const Json report{
+            {"allballs", Json::array({Json{{"ballName", "CueBall"}, {"x", x}, {"y", c.y}, {"z", c.z}}})}};
+        if (!handOverFirst) rpm.CheckAndMatchBallPositions(report);
+        room().SetMyTurn(true);
+        if (handOverFirst) rpm.CheckAndMatchBallPositions(report);
+        EXPECT_NEAR(positionOf("CueBall").x, x, 1e-4f);
+        EXPECT_NEAR(hand->transform().position().x, x, 1e-4f);
+        EXPECT_NEAR(hand->transform().position().z, c.z, 1e-4f);
+    }
 }
 
 } // namespace
