@@ -326,7 +326,12 @@ void RoomPlayingManager::CheckAndMatchBallPositions(const Json& data) {
             if (b && !listed(*potted, *b)) putBackOnTable(*b);
     if (TabrixController::playsNineBall())
         for (Ball* b : gpc->BallList)
-            if (b && listed(*available, *b)) putBackOnTable(*b);
+            if (b && listed(*available, *b)) {
+                putBackOnTable(*b);
+                // Off the books too: a ball back in play that drops again is potted once, and
+                // this table's next report names it once.
+                std::erase(gpc->AllPotedBall_List, b);
+            }
     if (std::any_of(balls.begin(), balls.end(), [](const BallEntry& b) { return b.ballName == "CueBall"; }))
         putCueBallBackOnTable(*gpc);
     for (const BallEntry& b : balls)

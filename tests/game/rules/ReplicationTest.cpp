@@ -13,6 +13,7 @@
 #include "game/shot/CueBallMoveHandler.h"
 #include "game/table/Ball.h"
 #include "game/table/CueBall.h"
+#include "game/table/TableRules.h"
 #include "platform/log/LogCapture.h"
 
 #include <cmath>
@@ -29,10 +30,11 @@ class Replication : public RulesFixture {
     void SetUp() override {
         RulesFixture::SetUp();
         if (HasFatalFailure()) return;
-        startMatch(game::GameMode::Cash, false);
+        startMatch(game::GameMode::Cash, nineBall());
         connectFakeBackend();
         game::GamePlayController::PlaybackBuffer = game::GamePlayController::kDefaultPlaybackBuffer;
     }
+    [[nodiscard]] virtual bool nineBall() const { return false; }
     void TearDown() override {
         game::GamePlayController::PlaybackBuffer = game::GamePlayController::kDefaultPlaybackBuffer;
         RulesFixture::TearDown();
@@ -243,6 +245,43 @@ TEST_F(Replication, TheBallInHandTargetFollowsTheCueBallTheReportMoves) {
         EXPECT_NEAR(hand->transform().position().x, x, 1e-4f);
         EXPECT_NEAR(hand->transform().position().z, c.z, 1e-4f);
     }
+}
+
+class NineBallReplication : public Replication {
+  protected:
+    [[nodiscard]] bool nineBall() const override { return true; }
+};
+
+TEST_F(NineBallReplication, ABallTheReportBringsBackLeavesThePotsAndIsPottedOnceWhenItDropsAgain) {
+    room().SetOpponentTurn(false);
+    auto& rpm = *game::RoomPlayingManager::Inst;
+    game::Ball& four = ball(4);
+    auto count = [&] {
+        return std::count(gpc().AllPotedBall_List.begin(), gpc().AllPotedBall_List.end(), &four);
+    };
+    // This table's replay dropped the 4; the shooter's table has it on the cloth.
+    game::table_rules::ballPotted(four);
+    four.IsBallPoted = true;
+    ASSERT_EQ(count(), 1);
+    Json available = Json::array();
+    for (int n = 1; n <= 9; ++n)
+        available.push_back(std::to_string(n));
+    const Vector3 at = positionOf("4");
+    rpm.CheckAndMatchBallPositions(
+        Json{{"allballs", Json::array({Json{{"ballName", "4"}, {"x", at.x}, {"y", at.y}, {"z", at.z}}})},
+             {"availableballList", available}});
+    EXPECT_FALSE(four.IsBallPoted);
+    EXPECT_EQ(count(), 0);
+    // It drops again (the report's correction came while it rolled): one pot, one name in the
+    // report this table sends, which the other table reads.
+    game::table_rules::ballPotted(four);
+    game::table_rules::ballPotted(four);
+    EXPECT_EQ(count(), 1);
+    const Json report = gpc().BuildTableReport("");
+    ASSERT_TRUE(report.contains("data"));
+    tabrix_test::LogCapture log;
+    rpm.CheckAndMatchBallPositions(report["data"]);
+    EXPECT_EQ(log.errors(), 0);
 }
 
 } // namespace
