@@ -10,6 +10,7 @@
 #include "game/multiplayer/RoomPlayingManager.h"
 #include "game/multiplayer/TabrixRoomManager.h"
 #include "game/rules/GamePlayController.h"
+#include "game/rules/UserController.h"
 #include "game/shot/CueBallMoveHandler.h"
 #include "game/table/Ball.h"
 #include "game/table/CueBall.h"
@@ -245,6 +246,23 @@ TEST_F(Replication, TheBallInHandTargetFollowsTheCueBallTheReportMoves) {
         EXPECT_NEAR(hand->transform().position().x, x, 1e-4f);
         EXPECT_NEAR(hand->transform().position().z, c.z, 1e-4f);
     }
+}
+
+TEST_F(Replication, TheShooterDecidesTheTurnOnlyWithItsOwnTableAtRest) {
+    // The watcher's replay rests first; this table's cue ball is still on its way to the rail.
+    room().SetMyTurn(false);
+    ASSERT_TRUE(room().isServer);
+    game::UserController::Inst->IsHitCue = true;
+    room().dataSent = true;
+    gpc().IsCueBallOnGrill = true;
+    const int judgedBefore = gpc().LastJudgement.turnCount;
+    room().OnOpponentBallStoped();
+    EXPECT_TRUE(room().isServer) << "judged with the cue ball on the rail";
+    EXPECT_EQ(gpc().LastJudgement.turnCount, judgedBefore);
+    // Once it is off the rail, the rest check decides the turn (no pot: it passes).
+    gpc().IsCueBallOnGrill = false;
+    EXPECT_TRUE(runUntil([&] { return !room().isServer; }, 2.0));
+    EXPECT_TRUE(gpc().LastJudgement.turnPassed);
 }
 
 class NineBallReplication : public Replication {
