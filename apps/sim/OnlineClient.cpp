@@ -431,10 +431,39 @@ bool OnlineClient::myShotReady() {
                        !probe::rulesBusy() && !cue->IsCueBallPoted && !cue->canCreateNewBall;
     if (!ready) {
         calmSince_ = -1;
+        noteLongWait();
         return false;
     }
+    waitingSince_ = -1;
     if (calmSince_ < 0) calmSince_ = app_.time().time();
     return app_.time().time() - calmSince_ >= kCalmSeconds;
+}
+
+void OnlineClient::noteLongWait() {
+    auto* gpc = game::GamePlayController::Inst;
+    const auto* cue = game::CueBall::Inst;
+    if (!inMatch_ || result_ || !gpc || !cue || !room().isServer) {
+        waitingSince_ = -1;
+        return;
+    }
+    const double now = app_.time().time();
+    if (waitingSince_ < 0) waitingSince_ = now;
+    if (now - waitingSince_ < kLongWaitSeconds || waitNoted_ == waitingSince_) return;
+    // Why the turn is not played: the first line to read when a match stalls.
+    waitNoted_ = waitingSince_;
+    emit_(ordered_json{{"event", "note"},
+                       {"message", "the turn is held but not played"},
+                       {"dataSent", room().dataSent},
+                       {"atRest", gpc->IsTableAtRest()},
+                       {"allStable", gpc->IsAllBallStable()},
+                       {"cueOnGrill", gpc->IsCueBallOnGrill},
+                       {"potAnimation", gpc->IsAnyBallOnPotAnimation()},
+                       {"cueInPocketMouth", cue->IsCueBallTriggerGoal},
+                       {"cuePotted", cue->IsCueBallPoted},
+                       {"newCueBallDue", cue->canCreateNewBall},
+                       {"shotPending", probe::shotPending()},
+                       {"rulesBusy", probe::rulesBusy()},
+                       {"turnCount", probe::turnCount()}});
 }
 
 void OnlineClient::playShot() {

@@ -84,6 +84,8 @@ class OnlineClient {
     void backToLobby();
     void matchSceneStarted();
     [[nodiscard]] bool myShotReady();
+    /// A note of what holds up a turn this client has and does not play.
+    void noteLongWait();
     void playShot();
     void observe();
     void onJudged(bool turnPassed, const std::vector<std::string>& potted);
@@ -110,6 +112,10 @@ class OnlineClient {
     bool inMatch_ = false;
     int shots_ = 0;
     double calmSince_ = -1;
+    /// Since when this client has held the turn without being ready to play, and the wait noted.
+    double waitingSince_ = -1;
+    double waitNoted_ = -1;
+    static constexpr double kLongWaitSeconds = 20.0;
     double shooterRestAt_ = -1;
     bool wasReporting_ = false;
     std::optional<OwnTable> ownRest_;

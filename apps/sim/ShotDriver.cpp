@@ -8,6 +8,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "game/match_ui/PlayingUI.h"
 #include "game/rules/GamePlayController.h"
@@ -81,7 +82,16 @@ std::string ShotDriver::placeCueBall(TablePoint to) {
     if (!handler->dragging) {
         in.pointerUp(from);
         frame_();
-        return "the press on the cue ball did not pick it up";
+        std::string why = "the press on the cue ball did not pick it up";
+        if (const auto* events = engine::EventSystem::current())
+            if (const engine::GameObject* over = events->raycast(from).object)
+                why += " (\"" + over->name() + "\" lies over it)";
+        const Vector3 c = cue->transform().position(), h = handler->transform().position();
+        if (std::hypot(c.x - h.x, c.z - h.z) > 1e-3f)
+            why += " (the target is at " + pointText({h.x, h.z}) + ", the cue ball at " +
+                   pointText({c.x, c.z}) + ")";
+        if (!game::shot::holdsTurn()) why += " (the turn is not held)";
+        return why;
     }
     const Vector2 dest = screenOf({wanted.x, handler->transform().position().y, wanted.z});
     in.pointerMove(dest);

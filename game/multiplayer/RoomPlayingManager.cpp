@@ -15,6 +15,7 @@
 #include "game/rules/GamePlayController.h"
 #include "game/rules/NineBallPoolGameController.h"
 #include "game/rules/UserController.h"
+#include "game/shot/CueBallMoveHandler.h"
 #include "game/table/Ball.h"
 #include "game/table/CueBall.h"
 #include "game/table/PotedBall.h"
@@ -325,11 +326,20 @@ void RoomPlayingManager::CheckAndMatchBallPositions(const Json& data) {
             if (b && !listed(*potted, *b)) putBackOnTable(*b);
     if (TabrixController::playsNineBall())
         for (Ball* b : gpc->BallList)
-            if (b && listed(*available, *b)) putBackOnTable(*b);
+            if (b && listed(*available, *b)) {
+                putBackOnTable(*b);
+                // Off the books too: a ball back in play that drops again is potted once, and
+                // this table's next report names it once.
+                std::erase(gpc->AllPotedBall_List, b);
+            }
     if (std::any_of(balls.begin(), balls.end(), [](const BallEntry& b) { return b.ballName == "CueBall"; }))
         putCueBallBackOnTable(*gpc);
     for (const BallEntry& b : balls)
         UpdateUserBallPositions(b.ballName, b.position, b.rotation);
+    // The hand-over may have come first and put the ball-in-hand target on this table's own cue
+    // ball: it follows the cue ball to where the report puts it, or a press on the cue ball misses.
+    if (auto* hand = CueBallMoveHandler::Inst; hand && !hand->dragging && CueBall::Inst)
+        hand->transform().setPosition(CueBall::Inst->transform().position());
     if (!TabrixController::playsNineBall() && hasPots) {
         ResetBallFirst();
         for (const std::string& name : *potted) {

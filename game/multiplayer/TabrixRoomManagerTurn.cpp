@@ -30,8 +30,11 @@ void TabrixRoomManager::OnOpponentBallStopedEventRecieved(const Json& /*data*/) 
 
 void TabrixRoomManager::OnOpponentBallStoped() {
     if (RoomPlayingManager::Inst) RoomPlayingManager::Inst->opponentBallsStoped = true;
-    if (GamePlayController::Inst)
-        GamePlayController::Inst->TurnManagement("When Opponent Ball Stoped And Turn Pass");
+    // The turn is decided on this table at rest: a cue ball still on its way to the rail would go
+    // into the table report (off the cloth) and its pot would end after the hand-over. The rest
+    // check of the room's playing manager decides it then.
+    if (auto* gpc = GamePlayController::Inst; gpc && gpc->IsTableAtRest())
+        gpc->TurnManagement("When Opponent Ball Stoped And Turn Pass");
 }
 
 void TabrixRoomManager::SetMyTurn(bool isCueBallMovable) {

@@ -8,6 +8,8 @@
 #include "game/shot/ShotContext.h"
 #include "game/table/Ball.h"
 
+#include <algorithm>
+
 namespace game::table_rules {
 
 namespace {
@@ -69,7 +71,10 @@ void ballPotted(Ball& ball) {
     // A pot counts as reaching a rail.
     gpc->isAnyBallHitBorder = true;
     gpc->LastCollectedBall_List.push_back(&ball);
-    gpc->AllPotedBall_List.push_back(&ball);
+    // A ball is in the match's pots once, however often it was brought back and dropped again.
+    if (std::find(gpc->AllPotedBall_List.begin(), gpc->AllPotedBall_List.end(), &ball) ==
+        gpc->AllPotedBall_List.end())
+        gpc->AllPotedBall_List.push_back(&ball);
     const int n = ball.number();
     const std::string& name = ball.gameObject().name();
     if (shot::isNineBall())

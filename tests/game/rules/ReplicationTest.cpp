@@ -10,8 +10,11 @@
 #include "game/multiplayer/RoomPlayingManager.h"
 #include "game/multiplayer/TabrixRoomManager.h"
 #include "game/rules/GamePlayController.h"
+#include "game/rules/UserController.h"
+#include "game/shot/CueBallMoveHandler.h"
 #include "game/table/Ball.h"
 #include "game/table/CueBall.h"
+#include "game/table/TableRules.h"
 #include "platform/log/LogCapture.h"
 
 #include <cmath>
@@ -28,10 +31,11 @@ class Replication : public RulesFixture {
     void SetUp() override {
         RulesFixture::SetUp();
         if (HasFatalFailure()) return;
-        startMatch(game::GameMode::Cash, false);
+        startMatch(game::GameMode::Cash, nineBall());
         connectFakeBackend();
         game::GamePlayController::PlaybackBuffer = game::GamePlayController::kDefaultPlaybackBuffer;
     }
+    [[nodiscard]] virtual bool nineBall() const { return false; }
     void TearDown() override {
         game::GamePlayController::PlaybackBuffer = game::GamePlayController::kDefaultPlaybackBuffer;
         RulesFixture::TearDown();
@@ -218,6 +222,84 @@ TEST_F(Replication, TheWatcherAdoptsTheShootersTableOnlyWhenAllOfItReads) {
     rpm.CheckAndMatchBallPositions(Json{{"allballs", Json::array()}, {"potedballList", Json::array()}});
     EXPECT_TRUE(gpc().AllPotedBall_List.empty());
     EXPECT_FALSE(ball(3).IsBallPoted);
+}
+
+TEST_F(Replication, TheBallInHandTargetFollowsTheCueBallTheReportMoves) {
+    // The hand-over (a room event) and the shooter's table report (a backend reply) come by two
+    // ways in either order: the target offered on this table's cue ball must end on the cue
+    // ball where the report puts it, whichever came first.
+    auto& rpm = *game::RoomPlayingManager::Inst;
+    auto* hand = game::CueBallMoveHandler::Inst;
+    ASSERT_NE(hand, nullptr);
+    const Vector3 c = positionOf("CueBall");
+    for (const bool handOverFirst : {true, false}) {
+        SCOPED_TRACE(handOverFirst ? "hand-over first" : "report first");
+        room().SetOpponentTurn(false);
+        hand->EnableObjectForTouch(false);
+        const float x = c.x + (handOverFirst ? 6.0f : -6.0f);
+        const Json report{
+            {"allballs", Json::array({Json{{"ballName", "CueBall"}, {"x", x}, {"y", c.y}, {"z", c.z}}})}};
+        if (!handOverFirst) rpm.CheckAndMatchBallPositions(report);
+        room().SetMyTurn(true);
+        if (handOverFirst) rpm.CheckAndMatchBallPositions(report);
+        EXPECT_NEAR(positionOf("CueBall").x, x, 1e-4f);
+        EXPECT_NEAR(hand->transform().position().x, x, 1e-4f);
+        EXPECT_NEAR(hand->transform().position().z, c.z, 1e-4f);
+    }
+}
+
+TEST_F(Replication, TheShooterDecidesTheTurnOnlyWithItsOwnTableAtRest) {
+    // The watcher's replay rests first; this table's cue ball is still on its way to the rail.
+    room().SetMyTurn(false);
+    ASSERT_TRUE(room().isServer);
+    game::UserController::Inst->IsHitCue = true;
+    room().dataSent = true;
+    gpc().IsCueBallOnGrill = true;
+    const int judgedBefore = gpc().LastJudgement.turnCount;
+    room().OnOpponentBallStoped();
+    EXPECT_TRUE(room().isServer) << "judged with the cue ball on the rail";
+    EXPECT_EQ(gpc().LastJudgement.turnCount, judgedBefore);
+    // Once it is off the rail, the rest check decides the turn (no pot: it passes).
+    gpc().IsCueBallOnGrill = false;
+    EXPECT_TRUE(runUntil([&] { return !room().isServer; }, 2.0));
+    EXPECT_TRUE(gpc().LastJudgement.turnPassed);
+}
+
+class NineBallReplication : public Replication {
+  protected:
+    [[nodiscard]] bool nineBall() const override { return true; }
+};
+
+TEST_F(NineBallReplication, ABallTheReportBringsBackLeavesThePotsAndIsPottedOnceWhenItDropsAgain) {
+    room().SetOpponentTurn(false);
+    auto& rpm = *game::RoomPlayingManager::Inst;
+    game::Ball& four = ball(4);
+    auto count = [&] {
+        return std::count(gpc().AllPotedBall_List.begin(), gpc().AllPotedBall_List.end(), &four);
+    };
+    // This table's replay dropped the 4; the shooter's table has it on the cloth.
+    game::table_rules::ballPotted(four);
+    four.IsBallPoted = true;
+    ASSERT_EQ(count(), 1);
+    Json available = Json::array();
+    for (int n = 1; n <= 9; ++n)
+        available.push_back(std::to_string(n));
+    const Vector3 at = positionOf("4");
+    rpm.CheckAndMatchBallPositions(
+        Json{{"allballs", Json::array({Json{{"ballName", "4"}, {"x", at.x}, {"y", at.y}, {"z", at.z}}})},
+             {"availableballList", available}});
+    EXPECT_FALSE(four.IsBallPoted);
+    EXPECT_EQ(count(), 0);
+    // It drops again (the report's correction came while it rolled): one pot, one name in the
+    // report this table sends, which the other table reads.
+    game::table_rules::ballPotted(four);
+    game::table_rules::ballPotted(four);
+    EXPECT_EQ(count(), 1);
+    const Json report = gpc().BuildTableReport("");
+    ASSERT_TRUE(report.contains("data"));
+    tabrix_test::LogCapture log;
+    rpm.CheckAndMatchBallPositions(report["data"]);
+    EXPECT_EQ(log.errors(), 0);
 }
 
 } // namespace
