@@ -10,11 +10,14 @@ namespace sim {
 namespace {
 
 constexpr std::array<std::pair<const char*, FaultPlan::Role>, 3> kRoles{
-    {{"watcher-", FaultPlan::Role::Watcher}, {"shooter-", FaultPlan::Role::Shooter}, {"any-", FaultPlan::Role::Any}}};
-constexpr std::array<std::pair<const char*, FaultPlan::Kind>, 4> kKinds{{{"room-drop", FaultPlan::Kind::RoomDrop},
-                                                                        {"socket-drop", FaultPlan::Kind::SocketDrop},
-                                                                        {"pause", FaultPlan::Kind::Pause},
-                                                                        {"kill", FaultPlan::Kind::Kill}}};
+    {{"watcher-", FaultPlan::Role::Watcher},
+     {"shooter-", FaultPlan::Role::Shooter},
+     {"any-", FaultPlan::Role::Any}}};
+constexpr std::array<std::pair<const char*, FaultPlan::Kind>, 4> kKinds{
+    {{"room-drop", FaultPlan::Kind::RoomDrop},
+     {"socket-drop", FaultPlan::Kind::SocketDrop},
+     {"pause", FaultPlan::Kind::Pause},
+     {"kill", FaultPlan::Kind::Kill}}};
 
 } // namespace
 

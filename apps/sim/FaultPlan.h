@@ -21,7 +21,8 @@ struct FaultPlan {
     /// none, with `why` set, when the text does not read.
     static std::optional<FaultPlan> parse(const std::string& text, std::string& why);
     [[nodiscard]] static const char* kindName(Kind k);
-    static constexpr const char* kForms = "watcher|shooter|any - room-drop|socket-drop|pause|kill @SHOT[:SECONDS]";
+    static constexpr const char* kForms =
+        "watcher|shooter|any - room-drop|socket-drop|pause|kill @SHOT[:SECONDS]";
 };
 
 } // namespace sim

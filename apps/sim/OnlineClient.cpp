@@ -624,7 +624,8 @@ void OnlineClient::checkFault() {
     if (!options_.fault || faultDone_ || !inMatch_ || result_) return;
     const FaultPlan& f = *options_.fault;
     auto* gpc = game::GamePlayController::Inst;
-    if (!gpc || totalShots_ + 1 != f.shot) return;
+    // Counted before any rejoin: both clients see the same shots until then.
+    if (!gpc || epoch_ != 0 || totalShots_ + 1 != f.shot) return;
     // The watcher in the middle of its replay; the shooter between the strike and the rest.
     const bool watcherNow = !room().isServer && gpc->opponentShotStart;
     const bool shooterNow = room().isServer && room().dataSent && !gpc->IsTableAtRest();

@@ -35,7 +35,8 @@ bool inMatchScene() {
 void TabrixRoomManager::ReConnectPlaying(const std::string& tableId) {
     RoomRoomId = tableId;
     cancelInvoke(kCheckAndReconnectRoom);
-    invokeRepeating(kCheckAndReconnectRoom, kRejoinFirstDelay, kRejoinPeriod, [this] { CheckAndReconnectRoom(); });
+    invokeRepeating(kCheckAndReconnectRoom, kRejoinFirstDelay, kRejoinPeriod,
+                    [this] { CheckAndReconnectRoom(); });
 }
 
 void TabrixRoomManager::CheckAndReconnectRoom() {
@@ -84,18 +85,26 @@ void TabrixRoomManager::shareTableWithReturnedOpponent() {
     auto* gpc = GamePlayController::Inst;
     auto* users = UserController::Inst;
     if (!shareWithReturned_ || !gpc || !users) return;
-    // A shot under way ends first: its turn result is what the returned player resumes on.
-    if (dataSent || gpc->opponentShotStart || users->IsHitCue || !gpc->IsTableAtRest()) return;
+    // A shot of this client under way, or its replay of the other's, ends first: its turn result
+    // is what the returned player resumes on. A shot of the returned player that this client
+    // never replayed went with its old match scene.
+    const bool atRest = gpc->IsTableAtRest();
+    if (isServer ? (dataSent || users->IsHitCue || !atRest) : (gpc->opponentShotStart || !atRest)) return;
     shareWithReturned_ = false;
     if (users->turnCount == turnsAtReturn_) {
         const bool flag = gpc->IsCueBallMovable;
+        const bool mine = isServer;
         const std::string me = GS::Inst ? GS::Inst->_userData.Id : std::string{};
         const std::string other = GS::Inst ? GS::Inst->_opponentData.Id : std::string{};
-        if (isServer)
+        // The turn starts afresh on both sides, from this table.
+        if (mine) {
             TellOponentSetMyTurn(flag);
-        else
+            SetMyTurn(flag);
+        } else {
             TellOponentSetYourTurn(flag);
-        gpc->ShareTableDataToOurServer(isServer ? me : other, "opponent back");
+            SetOpponentTurn(flag);
+        }
+        gpc->ShareTableDataToOurServer(mine ? me : other, "opponent back");
     }
     OnOpponentReturned.raise();
 }
