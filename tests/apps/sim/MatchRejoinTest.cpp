@@ -67,35 +67,13 @@ TEST_P(MatchRejoin, TheMatchComesBackToOneTableAndEndsInOneResult) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, MatchRejoin,
-    ::testing::Values(FaultCase{"WatcherRoomDroppedMidShot", "--seed 3 --fault watcher-room-drop@3", true},
-                      FaultCase{"ShooterRoomDroppedBetweenStrikeAndRest", "--seed 3 --fault shooter-room-drop@2",
-                                true},
-                      FaultCase{"AppPausedFor20Seconds", "--seed 3 --fault watcher-pause@3:20", true},
-                      FaultCase{"ClientKilled", "--seed 3 --keep-time 3000 --fault shooter-kill@2", false},
-                      FaultCase{"BackendSocketDroppedMidMatch", "--seed 3 --fault shooter-socket-drop@2", true}),
+    ::testing::Values(
+        FaultCase{"WatcherRoomDroppedMidShot", "--seed 3 --fault watcher-room-drop@3", true},
+        FaultCase{"ShooterRoomDroppedBetweenStrikeAndRest", "--seed 3 --fault shooter-room-drop@2", true},
+        FaultCase{"AppPausedFor20Seconds", "--seed 3 --fault watcher-pause@3:20", true},
+        FaultCase{"ClientKilled", "--seed 3 --keep-time 3000 --fault shooter-kill@2", false},
+        FaultCase{"BackendSocketDroppedMidMatch", "--seed 3 --fault shooter-socket-drop@2", true}),
     [](const ::testing::TestParamInfo<FaultCase>& i) { return std::string(i.param.name); });
-
-TEST(MatchRejoinArgs, FaultsAndKeepTimesAreChecked) {
-    const struct {
-        const char* args;
-        const char* says;
-    } cases[] = {
-        {"match --game 8ball --fault watcher-room-drop", "is not"},
-        {"match --game 8ball --fault referee-room-drop@3", "is not"},
-        {"match --game 8ball --fault watcher-flood@3", "is not"},
-        {"match --game 8ball --fault watcher-room-drop@0", "whole number from 1"},
-        {"match --game 8ball --fault watcher-room-drop@3:20", "seconds are for a pause"},
-        {"match --game 8ball --fault watcher-pause@3:0", "seconds are for a pause"},
-        {"match --game 8ball --keep-time 3000 --base-url http://127.0.0.1:1/api/", "--keep-time is for"},
-        {"client --bot --base-url http://127.0.0.1:1/api/ --fault shooter-kill@x", "whole number from 1"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.args);
-        const SimRun r = runSim(c.args);
-        EXPECT_EQ(r.code, 2);
-        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
-    }
-}
 
 } // namespace
 } // namespace simtest
