@@ -9,12 +9,15 @@ namespace sim {
 
 const char* const kClientUsage =
     "  client --bot --base-url URL [--name NAME] [--game 8ball|9ball] [--boot AMOUNT]\n"
-    "         [--games N | --forever] [--seed N] [--buffer N] [--speed X]\n"
+    "         [--games N | --forever] [--seed N] [--buffer N] [--speed X] [--fault ROLE-KIND@SHOT[:S]]\n"
     "      Signs in as a new player of the dev backend at URL (started with --debug-otp), takes a\n"
     "      table and plays online matches with the practice bot's shots, in real time. One JSON line\n"
     "      per event (signedIn, seated, matchStart, shot, ...) and one result line per game. --buffer:\n"
     "      snapshots the watcher holds back before playing a shot (default 10); --speed: game seconds\n"
-    "      per wall second (default 1).\n";
+    "      per wall second (default 1). --fault: when this client is the watcher (mid-replay) or the\n"
+    "      shooter (struck, not at rest) of shot SHOT, its room connection drops (room-drop), its\n"
+    "      backend socket closes (socket-drop), the app is paused S seconds (pause, default 20) or the\n"
+    "      process ends (kill); ROLE is watcher, shooter or any. Lines reconnecting, rejoined, resumed.\n";
 
 namespace {
 
@@ -46,6 +49,10 @@ ClientOptions parse(const std::vector<std::string>& args) {
             o.buffer = static_cast<int>(a.number(opt, 1, 100));
         } else if (opt == "--speed") {
             o.speed = a.number(opt, 0.25, 16);
+        } else if (opt == "--fault") {
+            std::string why;
+            o.fault = FaultPlan::parse(a.value(opt), why);
+            if (!o.fault) throw UsageError{why};
         } else {
             throw UsageError{"unknown option " + opt + " for client"};
         }

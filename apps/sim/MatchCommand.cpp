@@ -1,6 +1,7 @@
 #include "MatchCommand.h"
 
 #include "ChildProcess.h"
+#include "FaultPlan.h"
 #include "ScenarioFile.h"
 #include "SimArgs.h"
 
@@ -17,17 +18,22 @@
 #include <optional>
 #include <poll.h>
 #include <random>
+#include <tuple>
 #include <unistd.h>
 
 namespace sim {
 
 const char* const kMatchUsage =
     "  match --game 8ball|9ball [--seed N] [--games N] [--base-url URL] [--buffer N] [--speed X]\n"
+    "        [--fault ROLE-KIND@SHOT[:S]] [--keep-time MS]\n"
     "      Two clients play N online matches against each other through the dev services (started\n"
     "      on a free loopback port unless URL is given). Per shot {\"agree\", \"drift\", ...} with both\n"
     "      views, per game {\"game\", \"winner\", \"results\", \"chips\", \"shots\", \"seconds\", "
     "\"agree\"},\n"
-    "      then a summary. Exits 1 on a disagreement, a game without a result or 60 s without progress.\n";
+    "      then a summary. Exits 1 on a disagreement, a game without a result or 60 s without progress.\n"
+    "      --fault goes to both clients (see client; the one in ROLE at that shot brings it on); after a\n"
+    "      rejoin both clients' views of the table are compared once more. --keep-time: the dev\n"
+    "      services keep a dropped player MS (then \"WUL\" answers), for a client killed mid-match.\n";
 
 namespace {
 
@@ -45,6 +51,8 @@ struct MatchOptions {
     std::string baseUrl;
     int buffer = 10;
     double speed = 1.0;
+    std::string fault;
+    std::optional<int> keepTime;
 };
 
 MatchOptions parse(const std::vector<std::string>& args) {
@@ -66,11 +74,19 @@ MatchOptions parse(const std::vector<std::string>& args) {
             o.buffer = static_cast<int>(a.number(opt, 1, 100));
         } else if (opt == "--speed") {
             o.speed = a.number(opt, 0.25, 16);
+        } else if (opt == "--fault") {
+            o.fault = a.value(opt);
+            std::string why;
+            if (!FaultPlan::parse(o.fault, why)) throw UsageError{why};
+        } else if (opt == "--keep-time") {
+            o.keepTime = static_cast<int>(a.number(opt, 0, 300000));
         } else {
             throw UsageError{"unknown option " + opt + " for match"};
         }
     }
     if (!o.haveGame) throw UsageError{"match needs --game 8ball|9ball"};
+    if (o.keepTime && !o.baseUrl.empty())
+        throw UsageError{"--keep-time is for the dev services match starts"};
     return o;
 }
 
@@ -95,9 +111,11 @@ double round3(double v) {
 struct ClientView {
     std::string uid;
     int results = 0;
-    std::map<std::pair<int, int>, json> shots; // (game, shot) -> its line
+    std::map<std::tuple<int, int, int>, json> shots; // (game, epoch, shot) -> its line
+    std::map<std::pair<int, int>, json> resumes;     // (game, epoch) -> where the rejoin resumed
     std::map<int, json> gameLines;
     bool failed = false;
+    bool killed = false;
 };
 
 } // namespace
@@ -110,10 +128,16 @@ int runMatchCommand(const std::vector<std::string>& args, std::ostream& out, std
     std::unique_ptr<ChildProcess> server;
     std::string baseUrl = o.baseUrl;
     if (baseUrl.empty()) {
-        server = std::make_unique<ChildProcess>(
-            std::vector<std::string>{"node", devServerDir() + "/src/main.js", "--port", "0", "--quiet",
-                                     "--debug-tickets", "--debug-otp", "--db", ":memory:"},
-            (logs / "devserver.log").string());
+        std::vector<std::string> cmd{"node",        devServerDir() + "/src/main.js",
+                                     "--port",      "0",
+                                     "--quiet",     "--debug-tickets",
+                                     "--debug-otp", "--db",
+                                     ":memory:"};
+        if (o.keepTime) {
+            cmd.push_back("--keep-time");
+            cmd.push_back(std::to_string(*o.keepTime));
+        }
+        server = std::make_unique<ChildProcess>(cmd, (logs / "devserver.log").string());
         const auto line = server->nextLine(std::chrono::seconds(20));
         if (!line || line->rfind("listening on ", 0) != 0) {
             err << "tabrix-sim: the dev services did not start (see " << (logs / "devserver.log").string()
@@ -126,13 +150,31 @@ int runMatchCommand(const std::vector<std::string>& args, std::ostream& out, std
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     const char* game = o.game == GameKind::NineBall ? "9ball" : "8ball";
     std::array<std::unique_ptr<ChildProcess>, 2> clients;
-    for (int i = 0; i < 2; ++i)
+    for (int i = 0; i < 2; ++i) {
+        std::vector<std::string> cmd{self,
+                                     "client",
+                                     "--bot",
+                                     "--base-url",
+                                     baseUrl,
+                                     "--name",
+                                     kNames[i],
+                                     "--game",
+                                     game,
+                                     "--seed",
+                                     std::to_string(o.seed + 7919u * i),
+                                     "--games",
+                                     std::to_string(o.games),
+                                     "--buffer",
+                                     std::to_string(o.buffer),
+                                     "--speed",
+                                     std::to_string(o.speed)};
+        if (!o.fault.empty()) {
+            cmd.push_back("--fault");
+            cmd.push_back(o.fault);
+        }
         clients[i] = std::make_unique<ChildProcess>(
-            std::vector<std::string>{self, "client", "--bot", "--base-url", baseUrl, "--name", kNames[i],
-                                     "--game", game, "--seed", std::to_string(o.seed + 7919u * i), "--games",
-                                     std::to_string(o.games), "--buffer", std::to_string(o.buffer), "--speed",
-                                     std::to_string(o.speed)},
-            (logs / (std::string("client-") + kNames[i] + ".log")).string());
+            cmd, (logs / (std::string("client-") + kNames[i] + ".log")).string());
+    }
 
     std::array<ClientView, 2> view;
     auto nameOf = [&](const std::string& uid) -> std::string {
@@ -148,9 +190,9 @@ int runMatchCommand(const std::vector<std::string>& args, std::ostream& out, std
     int shotsSeen = 0, ownPots = 0;
     int gamesDone = 0;
 
-    auto mergeShot = [&](int g, int n) {
-        const auto a = view[0].shots.find({g, n});
-        const auto b = view[1].shots.find({g, n});
+    auto mergeShot = [&](int g, int e, int n) {
+        const auto a = view[0].shots.find({g, e, n});
+        const auto b = view[1].shots.find({g, e, n});
         if (a == view[0].shots.end() || b == view[1].shots.end()) return;
         const json& sa = a->second;
         const json& sb = b->second;
@@ -161,6 +203,7 @@ int runMatchCommand(const std::vector<std::string>& args, std::ostream& out, std
                            shooter["next"] == watcher["next"];
         ordered_json line;
         line["game"] = g;
+        if (e) line["rejoin"] = e;
         line["shot"] = n;
         line["shooter"] = nameOf(shooter.value("shooter", ""));
         line["potted"] = shooter.value("potted", json::array());
@@ -189,17 +232,56 @@ int runMatchCommand(const std::vector<std::string>& args, std::ostream& out, std
         ++shotsSeen;
         if (watcher.value("ownPotsMatched", false)) ++ownPots;
         if (!agree) gameAgree[g] = false;
-        gameShots[g] = std::max(gameShots[g], n);
+        gameShots[g] += 1;
+    };
+
+    // One client rejoined, the other shared the table with it: both say where the match stands.
+    auto mergeResume = [&](int g, int e) {
+        const auto a = view[0].resumes.find({g, e});
+        const auto b = view[1].resumes.find({g, e});
+        if (a == view[0].resumes.end() || b == view[1].resumes.end()) return;
+        const json& ra = a->second;
+        const json& rb = b->second;
+        const bool roles = ra.value("event", "") != rb.value("event", "");
+        const bool agree =
+            roles && ra["table"] == rb["table"] && ra["pots"] == rb["pots"] && ra["next"] == rb["next"];
+        ordered_json line;
+        line["game"] = g;
+        line["rejoin"] = e;
+        line["rejoined"] = ra.value("event", "") == "rejoined" ? "A" : "B";
+        line["next"] = nameOf(ra.value("next", ""));
+        line["agree"] = agree;
+        line["table"] = ra.value("table", "");
+        if (!agree) line["tables"] = {ra.value("table", ""), rb.value("table", "")};
+        out << line.dump() << "\n";
+        out.flush();
+        if (!agree) gameAgree[g] = false;
     };
 
     auto mergeGame = [&](int g) {
-        const auto a = view[0].gameLines.find(g);
-        const auto b = view[1].gameLines.find(g);
+        auto a = view[0].gameLines.find(g);
+        auto b = view[1].gameLines.find(g);
+        // A killed client says nothing more: the one left must have won by its absence.
+        for (int i = 0; i < 2; ++i) {
+            const auto& other = view[1 - i].gameLines;
+            if (view[i].killed && !view[i].gameLines.count(g) && other.count(g))
+                (i == 0 ? a : b) = view[i]
+                                       .gameLines
+                                       .emplace(g, json{{"result", "left"},
+                                                        {"reason", "killed"},
+                                                        {"winner", other.at(g).value("winner", "")}})
+                                       .first;
+        }
         if (a == view[0].gameLines.end() || b == view[1].gameLines.end()) return;
         const json& ra = a->second;
         const json& rb = b->second;
         const std::string ca = ra.value("result", ""), cb = rb.value("result", "");
-        const bool decided = (ca == "won" && cb == "lost") || (ca == "lost" && cb == "won");
+        auto byAbsence = [](const json& winner, const std::string& other) {
+            return other == "left" && winner.value("result", "") == "won" &&
+                   winner.value("reason", "") == "opponent left";
+        };
+        const bool decided = (ca == "won" && cb == "lost") || (ca == "lost" && cb == "won") ||
+                             byAbsence(ra, cb) || byAbsence(rb, ca);
         const bool sameWinner = ra.value("winner", "") == rb.value("winner", "");
         const bool agree = decided && sameWinner && gameAgree.try_emplace(g, true).first->second;
         ordered_json line;
@@ -234,9 +316,22 @@ int runMatchCommand(const std::vector<std::string>& args, std::ostream& out, std
             v.failed = true;
         }
         if (ev == "shot") {
-            const int g = v.results + 1;
-            v.shots[{g, line.value("n", 0)}] = line;
-            mergeShot(g, line.value("n", 0));
+            const int g = v.results + 1, e = line.value("epoch", 0);
+            v.shots[{g, e, line.value("n", 0)}] = line;
+            mergeShot(g, e, line.value("n", 0));
+        }
+        if (ev == "rejoined" || ev == "resumed") {
+            const int g = v.results + 1, e = line.value("epoch", 0);
+            v.resumes[{g, e}] = line;
+            mergeResume(g, e);
+        }
+        if (ev == "fault" || ev == "reconnecting" || ev == "rejoinTimedOut") {
+            ordered_json note{{"client", kNames[i]}};
+            for (auto& [k, val] : line.items())
+                note[k] = val;
+            out << note.dump() << "\n";
+            out.flush();
+            if (ev == "fault" && line.value("kind", "") == "kill") v.killed = true;
         }
         if (line.contains("result")) {
             const int g = ++v.results;

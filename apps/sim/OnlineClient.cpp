@@ -28,6 +28,7 @@
 #include "game/lobby/AudioManager.h"
 #include "game/lobby/MainDashboard.h"
 #include "game/match_ui/Winning.h"
+#include "game/multiplayer/ReConnectionHandler.h"
 #include "game/multiplayer/RoomPlayingManager.h"
 #include "game/multiplayer/TabrixController.h"
 #include "game/multiplayer/TabrixRoomManager.h"
@@ -175,6 +176,8 @@ OnlineClient::OnlineClient(ClientOptions options, Emit emit)
     managers->addComponent<game::SocketEventReceiver>();
     managers->addComponent<game::TabrixController>();
     managers->addComponent<game::TabrixRoomManager>();
+    // The lobby's reconnection handler takes a rejoin reply in; the match scene's carries it on.
+    managers->addComponent<game::ReConnectionHandler>();
     managers->addComponent<game::AudioManager>()->SoundOn = false;
     // A fresh player: a device id of its own (two clients share this machine's id otherwise).
     std::mt19937_64 rng(options_.seed ^ (static_cast<std::uint64_t>(getpid()) << 20));
@@ -195,6 +198,25 @@ OnlineClient::OnlineClient(ClientOptions options, Emit emit)
         line["winner"] = n.uid;
         result_ = line;
     }));
+    subscriptions_.push_back(
+        game::ReConnectionHandler::OnResumed.subscribe([this](const game::Json&) { onResumed(); }));
+    subscriptions_.push_back(
+        game::TabrixRoomManager::OnOpponentReturned.subscribe([this] { onOpponentReturned(); }));
+    subscriptions_.push_back(game::SocketEventReceiver::OnDispatched.subscribe(
+        [this](const game::SocketEventReceiver::Dispatch& d) {
+            // A sign-in during a match opens the lobby, as the app's bundle loader would.
+            if (d.code == "SP" && inMatch_) toLobby_ = true;
+        }));
+    // The app's automatic login signs in again whenever the backend socket re-opens.
+    subscriptions_.push_back(game::SocketHandler::OnSocketOpenCustomCall.subscribe([this] {
+        if (!contact_.empty())
+            game::SendRequest(&game::SocketEventManager::SendSP, contact_, std::string(kCountryCode));
+    }));
+    subscriptions_.push_back(game::ReConnectionHandler::OnRejoinTimedOut.subscribe([this] {
+        emit_(ordered_json{{"event", "rejoinTimedOut"},
+                           {"message", game::ReConnectionHandler::kTimedOutMessage}});
+        reconnecting_ = false;
+    }));
     nextFrame_ = std::chrono::steady_clock::now();
 }
 
@@ -202,6 +224,11 @@ OnlineClient::~OnlineClient() {
     game::GamePlayController::OnShotJudged.unsubscribe(subscriptions_.at(0));
     game::RoomPlayingManager::OnTableAdopted.unsubscribe(subscriptions_.at(1));
     game::Winning::OnResultNotice.unsubscribe(subscriptions_.at(2));
+    game::ReConnectionHandler::OnResumed.unsubscribe(subscriptions_.at(3));
+    game::TabrixRoomManager::OnOpponentReturned.unsubscribe(subscriptions_.at(4));
+    game::SocketEventReceiver::OnDispatched.unsubscribe(subscriptions_.at(5));
+    game::SocketHandler::OnSocketOpenCustomCall.unsubscribe(subscriptions_.at(6));
+    game::ReConnectionHandler::OnRejoinTimedOut.unsubscribe(subscriptions_.at(7));
     driver_.reset();
     events_.reset();
     app_.scenes().destroyAll();
@@ -232,7 +259,15 @@ void OnlineClient::frame() {
         startAt_.reset();
         room().WaitAndStartGame();
     }
+    if (toLobby_) {
+        toLobby_ = false;
+        driver_.reset();
+        events_.reset();
+        app_.scenes().createEmptyScene("GameSelection");
+    }
     observe();
+    watchConnection();
+    checkFault();
     // Real time: the backend's clocks and the other client run on the wall clock.
     nextFrame_ +=
         std::chrono::duration_cast<std::chrono::steady_clock::duration>(kFrameTime / options_.speed);
@@ -293,6 +328,7 @@ void OnlineClient::signIn() {
     if (otp.empty()) throw ClientError{"no one-time password was issued for the new player"};
     socket->SendData(requests->SendLoginOTP(otp, contact, kCountryCode));
     waitUntil([&] { return !ownId().empty() && room().IsInLobby(); }, 20, "sign-in and room-service lobby");
+    contact_ = contact;
     emit_(ordered_json{{"event", "signedIn"}, {"name", options_.name}, {"uid", ownId()}, {"chips", chips()}});
 }
 
@@ -326,11 +362,16 @@ void OnlineClient::chooseTier() {
 
 void OnlineClient::matchSceneStarted() {
     inMatch_ = true;
+    matchScene_ = game::GamePlayController::Inst;
     events_ = std::make_unique<engine::EventSystem>(app_);
     // The ring on the ghost ball is decoration; it must not take a press meant for the cue ball.
     if (engine::GameObject* ring = app_.find("Ring_Canvas"); ring && ring->child(0))
         if (auto* img = ring->child(0)->getComponent<engine::Image>()) img->raycastTarget = false;
     driver_ = std::make_unique<ShotDriver>(app_, [this] { frame(); });
+    if (game::TabrixController::Inst->IsFromRJT) {
+        emit_(ordered_json{{"event", "rejoinScene"}, {"table", game::GS::Inst->CurrentPoolPlayingTableId}});
+        return;
+    }
     emit_(ordered_json{{"event", "matchStart"},
                        {"table", game::GS::Inst->CurrentPoolPlayingTableId},
                        {"owner", room().IsRoomOwner},
@@ -338,8 +379,14 @@ void OnlineClient::matchSceneStarted() {
 }
 
 void OnlineClient::observe() {
-    if (!inMatch_ && app_.scenes().activeSceneName() == "Pool" && game::GamePlayController::Inst)
-        matchSceneStarted();
+    const bool poolScene = app_.scenes().activeSceneName() == "Pool" && game::GamePlayController::Inst;
+    if (inMatch_ && (!poolScene || matchScene_ != game::GamePlayController::Inst)) {
+        // The match scene went (a rejoin rebuilds it): its controls go with it.
+        inMatch_ = false;
+        driver_.reset();
+        events_.reset();
+    }
+    if (!inMatch_ && poolScene) matchSceneStarted();
     auto* gpc = game::GamePlayController::Inst;
     if (!inMatch_ || !gpc || !game::TabrixRoomManager::Inst) return;
     if (room().isServer && room().dataSent && shooterRestAt_ < 0 && gpc->IsTableAtRest())
@@ -375,7 +422,7 @@ void OnlineClient::onJudged(bool turnPassed, const std::vector<std::string>& pot
     line["table"] = tableHash(ownBallStates());
     line["restAt"] = shooterRestAt_;
     line["bytes"] = room().RaisedPayloadBytes - bytesAtStrike_;
-    emit_(line);
+    emitShot(std::move(line));
 }
 
 void OnlineClient::onAdopted(const json& report) {
@@ -419,7 +466,7 @@ void OnlineClient::onAdopted(const json& report) {
     line["ownPotsMatched"] = ownRest_->pots == theirPots;
     line["drift"] = std::round(drift * 1e6) / 1e6;
     line["restAt"] = ownRest_->at;
-    emit_(line);
+    emitShot(std::move(line));
     ownRest_.reset();
 }
 
@@ -490,6 +537,9 @@ void OnlineClient::playShot() {
 bool OnlineClient::playGame(int index) {
     result_.reset();
     shots_ = 0;
+    totalShots_ = 0;
+    epoch_ = 0;
+    reconnecting_ = false;
     ownRest_.reset();
     wasReporting_ = false;
     chooseTier();
@@ -567,6 +617,101 @@ void OnlineClient::onTableComplete(const json& data) {
     emit_(ordered_json{
         {"event", "seated"}, {"table", gs->CurrentPoolPlayingTableId}, {"opponent", gs->_opponentData.Id}});
     startAt_ = app_.time().time() + kStartDelaySeconds;
+}
+
+void OnlineClient::emitShot(ordered_json line) {
+    line["epoch"] = epoch_;
+    ++totalShots_;
+    emit_(line);
+}
+
+void OnlineClient::emitResumed(const char* event, const ordered_json& next) {
+    ++epoch_;
+    shots_ = 0;
+    lastProgress_ = app_.time().time();
+    emit_(ordered_json{{"event", event},
+                       {"epoch", epoch_},
+                       {"next", next},
+                       {"pots", cumulativePots()},
+                       {"table", tableHash(ownBallStates())},
+                       {"balls", ownBallStates()}});
+}
+
+void OnlineClient::onResumed() {
+    reconnecting_ = false;
+    ownRest_.reset();
+    emitResumed("rejoined",
+                game::ReConnectionHandler::Inst ? game::ReConnectionHandler::Inst->currentTurnId : "");
+}
+
+void OnlineClient::onOpponentReturned() {
+    emitResumed("resumed", room().isServer ? ownId() : opponentId());
+}
+
+void OnlineClient::watchConnection() {
+    const bool rejoining = game::TabrixController::Inst && game::TabrixController::Inst->IsFromRJT;
+    if (reconnecting_ || result_ || !(inMatch_ || rejoining)) return;
+    const bool roomUp = room().IsConnectedToRoomService();
+    const bool socketUp = game::SocketHandler::Inst && game::SocketHandler::Inst->IsConnected();
+    if (roomUp && socketUp) return;
+    reconnecting_ = true;
+    emit_(ordered_json{{"event", "reconnecting"}, {"room", roomUp}, {"socket", socketUp}});
+}
+
+void OnlineClient::checkFault() {
+    if (!options_.fault || faultDone_ || !inMatch_ || result_) return;
+    const FaultPlan& f = *options_.fault;
+    auto* gpc = game::GamePlayController::Inst;
+    // Counted before any rejoin: both clients see the same shots until then.
+    if (!gpc || epoch_ != 0 || totalShots_ + 1 != f.shot) return;
+    // The watcher in the middle of its replay; the shooter between the strike and the rest.
+    const bool watcherNow = !room().isServer && gpc->opponentShotStart;
+    const bool shooterNow = room().isServer && room().dataSent && !gpc->IsTableAtRest();
+    const bool now = f.role == FaultPlan::Role::Watcher   ? watcherNow
+                     : f.role == FaultPlan::Role::Shooter ? shooterNow
+                                                          : watcherNow || shooterNow;
+    if (now) bringFault();
+}
+
+void OnlineClient::bringFault() {
+    const FaultPlan& f = *options_.fault;
+    faultDone_ = true;
+    emit_(ordered_json{{"event", "fault"},
+                       {"kind", FaultPlan::kindName(f.kind)},
+                       {"shot", f.shot},
+                       {"role", room().isServer ? "shooter" : "watcher"}});
+    switch (f.kind) {
+    case FaultPlan::Kind::RoomDrop: {
+        // As a lost connection: the room service closes this player's socket.
+        const std::string body = ordered_json{{"userId", game::GS::Inst->_userData.Name}}.dump();
+        if (!faultHttp_) {
+            auto& queue = app_.mainThread();
+            faultHttp_ = std::make_unique<platform::HttpClient>(
+                [&queue](std::function<void()> fn) { queue.post(std::move(fn)); });
+        }
+        faultHttp_->send({"POST", options_.baseUrl.substr(0, options_.baseUrl.size() - 4) + "debug/room-drop",
+                          body, "application/json"},
+                         [this](platform::HttpResponse r) {
+                             if (r.status != 200)
+                                 emit_(ordered_json{
+                                     {"event", "note"},
+                                     {"message", "the room drop was refused: " + std::to_string(r.status)}});
+                         });
+        break;
+    }
+    case FaultPlan::Kind::SocketDrop:
+        if (game::SocketHandler::Inst) game::SocketHandler::Inst->CloseSocket();
+        break;
+    case FaultPlan::Kind::Pause:
+        // Nothing of the game runs while the app is in the background.
+        app_.setPaused(true);
+        std::this_thread::sleep_for(std::chrono::duration<double>(f.seconds));
+        app_.setPaused(false);
+        nextFrame_ = std::chrono::steady_clock::now();
+        break;
+    case FaultPlan::Kind::Kill:
+        std::_Exit(3);
+    }
 }
 
 int OnlineClient::run() {

@@ -3,6 +3,7 @@
 // takes a table of the chosen game and tier, and plays its turns with the practice bot's shot
 // choice through the table's own controls, in real time (the backend's clocks and the other
 // client run on the wall clock). It prints one JSON line per event that matters.
+#include "FaultPlan.h"
 #include "ScenarioFile.h"
 
 #include "engine/app/Application.h"
@@ -27,6 +28,9 @@ class EventSystem;
 namespace game {
 class PracticeBot;
 }
+namespace platform {
+class HttpClient;
+}
 
 namespace sim {
 
@@ -45,6 +49,8 @@ struct ClientOptions {
     /// Game seconds per wall second (both clients of a match alike; the backend's clocks stay
     /// on the wall clock, so they only get more lenient).
     double speed = 1.0;
+    /// A fault brought on at a chosen shot (tests of the way back to the table).
+    std::optional<FaultPlan> fault;
 };
 
 /// Something that ends the client's run (printed as an error line, exit 1).
@@ -91,6 +97,15 @@ class OnlineClient {
     void onJudged(bool turnPassed, const std::vector<std::string>& potted);
     void onAdopted(const nlohmann::ordered_json& report);
     void onTableComplete(const nlohmann::ordered_json& data);
+    /// The way back to the table: the fault when its shot comes, the connection watched.
+    void checkFault();
+    void bringFault();
+    void watchConnection();
+    void onResumed();
+    void onOpponentReturned();
+    /// Both sides of a rejoin say where the match stands again; shots count anew from there.
+    void emitResumed(const char* event, const nlohmann::ordered_json& next);
+    void emitShot(nlohmann::ordered_json line);
 
     [[nodiscard]] std::string ownId() const;
     [[nodiscard]] std::string opponentId() const;
@@ -124,6 +139,17 @@ class OnlineClient {
     std::vector<std::uint64_t> subscriptions_;
     /// When the start sequence runs after a complete table.
     std::optional<double> startAt_;
+    /// Shots of the game so far, over every rejoin; shot lines count within a rejoin epoch.
+    int totalShots_ = 0;
+    int epoch_ = 0;
+    bool faultDone_ = false;
+    bool reconnecting_ = false;
+    /// The login reply came during a match: the app goes to the lobby scene (no bundle loader here).
+    bool toLobby_ = false;
+    const void* matchScene_ = nullptr;
+    std::unique_ptr<platform::HttpClient> faultHttp_;
+    /// The player's number, for the automatic login after the backend socket re-opens.
+    std::string contact_;
 };
 
 /// The table's balls as a short hash: names and positions of the table report.

@@ -97,6 +97,14 @@ function parseArgs(argv, env) {
       case '--data': cfg.dataDir = path.resolve(value(i)); i++; break;
       case '--db': cfg.db = value(i); i++; break;
       case '--quiet': log.setQuiet(true); break;
+      // Tests: the room keeps a dropped player MS, and the WUL answer and the abandoned table's
+      // close follow 5 s later, as the 120 s keep time and its margin do.
+      case '--keep-time': {
+        const ms = Number(value(i)); i++;
+        if (!Number.isInteger(ms) || ms < 0 || ms > 300000) throw new Error('--keep-time must be a whole number of ms from 0 to 300000');
+        Object.assign(cfg, { roomPlayerTtlCap: ms, wulWaitMs: ms + 5000, abandonedTableMs: ms + 5000 });
+        break;
+      }
       default: throw new Error(`unknown option ${a}`);
     }
   }

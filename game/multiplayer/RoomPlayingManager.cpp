@@ -194,8 +194,11 @@ void RoomPlayingManager::update() {
     const bool atRest = gpc->IsTableAtRest();
 
     // The opponent is away: the shooter decides on its own table.
-    if (atRest && room->WhenOpponentLeft && room->isServer && gpc->IsTurnTaken)
+    if (atRest && room->WhenOpponentLeft && room->isServer && gpc->IsTurnTaken) {
         gpc->TurnManagementWhenOpponentLeft();
+        // The shot is decided: nothing waits on the absent watcher's rest any more.
+        room->dataSent = false;
+    }
 
     // Watcher: its replay came to rest (with every snapshot of the shot played).
     if (gpc->opponentShotStart) {
@@ -344,14 +347,7 @@ void RoomPlayingManager::CheckAndMatchBallPositions(const Json& data) {
         ResetBallFirst();
         for (const std::string& name : *potted) {
             engine::GameObject* g = ballNamed(*gpc, name);
-            Ball* ball = g ? g->getComponent<Ball>() : nullptr;
-            if (!ball) continue;
-            gpc->AllPotedBall_List.push_back(ball);
-            ball->IsBallPoted = true;
-            if (ball->body) ball->body->setIsKinematic(true);
-            ball->IsBallTouch_End = true;
-            ball->IsBallOnGrill = true;
-            ball->IsBallTouch_Turn = true;
+            if (Ball* ball = g ? g->getComponent<Ball>() : nullptr) TakePottedBall(*gpc, *ball);
         }
         // The groups' books follow the shooter's pots, so that this table judges its own next
         // shot from the same table.
@@ -380,6 +376,15 @@ void RoomPlayingManager::UpdateUserBallPositions(const std::string& BallName, en
         else
             g->transform().setPosition(position);
     }
+}
+
+void RoomPlayingManager::TakePottedBall(GamePlayController& gpc, Ball& ball) {
+    gpc.AllPotedBall_List.push_back(&ball);
+    ball.IsBallPoted = true;
+    if (ball.body) ball.body->setIsKinematic(true);
+    ball.IsBallTouch_End = true;
+    ball.IsBallOnGrill = true;
+    ball.IsBallTouch_Turn = true;
 }
 
 void RoomPlayingManager::ResetBallFirst() {

@@ -11,6 +11,9 @@
 
 namespace game {
 
+class Ball;
+class GamePlayController;
+
 /// The match start handshake and the rest detection of the shot cycle, and the watcher's adoption
 /// of the shooter's table report. The snapshot stream and the playback live in the match
 /// controller.
@@ -58,6 +61,8 @@ class RoomPlayingManager : public engine::Singleton<RoomPlayingManager> {
                                  engine::Vector3 rotation);
     /// Puts every object ball back on the table's books before the report's pots are applied.
     void ResetBallFirst();
+    /// A ball the report has pocketed: on the match's pot list, in the pocket, out of play.
+    static void TakePottedBall(GamePlayController& gpc, Ball& ball);
     /// The shooter struck the cue ball.
     void ShotMyTurn();
 

@@ -231,9 +231,10 @@ void TabrixController::takeRejoinReply(const Json& data) {
     _PoolUsersData.insert(_PoolUsersData.end(), reply->seats.begin(), reply->seats.end());
     IsFromRJT = true;
 
-    // Rejoining the room every 2 s and the 5 s check that the table is still there belong to the
-    // reconnection handling, which is not built yet: for now only the room id to rejoin is kept.
-    if (TabrixRoomManager::Inst) TabrixRoomManager::Inst->RoomRoomId = reply->tableId;
+    if (TabrixRoomManager::Inst) TabrixRoomManager::Inst->ReConnectPlaying(reply->tableId);
+    invoke("CheckIfTableIsPresentOrNot", ReConnectionHandler::kRejoinCheckDelay, [] {
+        if (ReConnectionHandler::Inst) ReConnectionHandler::Inst->CheckIfTableIsPresentOrNot();
+    });
     platform::Log::info("rejoin reply taken in for table " + reply->tableId);
 }
 

@@ -22,6 +22,7 @@ class TabrixRoomManager::Listener : public platform::RoomListener {
     }
     void event(std::uint8_t code, const RoomValue& value, int) override { owner_.OnEvent(code, value); }
     void disconnected(platform::RoomDisconnectCause cause) override { owner_.OnDisconnected(cause); }
+    void rejoinFailed(const std::string& message) override { owner_.OnRejoinFailed(message); }
 
   private:
     TabrixRoomManager& owner_;
@@ -77,6 +78,7 @@ platform::RoomClient& TabrixRoomManager::client() {
 
 void TabrixRoomManager::update() {
     helloAndReady();
+    shareTableWithReturnedOpponent();
 }
 
 } // namespace game

@@ -134,6 +134,10 @@ class TabrixRoomManager : public engine::Singleton<TabrixRoomManager> {
     void update() override;
     void onDestroyed() override;
     void onApplicationQuit() override;
+    /// In a match ("Pool" or "Chess") only: going to the background stores "APP_PAUSE" "T" and
+    /// closes the backend socket (its reconnection signs in anew and finds the table); coming back
+    /// stores "F", so that sign-in rejoins the table.
+    void onApplicationPause(bool paused) override;
 
     // --- Connection and room.
     /// Connects with the player's identity unless connected already; `isConnecting` tells whether
@@ -152,6 +156,18 @@ class TabrixRoomManager : public engine::Singleton<TabrixRoomManager> {
     /// The match is over or abandoned (cash match only): leaves the room and resets the match.
     void ClearCurrentRoomData();
     void DisconnectFormRoomServer();
+
+    // --- Rejoin after a reconnection.
+    /// Seconds before the first rejoin attempt and between attempts while there is no network.
+    static constexpr float kRejoinFirstDelay = 1.0f;
+    static constexpr float kRejoinPeriod = 2.0f;
+    /// Keeps `tableId` as the room to go back to and tries to rejoin it until the network allows.
+    void ReConnectPlaying(const std::string& tableId);
+    /// With a network: reconnects to the room service and rejoins the last room, once.
+    void CheckAndReconnectRoom();
+    /// Raised once the opponent who came back has this client's table and turn: shared when the
+    /// table was at rest, or the turn result of the shot that was under way.
+    static inline Event<> OnOpponentReturned;
     /// Every state field back to its start value except `inMaster` and `UserLeftSend`.
     void ResetVariables();
     /// Starts the match scene once both sides are ready, waiting at most one frame for that.
@@ -255,6 +271,13 @@ class TabrixRoomManager : public engine::Singleton<TabrixRoomManager> {
     void OnJoinedRoom(const platform::RoomInfo& room);
     void OnPlayerLeftRoom(const platform::RoomActor& actor, bool inactive);
     void OnDisconnected(platform::RoomDisconnectCause cause);
+    void OnRejoinFailed(const std::string& message);
+    /// The opponent's match scene runs again (event 19 after the first turn).
+    void OpponentReturned();
+    /// Once no shot is under way: the table and the turn to the returned opponent.
+    void shareTableWithReturnedOpponent();
+    bool shareWithReturned_ = false;
+    int turnsAtReturn_ = 0;
     void OnEvent(std::uint8_t code, const platform::RoomValue& value);
     EventOutcome dispatch(std::uint8_t code, const platform::RoomValue& value);
     /// What this component does on received events, as the subscriber of those codes.

@@ -24,6 +24,7 @@
 #include "game/shot/StickDragController.h"
 #include "platform/log/Log.h"
 #include "platform/net/RoomClient.h"
+#include "platform/prefs/SettingsStore.h"
 
 #include <cmath>
 #include <limits>
@@ -367,6 +368,8 @@ void TabrixRoomManager::OnJoinedRoom(const platform::RoomInfo& room) {
         opponentDisconnected = false;
         OpponentInPlaying = false;
         UserLeftSend = false;
+        // At a table: a connection lost from here on comes back to it at the next sign-in.
+        platform::SettingsStore::instance().setString("APP_PAUSE", "F");
         if (!SendRequest(&SocketEventManager::PLAYPOOL, *fee, *tableId, selection, *levelType))
             Log::error("room: joined a room but the backend connection is missing; no play request sent");
         if (GS::Inst) GS::Inst->ClearRemainingEvents();

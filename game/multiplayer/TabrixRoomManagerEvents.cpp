@@ -3,6 +3,7 @@
 #include "game/multiplayer/TabrixRoomManager.h"
 
 #include "game/multiplayer/TabrixController.h"
+#include "game/rules/UserController.h"
 #include "platform/log/Log.h"
 #include "platform/net/RoomClient.h"
 
@@ -145,6 +146,8 @@ void TabrixRoomManager::subscribeOwnEvents() {
     ownEvents_.push_back(E::subscribe<RoomCode::InPlaying>([this] {
         OpponentInPlaying = true;
         UserLeftSend = false;
+        // After the first turn it can only be a player coming back to the running match.
+        if (UserController::Inst && UserController::Inst->turnCount >= 1) OpponentReturned();
     }));
     // The peer's ring time: accepted, and each client runs its own ring.
     ownEvents_.push_back(E::subscribe<RoomCode::TimerAnim>([](float) {}));

@@ -9,6 +9,7 @@
 #include "engine/scene/GameObject.h"
 #include "game/account/GS.h"
 #include "game/backend/SocketEventReceiver.h"
+#include "game/multiplayer/ReConnectionHandler.h"
 #include "game/multiplayer/TabrixController.h"
 #include "game/multiplayer/TabrixRoomManager.h"
 #include "game/rules/MatchNotices.h"
@@ -104,6 +105,10 @@ void GamePlayController::start() {
         }
     IsCueBallMovable = true;
     if (soundOn() && audioSources.size() > 1 && audioSources[1]) audioSources[1]->play();
+
+    // A rejoined match starts from the table its rejoin reply describes.
+    if (TabrixController::Inst && TabrixController::Inst->IsFromRJT && ReConnectionHandler::Inst)
+        ReConnectionHandler::Inst->SetReconectionDataOnTable();
 
     // Notices that came in while the screen loaded are handled now, in order.
     if (GS::Inst && SocketEventReceiver::Inst && GS::Inst->RemainingEventList.is_array()) {

@@ -53,6 +53,14 @@ TEST(OnlineMatch, TheCommandLinesAreChecked) {
         {"client --base-url http://127.0.0.1:1/api/", "needs --bot"},
         {"client --bot", "needs --base-url"},
         {"client --bot --base-url http://127.0.0.1:1/api/ --games 2 --forever", "not both"},
+        {"match --game 8ball --fault watcher-room-drop", "is not"},
+        {"match --game 8ball --fault referee-room-drop@3", "is not"},
+        {"match --game 8ball --fault watcher-flood@3", "is not"},
+        {"match --game 8ball --fault watcher-room-drop@0", "whole number from 1"},
+        {"match --game 8ball --fault watcher-room-drop@3:20", "seconds are for a pause"},
+        {"match --game 8ball --fault watcher-pause@3:0", "seconds are for a pause"},
+        {"match --game 8ball --keep-time 3000 --base-url http://127.0.0.1:1/api/", "--keep-time is for"},
+        {"client --bot --base-url http://127.0.0.1:1/api/ --fault shooter-kill@x", "whole number from 1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);

@@ -216,8 +216,9 @@ TEST_F(SocketEventReceiverTest, TurnPassGoesToTheRejoinHandlerWhileRejoining) {
     addScreen<game::ReConnectionHandler>();
     addScreen<game::RoomPlayingManager>();
     table->IsFromRJT = true;
+    // Before the match scene is rebuilt the rejoin handler takes it and keeps it off the table.
     EXPECT_EQ(dispatch(parse(R"({"en":"TURNPASS","data":{}})")).handler,
-              "ReConnectionHandler.PassTurnSetDataOnTableAndResumePlaying");
+              "ReConnectionHandler (not rebuilt yet)");
     EXPECT_EQ(dispatch(parse(R"({"en":"TURNSTART","data":{}})")).handler,
               "ReConnectionHandler.SetBallPositionOnTurnStartAndResumePlaying");
     table->IsFromRJT = false;

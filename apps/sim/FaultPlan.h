@@ -1,0 +1,28 @@
+#pragma once
+// A fault the headless client brings on itself at a chosen shot, for the tests of the way back
+// to a running match: "ROLE-KIND@SHOT[:SECONDS]".
+#include <optional>
+#include <string>
+
+namespace sim {
+
+struct FaultPlan {
+    enum class Role { Watcher, Shooter, Any };
+    enum class Kind { RoomDrop, SocketDrop, Pause, Kill };
+
+    Role role = Role::Any;
+    Kind kind = Kind::RoomDrop;
+    /// The shot of the match (counted from 1) during which it strikes.
+    int shot = 1;
+    /// How long a pause lasts, in wall seconds.
+    double seconds = 20.0;
+
+    /// "watcher-room-drop@3", "shooter-socket-drop@2", "any-pause@4:20", "shooter-kill@3";
+    /// none, with `why` set, when the text does not read.
+    static std::optional<FaultPlan> parse(const std::string& text, std::string& why);
+    [[nodiscard]] static const char* kindName(Kind k);
+    static constexpr const char* kForms =
+        "watcher|shooter|any - room-drop|socket-drop|pause|kill @SHOT[:SECONDS]";
+};
+
+} // namespace sim

@@ -1,0 +1,79 @@
+// Two headless clients play an online match through the dev services while one of them loses its
+// room connection or its backend socket, is paused, or is killed: the match comes back to one
+// table both agree on and ends in one result, with the chips settled once.
+#include "SimProcess.h"
+
+namespace simtest {
+namespace {
+
+using nlohmann::json;
+
+struct FaultCase {
+    const char* name;
+    const char* args;
+    /// The faulted client comes back to the table (not so when it is killed).
+    bool rejoins;
+};
+
+void PrintTo(const FaultCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class MatchRejoin : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(MatchRejoin, TheMatchComesBackToOneTableAndEndsInOneResult) {
+    const FaultCase& c = GetParam();
+    const SimRun r = runSim(std::string("match --game 8ball --games 1 --speed 4 ") + c.args);
+    EXPECT_EQ(r.code, 0) << r.out << r.toolErr();
+    json fault, result, summary;
+    int resumes = 0, reconnecting = 0;
+    for (const json& l : r.lines()) {
+        if (l.value("event", "") == "fault") fault = l;
+        if (l.value("event", "") == "reconnecting") ++reconnecting;
+        if (l.contains("rejoined")) {
+            ++resumes;
+            EXPECT_TRUE(l["agree"].get<bool>()) << "both sides resume from the same table: " << l;
+            EXPECT_EQ(l["rejoined"], fault["client"]) << l;
+        }
+        if (l.contains("shot") && !l.contains("event")) {
+            EXPECT_TRUE(l["agree"].get<bool>()) << l;
+        }
+        if (l.contains("winner")) result = l;
+        if (l.contains("summary")) summary = l["summary"];
+    }
+    ASSERT_TRUE(fault.is_object()) << "the fault never came: " << r.out;
+    ASSERT_TRUE(result.is_object()) << r.out << r.toolErr();
+    EXPECT_TRUE(result["agree"].get<bool>()) << result;
+    EXPECT_TRUE(summary["agree"].get<bool>());
+    const std::string faulted = fault["client"];
+    const std::string other = faulted == "A" ? "B" : "A";
+    const std::string winner = result["winner"];
+    const json& w = result["chips"][winner];
+    // The dev tier of fee 100 pays 180: the winner ends up 80 up, once.
+    EXPECT_DOUBLE_EQ(w[1].get<double>() - w[0].get<double>(), 80.0);
+    if (c.rejoins) {
+        EXPECT_EQ(resumes, 1);
+        EXPECT_GE(reconnecting, 1);
+        const std::string loser = winner == "A" ? "B" : "A";
+        EXPECT_EQ(result["results"][loser], "lost");
+        const json& l = result["chips"][loser];
+        EXPECT_DOUBLE_EQ(l[1].get<double>() - l[0].get<double>(), -100.0);
+    } else {
+        EXPECT_EQ(resumes, 0);
+        EXPECT_EQ(winner, other) << "the one left wins by the other's absence";
+        EXPECT_EQ(result["results"][faulted], "left");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, MatchRejoin,
+    ::testing::Values(
+        FaultCase{"WatcherRoomDroppedMidShot", "--seed 3 --fault watcher-room-drop@3", true},
+        FaultCase{"ShooterRoomDroppedBetweenStrikeAndRest", "--seed 3 --fault shooter-room-drop@2", true},
+        FaultCase{"AppPausedFor20Seconds", "--seed 3 --fault watcher-pause@3:20", true},
+        FaultCase{"ClientKilled", "--seed 3 --keep-time 3000 --fault shooter-kill@2", false},
+        FaultCase{"BackendSocketDroppedMidMatch", "--seed 3 --fault shooter-socket-drop@2", true}),
+    [](const ::testing::TestParamInfo<FaultCase>& i) { return std::string(i.param.name); });
+
+} // namespace
+} // namespace simtest
