@@ -29,14 +29,15 @@ class RejoinRebuild : public RulesFixture {
         ASSERT_NE(rc, nullptr);
     }
     static Json ball(const char* name, float x, float z, float roty) {
-        return Json{{"ballName", name}, {"x", x}, {"y", 6.0f}, {"z", z},
+        return Json{{"ballName", name}, {"x", x},       {"y", 6.0f},   {"z", z},
                     {"rotx", 0.0f},     {"roty", roty}, {"rotz", 0.0f}};
     }
     game::ReConnectionHandler* rc = nullptr;
 };
 
 TEST_F(RejoinRebuild, TheReplyPutsBallsRotationsPotsAndGroupsOnTheTable) {
-    rc->UpdatedAllBallPosList = Json::array({ball("CueBall", 4.0f, 1.0f, 0.0f), ball("2", -3.0f, 2.0f, 90.0f)});
+    rc->UpdatedAllBallPosList =
+        Json::array({ball("CueBall", 4.0f, 1.0f, 0.0f), ball("2", -3.0f, 2.0f, 90.0f)});
     rc->UpdatedPotedBallList = Json::array({"3"});
     rc->IsBallDecidedFlag = true;
     rc->SolidUserId = "opp";
@@ -47,7 +48,8 @@ TEST_F(RejoinRebuild, TheReplyPutsBallsRotationsPotsAndGroupsOnTheTable) {
     EXPECT_NEAR(positionOf("2").z, 2.0f, 1e-4f);
     const engine::GameObject* two = engine::GameObject::find("2");
     ASSERT_NE(two, nullptr);
-    EXPECT_NEAR(std::fabs(two->transform().eulerAngles().y), 90.0f, 0.01f) << "the rebuild sets rotations too";
+    EXPECT_NEAR(std::fabs(two->transform().eulerAngles().y), 90.0f, 0.01f)
+        << "the rebuild sets rotations too";
     ASSERT_EQ(gpc().AllPotedBall_List.size(), 1u);
     EXPECT_TRUE(gpc().AllPotedBall_List[0]->IsBallPoted);
     EXPECT_TRUE(gpc().IsBallDecided);
@@ -65,8 +67,8 @@ TEST_F(RejoinRebuild, AReplyThatDoesNotReadMovesNothing) {
     } cases[] = {
         {"unknown ball", Json::array({ball("CueBall", 4.0f, 1.0f, 0.0f), ball("Ball_99", 0.0f, 0.0f, 0.0f)}),
          Json::array()},
-        {"coordinate not a number", Json::array({Json{{"ballName", "CueBall"}, {"x", "a"}, {"y", 6}, {"z", 0}}}),
-         Json::array()},
+        {"coordinate not a number",
+         Json::array({Json{{"ballName", "CueBall"}, {"x", "a"}, {"y", 6}, {"z", 0}}}), Json::array()},
         {"pocketed ball twice", Json::array({ball("CueBall", 4.0f, 1.0f, 0.0f)}), Json::array({"3", "3"})},
         {"pocketed cue ball", Json::array({ball("CueBall", 4.0f, 1.0f, 0.0f)}), Json::array({"CueBall"})},
     };
