@@ -367,9 +367,9 @@ const scene = {
 // the shot controls (cue stick, power widget, aim guide, ball in hand, spin marker), then the match
 // HUD (seats, turn rings, footer messages, panels), then the match rules (nine-ball panel, group
 // panels, practice hands, the rules' managers), then the rest of the match screen, then the chat,
-// then the result screens.
+// then the result screens, then the reconnecting overlay.
 const sceneModules = ['pool-scene-shot.mjs', 'pool-scene-hud.mjs', 'pool-scene-rules.mjs', 'pool-scene-playingui.mjs',
-                      'pool-scene-chat.mjs', 'pool-scene-results.mjs'];
+                      'pool-scene-chat.mjs', 'pool-scene-results.mjs', 'pool-scene-reconnecting.mjs'];
 for (const file of sceneModules) {
   const path = join(dirname(fileURLToPath(import.meta.url)), file);
   if (!existsSync(path)) continue;

@@ -16,6 +16,8 @@ const MANAGERS = [
   'GS', 'GlobalClass', 'NetworkCheck', 'GamesConfig', 'SocketHandler', 'SocketEventManager',
   'SocketEventReceiver', 'AudioManager', 'TabrixController', 'TabrixRoomManager', 'LoadAssetBundle',
   'LoginProcess', 'FacebookLoginProccess',
+  // The lobby's side of a rejoin: it takes the rejoin reply in; the match scene's own carries it on.
+  'ReConnectionHandler',
 ];
 
 function managers() {
