@@ -150,6 +150,8 @@ void PlayingInstructionController::showOnFooter(const std::string& msg, float hi
 }
 
 void PlayingInstructionController::ShowDisconectionInstructionOnFooter(const std::string& msg) {
+    // Once the result is in, the opponent leaving the room is the end of the match, not a drop.
+    if (Winning::Inst && Winning::Inst->ResultTaken()) return;
     cancelInvoke(kHideDisconnection);
     const float x =
         DisconnectionInstructionX ? DisconnectionInstructionX->transform().localPosition().x : 0.0f;

@@ -181,9 +181,16 @@ Result Winning::receive(const Json& data) {
         return {{}, Result::Outcome::Rejected, {}};
     }
     const std::string& winner = notice->uid;
+    resultTaken_ = true;
     setText("Txt_TotalWinningChips", chipsText(notice->chips));
-    if (ReConnectionHandler::Inst && Preloader::Inst) Preloader::Inst->stopPreLoader();
+    if (auto* rc = ReConnectionHandler::Inst) {
+        if (Preloader::Inst) Preloader::Inst->stopPreLoader();
+        // A result ends a rejoin still under way: nothing is coming back to this table.
+        rc->CloseReconnectingScreen();
+    }
     if (ErrorPopUp::Inst) ErrorPopUp::Inst->CloseErrorPopUp();
+    // The match is over: an absence of the opponent no longer matters.
+    if (auto* m = PlayingInstructionController::Inst) m->HideDisconnectionFooterInstruction();
     // The notice decides, whatever this device judged.
     if (winner == localId()) {
         if (PlayingInstructionController::Inst)
@@ -221,7 +228,11 @@ void Winning::fillPlayers(const Notice& notice) {
                     const std::string& picture) {
         const bool local = id == me;
         setText(local ? "Txt_WinningUserName" : "Txt_WinningOpponentName", local ? "You" : name);
-        setText(local ? "Txt_WinningUserChips" : "Txt_WinningOpponentChips", chipsText(chips));
+        // The winner's figure is the total with the prize from the first frame the screen shows:
+        // a balance before the prize beside the prize itself read as the wrong sum. The chips
+        // animation still lands on the same total.
+        setText(local ? "Txt_WinningUserChips" : "Txt_WinningOpponentChips",
+                chipsText(id == notice.uid ? notice.totalChips : chips));
         loadPicture(picture, local ? UserProfile_Winning : OpponentProfile_Winning);
     };
     if (notice.players.size() == 2 && !notice.isLeft) {

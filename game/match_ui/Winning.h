@@ -69,6 +69,8 @@ class Winning : public engine::Singleton<Winning> {
     /// Result "WD": presents the winner it names, whatever this device judged, then leaves the room.
     /// A notice that does not read gives one error line and changes nothing.
     void OnReceiveWinningData(const Json& data);
+    /// A result notice has been taken on this table: the match is over here.
+    [[nodiscard]] bool ResultTaken() const { return resultTaken_; }
     /// Reads a result notice; on failure `why` says what did not read.
     [[nodiscard]] static std::optional<Notice> ReadNotice(const Json& data, std::string& why);
 
@@ -101,6 +103,7 @@ class Winning : public engine::Singleton<Winning> {
     [[nodiscard]] engine::AudioSource* coinSound() const;
 
     std::vector<BackendReplies::Subscription> replies_;
+    bool resultTaken_ = false;
 };
 
 } // namespace game

@@ -11,6 +11,7 @@
 #include "game/backend/SocketEventReceiver.h"
 #include "game/match_ui/PlayingInstructionController.h"
 #include "game/match_ui/Winning.h"
+#include "game/multiplayer/ReConnectionHandler.h"
 #include "game/multiplayer/TabrixController.h"
 #include "game/multiplayer/TabrixRoomManager.h"
 #include "game/rules/User.h"
@@ -106,7 +107,8 @@ TEST_F(WinningScreen, AWinNoticeShowsTheBannerThenBothPlayersTheCrownAndTheNewTo
     EXPECT_FALSE(shown("Winning")) << "the result screen waits for the banner";
     EXPECT_EQ(text("Txt_TotalWinningChips"), "180");
     EXPECT_EQ(text("Txt_WinningUserName"), "You");
-    EXPECT_EQ(text("Txt_WinningUserChips"), "5000");
+    EXPECT_EQ(text("Txt_WinningUserChips"), "5180")
+        << "the winner's total with the prize, before the screen shows";
     EXPECT_EQ(text("Txt_WinningOpponentName"), "Ravi");
     EXPECT_EQ(text("Txt_WinningOpponentChips"), "4900");
     EXPECT_EQ(text("Txt_WinReson"), "");
@@ -128,7 +130,7 @@ TEST_F(WinningScreen, AWinNoticeShowsTheBannerThenBothPlayersTheCrownAndTheNewTo
     EXPECT_TRUE(shown("WinningChipsAnim"));
     EXPECT_EQ(animator("WinningChipsAnim").currentState(), "WinningChipsAnim");
     EXPECT_NEAR(find("WinningChipsAnim")->transform().localEulerAngles().y, 180.0f, 0.5f);
-    EXPECT_EQ(text("Txt_WinningUserChips"), "5000") << "the old balance until the chips have flown";
+    EXPECT_EQ(text("Txt_WinningUserChips"), "5180") << "the chips fly to the total already shown";
 
     runFor(1.4);
     EXPECT_EQ(text("Txt_WinningUserChips"), "5180");
@@ -142,6 +144,8 @@ TEST_F(WinningScreen, ALossNoticeOpensTheResultScreenForTheOpponentWithoutTheBan
     ASSERT_EQ(deliver("WD", notice("opp")), Outcome::Handled);
     EXPECT_FALSE(shown("WinningAnimationScreen"));
     EXPECT_FALSE(shown("Winning"));
+    EXPECT_EQ(text("Txt_WinningOpponentChips"), "5180") << "the winner's total from the first frame";
+    EXPECT_EQ(text("Txt_WinningUserChips"), "5000");
     runFor(0.25);
     EXPECT_TRUE(shown("Winning"));
     runFor(1.5);
@@ -174,12 +178,35 @@ TEST_F(WinningScreen, PlayersComeFromTheSeatRecordsWhenTheOpponentLeftOrTheListI
         ASSERT_EQ(deliver("WD", n), Outcome::Handled);
         EXPECT_EQ(text("Txt_WinReson"), c.reason);
         EXPECT_EQ(text("Txt_WinningUserName"), "You");
-        EXPECT_EQ(text("Txt_WinningUserChips"), "7000");
+        EXPECT_EQ(text("Txt_WinningUserChips"), "5180") << "the winner's total, not its seat record";
         EXPECT_EQ(text("Txt_WinningOpponentName"), "Sita");
         EXPECT_EQ(text("Txt_WinningOpponentChips"), "6500");
         runFor(7);
         EXPECT_EQ(text("Txt_WinningUserChips"), "5180");
     }
+}
+
+TEST_F(WinningScreen, TheResultEndsTheOpponentAwayLineAndAnyRejoinOverlay) {
+    auto& lines = *game::PlayingInstructionController::Inst;
+    auto* rejoin = game::ReConnectionHandler::Inst;
+    ASSERT_NE(rejoin, nullptr) << "scene data lacks ReConnectionHandler";
+    EXPECT_FALSE(shown("ErrorCanvasReconnecting")) << "hidden until a rejoin";
+    EXPECT_EQ(text("Txt_Reconnecting"), "Reconnecting...");
+    lines.ShowDisconectionInstructionOnFooter("Opponent is Reconnecting..");
+    rejoin->OpenReconnectingScreen();
+    ASSERT_TRUE(shown("FooterDisconnectInstruction"));
+    ASSERT_TRUE(shown("ErrorCanvasReconnecting"));
+
+    ASSERT_EQ(deliver("WD", notice("opp")), Outcome::Handled);
+    EXPECT_FALSE(shown("FooterDisconnectInstruction"));
+    EXPECT_FALSE(shown("FooterDisconnectionInstruction_Bg"));
+    EXPECT_FALSE(shown("ErrorCanvasReconnecting"));
+
+    // The other player leaves the finished table: that is the end of the match, not a drop.
+    lines.ShowDisconectionInstructionOnFooter("Opponent is Reconnecting..");
+    runFor(7);
+    EXPECT_FALSE(shown("FooterDisconnectInstruction"));
+    EXPECT_TRUE(shown("Winning"));
 }
 
 TEST_F(WinningScreen, OpponentLeftReportsTheLocalPlayerOnlyWhenNothingWasDecidedAndTheOpponentIsAway) {
