@@ -3,14 +3,21 @@
 #include "apps/desktop/DevServices.h"
 #include "apps/desktop/HousePlayer.h"
 #include "engine/app/Application.h"
+#include "game/account/GS.h"
 #include "game/backend/ServerSettings.h"
+#include "game/backend/SocketHandler.h"
+#include "game/multiplayer/TabrixRoomManager.h"
 #include "platform/log/Redact.h"
+#include "platform/net/HttpClient.h"
 #include "platform/net/Url.h"
+
+#include <nlohmann/json.hpp>
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <unistd.h>
 
@@ -27,12 +34,15 @@ void onInterrupt(int) {
 struct Session {
     DevServices services;
     HousePlayer house;
+    /// Asks the dev room service to drop this player's connection (UI scripts).
+    std::unique_ptr<platform::HttpClient> http;
     std::string startError;
     bool reportedEnd = false;
     bool handlersSet = false;
     void (*previousInt)(int) = SIG_DFL;
     void (*previousTerm)(int) = SIG_DFL;
     ~Session() {
+        http.reset();
         if (!handlersSet) return;
         std::signal(SIGINT, previousInt);
         std::signal(SIGTERM, previousTerm);
@@ -90,7 +100,45 @@ void useBackendAt(Session& s, const std::string& baseUrl) {
     useLocalServices(parsed.url->host + ":" + std::to_string(parsed.url->port));
 }
 
+/// A connection lost as the network would lose it: the room service closes this player's socket
+/// (the dev backend's debug call), or the backend socket closes here.
+bool dropConnection(Session& s, engine::Application& app, const std::string& what, std::string& error) {
+    if (what == "socket") {
+        auto* socket = game::SocketHandler::Inst;
+        if (!socket || !socket->IsConnected()) return error = "the backend socket is not connected", false;
+        std::fprintf(stderr, "tabrix: dropping the backend socket\n");
+        socket->CloseSocket();
+        return true;
+    }
+    auto* room = game::TabrixRoomManager::Inst;
+    if (!room || !room->IsConnectedToRoomService()) return error = "the room service is not connected", false;
+    const std::string name = game::GS::Inst ? game::GS::Inst->_userData.Name : std::string{};
+    if (name.empty()) return error = "no player is signed in", false;
+    if (!s.http) {
+        engine::Application* a = &app;
+        s.http = std::make_unique<platform::HttpClient>(
+            [a](std::function<void()> fn) { a->mainThread().post(std::move(fn)); });
+    }
+    std::fprintf(stderr, "tabrix: dropping the room service connection\n");
+    s.http->send({"POST", backendRoot() + "debug/room-drop", nlohmann::json{{"userId", name}}.dump(),
+                  "application/json"},
+                 [](platform::HttpResponse r) {
+                     if (r.status != 200)
+                         std::fprintf(stderr, "tabrix: the dev room service refused the drop (HTTP %d)\n",
+                                      r.status);
+                 });
+    return true;
+}
+
 } // namespace
+
+std::string backendRoot() {
+    const game::ServerSettings& st = game::ServerSettings::current();
+    std::string base = st.baseUrls[static_cast<int>(game::ServerType::Local)];
+    // "http://HOST:PORT/api/" -> "http://HOST:PORT/"
+    if (base.size() >= 4 && base.compare(base.size() - 4, 4, "api/") == 0) base.resize(base.size() - 4);
+    return base;
+}
 
 FrontEndHooks appHooks() {
     auto s = std::make_shared<Session>();
@@ -110,6 +158,9 @@ FrontEndHooks appHooks() {
         if (s->startError.empty()) return true;
         error = s->startError;
         return false;
+    };
+    h.drop = [s](engine::Application& app, const std::string& what, std::string& error) {
+        return dropConnection(*s, app, what, error);
     };
     h.beforeFrame = [s](engine::Application& app) {
         if (gInterrupted && !app.quitRequested()) {

@@ -154,11 +154,21 @@ class Runner {
         UiScriptRunner::Frame f;
         f.pumpEvents = [&] { return pumpEvents(app); };
         f.advance = [&](float dt) {
+            if (paused_) {
+                // In the background nothing of the game runs; the clock still goes by.
+                SDL_Delay(static_cast<Uint32>(dt * 1000));
+                return;
+            }
             if (hooks_.beforeFrame) hooks_.beforeFrame(app);
             // The app waits on real servers: its game time must not outrun the clock.
             if (hooks_.screenshotInRealTime) SDL_Delay(static_cast<Uint32>(dt * 1000));
             app.advance(dt);
             input_.syncTextInput(app.input());
+        };
+        f.setPaused = [&](bool paused) { setPaused(app, paused); };
+        f.drop = [&](const std::string& what, std::string& error) {
+            if (!hooks_.drop) return error = "this app has no connections to drop", false;
+            return hooks_.drop(app, what, error);
         };
         f.draw = [&] {
             scene_->draw(*painter_, app.scenes());
@@ -220,6 +230,11 @@ class Runner {
             float dt = static_cast<float>(seconds(frameStart - last));
             last = frameStart;
             dt = std::min(dt, kMaxFrameTime);
+            if (paused_) {
+                // Minimised: the game waits, as an app in the background does.
+                SDL_Delay(static_cast<Uint32>(period * 1000.0));
+                continue;
+            }
             if (hooks_.beforeFrame) hooks_.beforeFrame(app);
             app.advance(dt);
             input_.syncTextInput(app.input());
@@ -258,8 +273,16 @@ class Runner {
             case SDL_QUIT:
                 std::fprintf(stderr, "tabrix: window closed\n");
                 return kExitOk;
+            case SDL_APP_WILLENTERBACKGROUND:
+                setPaused(app, true);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                setPaused(app, false);
+                break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateScreenSize(app);
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) setPaused(app, true);
+                if (e.window.event == SDL_WINDOWEVENT_RESTORED) setPaused(app, false);
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
                     std::fprintf(stderr, "tabrix: window closed\n");
                     return kExitOk;
@@ -281,6 +304,14 @@ class Runner {
             }
         }
         return -1;
+    }
+
+    /// The app goes to the background or comes back: its components hear of it once per change.
+    void setPaused(engine::Application& app, bool paused) {
+        if (paused == paused_) return;
+        paused_ = paused;
+        std::fprintf(stderr, "tabrix: %s\n", paused ? "in the background" : "back in the foreground");
+        app.setPaused(paused);
     }
 
     void updateScreenSize(engine::Application& app) {
@@ -327,6 +358,7 @@ class Runner {
     SdlClipboard clipboard_;
     int shots_ = 0;
     bool overlay_ = false;
+    bool paused_ = false;
 };
 
 } // namespace

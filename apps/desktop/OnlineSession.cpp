@@ -5,7 +5,6 @@
 #include "engine/app/Application.h"
 #include "engine/scene/GameObject.h"
 #include "game/account/GS.h"
-#include "game/backend/ServerSettings.h"
 #include "game/backend/SocketEventManager.h"
 #include "game/backend/SocketHandler.h"
 #include "game/core/GameMode.h"
@@ -94,14 +93,6 @@ bool freshDataFolder(Session& s) {
     return true;
 }
 
-std::string backendRoot() {
-    const game::ServerSettings& st = game::ServerSettings::current();
-    std::string base = st.baseUrls[static_cast<int>(game::ServerType::Local)];
-    // "http://HOST:PORT/api/" -> "http://HOST:PORT/"
-    if (base.size() >= 4 && base.compare(base.size() - 4, 4, "api/") == 0) base.resize(base.size() - 4);
-    return base;
-}
-
 /// The login scene is up with a connected socket: ask for a one-time password for a new number.
 void askForOtp(Session& s, engine::Application& app) {
     auto* socket = game::SocketHandler::Inst;
@@ -112,6 +103,10 @@ void askForOtp(Session& s, engine::Application& app) {
     for (int i = 0; i < 9; ++i)
         s.contact += static_cast<char>('0' + rng() % 10);
     socket->SendData(requests->SendLogin("", "", s.contact, kCountryCode));
+    // As the login screen keeps them: the automatic login after a lost socket signs in by them.
+    auto& settings = platform::SettingsStore::instance();
+    settings.setString("PHONE_NUMBER", s.contact);
+    settings.setString("CONTRY_CODE", kCountryCode);
     std::fprintf(stderr, "tabrix: signing in as a new player (%s %s)\n", kCountryCode, s.contact.c_str());
     if (const char* fixed = std::getenv("DEV_OTP"); fixed && *fixed) s.otp = fixed;
     enter(s, Stage::Otp, app);

@@ -22,7 +22,7 @@ bool nonEmptyString(const json& v) {
 /// One step object; false with `why` (no step number, the caller adds it).
 bool parseStep(const json& s, UiScriptStep& out, std::string& why) {
     if (!s.is_object() || s.size() != 1) {
-        why = "a step is an object with one key (click, type, key, wait, seconds or shot)";
+        why = "a step is an object with one key (click, type, key, wait, seconds, shot, drop or pause)";
         return false;
     }
     const std::string verb = s.begin().key();
@@ -76,6 +76,20 @@ bool parseStep(const json& s, UiScriptStep& out, std::string& why) {
             v.get<double>() > 3600)
             return why = "\"seconds\" takes a number of seconds from 0 to 3600", false;
         out.kind = Kind::Seconds;
+        out.seconds = v.get<double>();
+    } else if (verb == "drop") {
+        const std::string what = v.is_string() ? v.get<std::string>() : "";
+        if (what != "room" && what != "socket")
+            return why =
+                       "\"drop\" takes \"room\" (the room service connection) or \"socket\" (the backend's)",
+                   false;
+        out.kind = Kind::Drop;
+        out.path = what;
+    } else if (verb == "pause") {
+        if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() <= 0 ||
+            v.get<double>() > 600)
+            return why = "\"pause\" takes seconds in the background, above 0 and up to 600", false;
+        out.kind = Kind::Pause;
         out.seconds = v.get<double>();
     } else if (verb == "shot") {
         const std::string name = v.is_string() ? v.get<std::string>() : "";

@@ -9,15 +9,16 @@ namespace desktop {
 
 /// One step of a UI script.
 struct UiScriptStep {
-    enum class Kind { Click, Type, Key, WaitScene, WaitText, WaitObject, Seconds, Shot };
+    enum class Kind { Click, Type, Key, WaitScene, WaitText, WaitObject, Seconds, Shot, Drop, Pause };
     Kind kind = Kind::Click;
-    /// Object path (click, type, wait object), scene name, text to find or to type, shot file name.
+    /// Object path (click, type, wait object), scene name, text to find or to type, shot file name,
+    /// the connection to drop ("room" or "socket").
     std::string path;
     std::string text;
     engine::Key key = engine::Key::Enter;
     bool shift = false, ctrl = false;
     bool shown = true;  ///< wait object: shown (true) or hidden or gone (false)
-    double seconds = 0; ///< seconds
+    double seconds = 0; ///< seconds; pause: wall-clock seconds in the background
     /// A wait step fails when it is not done within this much game time.
     double within = 10;
 };

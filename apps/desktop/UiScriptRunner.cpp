@@ -242,6 +242,23 @@ int UiScriptRunner::act(engine::Application& app, const SdlInput& mapping, const
     }
     case Kind::Seconds:
         return elapsed_ + 1e-9 >= s.seconds ? kDone : kGoing;
+    case Kind::Drop:
+        if (!frame.drop) return why_ = "this program cannot drop a connection", kFailed;
+        if (!frame.drop(s.path, why_)) return kFailed;
+        return kDone;
+    case Kind::Pause: {
+        if (!frame.setPaused) return why_ = "this program cannot be paused", kFailed;
+        const auto now = std::chrono::steady_clock::now();
+        if (phase_ == 0) {
+            frame.setPaused(true);
+            pausedAt_ = now;
+            phase_ = 1;
+            return kGoing;
+        }
+        if (std::chrono::duration<double>(now - pausedAt_).count() < s.seconds) return kGoing;
+        frame.setPaused(false);
+        return kDone;
+    }
     case Kind::Shot: {
         std::error_code ec;
         if (!shotDir_.empty()) std::filesystem::create_directories(shotDir_, ec);
@@ -287,7 +304,8 @@ int UiScriptRunner::run(engine::Application& app, const SdlInput& mapping, const
                 s.kind == Kind::WaitScene || s.kind == Kind::WaitText || s.kind == Kind::WaitObject
                     ? s.within
                     : kStepTimeout;
-            if (s.kind != Kind::Seconds && elapsed_ >= limit) {
+            // A pause runs no game time; its own seconds are on the wall clock.
+            if (s.kind != Kind::Seconds && s.kind != Kind::Pause && elapsed_ >= limit) {
                 char within[32];
                 std::snprintf(within, sizeof within, "%g", limit);
                 report(i + 1, false, std::string("not done within ") + within + " s of game time: " + why_);

@@ -1,6 +1,7 @@
 #pragma once
 #include "apps/desktop/UiScript.h"
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -34,6 +35,11 @@ class UiScriptRunner {
         bool drawEveryFrame = true;
         /// Writes the last frame to a PNG.
         std::function<bool(const std::string& file, std::string& error)> savePng;
+        /// Sends the app to the background (true) or brings it back; nothing of the game runs between.
+        std::function<void(bool paused)> setPaused;
+        /// Drops a connection ("room" or "socket") as a network fault would; false with `error` when
+        /// it cannot.
+        std::function<bool(const std::string& what, std::string& error)> drop;
     };
 
     static constexpr float kStep = 1.0f / 60.0f;
@@ -62,6 +68,8 @@ class UiScriptRunner {
     int phase_ = 0;
     double elapsed_ = 0;
     float targetX_ = 0, targetY_ = 0;
+    /// Wall-clock start of a pause step.
+    std::chrono::steady_clock::time_point pausedAt_;
     std::string why_;
 };
 
