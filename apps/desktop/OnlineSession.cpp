@@ -220,8 +220,11 @@ void stepMatch(Session& s, engine::Application& app) {
         if (s.options.bot)
             s.bot.emplace(s.options.seed ? *s.options.seed : std::random_device{}(),
                           s.options.game == GameKind::NineBall);
-        std::fprintf(stderr, "tabrix: the match starts (%s)\n",
-                     s.options.bot ? "the bot plays this side" : "your pointer plays this side");
+        if (game::TabrixController::Inst && game::TabrixController::Inst->IsFromRJT)
+            std::fprintf(stderr, "tabrix: back at the table; the match is being rebuilt\n");
+        else
+            std::fprintf(stderr, "tabrix: the match starts (%s)\n",
+                         s.options.bot ? "the bot plays this side" : "your pointer plays this side");
         enter(s, Stage::Playing, app);
     }
     if (s.notice) {

@@ -5,7 +5,9 @@
 #include "apps/desktop/DesktopApp.h"
 #include "apps/desktop/PracticeSession.h"
 #include "engine/app/Application.h"
+#include "engine/scene/Behaviour.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -21,6 +23,7 @@
 #include <sstream>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace fetest {
@@ -127,6 +130,8 @@ TEST_F(UiScriptRun, AStepThatCannotBeDoneFailsTheRunAndStopsIt) {
         // A wait of its own length: 2.5 s here, not 10.
         {R"([{"wait": {"object": "NoSuchPanel", "within": 2.5}}])",
          R"("error":"not done within 2.5 s of game time: \"NoSuchPanel\" is not there")", 0},
+        // The practice table has no backend or room service.
+        {R"([{"seconds": 0.1}, {"drop": "room"}])", R"("error":"this app has no connections to drop")", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
@@ -137,6 +142,33 @@ TEST_F(UiScriptRun, AStepThatCannotBeDoneFailsTheRunAndStopsIt) {
             << lines.back();
         EXPECT_NE(lines.back().find(c.error), std::string::npos) << lines.back();
     }
+}
+
+/// Hears the app go to the background and come back, with the game time of each.
+class PauseProbe : public engine::Behaviour {
+  public:
+    std::vector<std::pair<bool, double>>* heard = nullptr;
+    void onApplicationPause(bool paused) override {
+        heard->emplace_back(paused, engine::Application::currentOrNull()->time().time());
+    }
+};
+
+TEST_F(UiScriptRun, APauseSendsTheAppToTheBackgroundAndBackWithNoGameTimeBetween) {
+    std::vector<std::pair<bool, double>> heard;
+    desktop::FrontEndHooks hooks = desktop::practiceHooks();
+    auto inner = hooks.setUpMatch;
+    hooks.setUpMatch = [inner, &heard](engine::Application& app, const desktop::Options& o, std::string& e) {
+        if (inner && !inner(app, o, e)) return false;
+        app.scenes().activeScene()->createObject("PauseProbe")->addComponent<PauseProbe>()->heard = &heard;
+        return true;
+    };
+    ASSERT_EQ(run(R"([{"seconds": 0.2}, {"pause": 0.3}, {"seconds": 0.2}])", hooks), 0);
+    ASSERT_EQ(lines.size(), 3u);
+    ASSERT_EQ(heard.size(), 2u) << "once into the background, once back";
+    EXPECT_TRUE(heard[0].first);
+    EXPECT_FALSE(heard[1].first);
+    EXPECT_DOUBLE_EQ(heard[0].second, heard[1].second) << "nothing of the game ran in the background";
+    EXPECT_GE(heard[0].second, 0.2 - 1e-6);
 }
 
 TEST_F(UiScriptRun, AWindowResizedWhileRunningIsFollowedByTheScreenAndItsCanvases) {
@@ -202,6 +234,10 @@ TEST(UiScriptFile, BadScriptsGiveOneClearLine) {
         {"[{\"shot\": \"../up.png\"}]",
          "step 1: \"shot\" takes a file name ending in .png, without a folder"},
         {"[{\"shot\": \"frame.jpg\"}]", "step 1: \"shot\" takes"},
+        {"[{\"drop\": \"wifi\"}]", "step 1: \"drop\" takes \"room\""},
+        {"[{\"drop\": 1}]", "step 1: \"drop\" takes"},
+        {"[{\"pause\": 0}]", "step 1: \"pause\" takes seconds"},
+        {"[{\"pause\": 601}]", "step 1: \"pause\" takes seconds"},
     };
     for (const Case& c : cases) {
         desktop::UiScript s;

@@ -32,8 +32,9 @@ std::string readFile(const fs::path& p) {
 
 /// This process's environment less the variables a walk sets itself, plus `add`.
 std::vector<std::string> environmentWith(const std::vector<std::string>& add) {
-    static const std::array<std::string, 6> dropped{
-        "DISPLAY=", "WAYLAND_DISPLAY=", "TABRIX_DATA_DIR=", "DEVSERVER_DB=", "DEV_OTP=", "DEVSERVER_DATA="};
+    static const std::array<std::string, 7> dropped{
+        "DISPLAY=", "WAYLAND_DISPLAY=", "TABRIX_DATA_DIR=", "DEVSERVER_DB=",
+        "DEV_OTP=", "DEVSERVER_DATA=",  "TMPDIR="};
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         const std::string v = *e;
@@ -128,7 +129,8 @@ nlohmann::json AppRun::joined(nlohmann::json steps, const nlohmann::json& more) 
     return steps;
 }
 
-RunResult AppRun::run(const nlohmann::json& steps, const std::vector<std::string>& devOptions) {
+RunResult AppRun::run(const nlohmann::json& steps, const std::vector<std::string>& devOptions,
+                      const std::vector<std::string>& appOptions) {
     ++runs_;
     const fs::path script = root_ / ("script-" + std::to_string(runs_) + ".json");
     std::ofstream(script) << steps.dump(2);
@@ -137,8 +139,10 @@ RunResult AppRun::run(const nlohmann::json& steps, const std::vector<std::string
         shots_.string(), "--width",        "1280",     "--height",      "720"};
     for (const std::string& o : devOptions)
         argv.insert(argv.end(), {"--dev-option", o});
+    argv.insert(argv.end(), appOptions.begin(), appOptions.end());
+    // Temporary files (an online player's folder, a house player's lines) go with the walk's folder.
     const auto env = environmentWith({"TABRIX_DATA_DIR=" + data_.string(), "DEVSERVER_DB=" + db_.string(),
-                                      std::string("DEV_OTP=") + kOtp});
+                                      std::string("DEV_OTP=") + kOtp, "TMPDIR=" + root_.string()});
     const fs::path errFile = root_ / ("stderr-" + std::to_string(runs_) + ".log");
     RunResult r;
     r.scriptSteps = steps.size();

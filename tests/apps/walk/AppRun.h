@@ -36,8 +36,9 @@ class AppRun {
     static nlohmann::json joined(nlohmann::json steps, const nlohmann::json& more);
 
     /// Runs the program on `steps` with `--dev-services`, each of `devOptions` given to the dev
-    /// backend (`--dev-option`).
-    RunResult run(const nlohmann::json& steps, const std::vector<std::string>& devOptions = {});
+    /// backend (`--dev-option`) and `appOptions` to the program itself (`--online`, `--bot`).
+    RunResult run(const nlohmann::json& steps, const std::vector<std::string>& devOptions = {},
+                  const std::vector<std::string>& appOptions = {});
 
     /// The app's settings store as the last run left it (an empty object when there is none).
     [[nodiscard]] nlohmann::json settings() const;
