@@ -19,6 +19,8 @@
 
 #include <SDL.h>
 
+#include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -169,6 +171,39 @@ TEST_F(UiScriptRun, APauseSendsTheAppToTheBackgroundAndBackWithNoGameTimeBetween
     EXPECT_FALSE(heard[1].first);
     EXPECT_DOUBLE_EQ(heard[0].second, heard[1].second) << "nothing of the game ran in the background";
     EXPECT_GE(heard[0].second, 0.2 - 1e-6);
+}
+
+Uint32 pushWindowEvent(Uint32, void* event) {
+    SDL_Event e;
+    std::memset(&e, 0, sizeof e);
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = static_cast<Uint8>(reinterpret_cast<std::uintptr_t>(event));
+    SDL_PushEvent(&e);
+    return 0; // once
+}
+
+TEST_F(UiScriptRun, AMinimisedWindowPausesTheAppUntilItIsRestored) {
+    std::vector<std::pair<bool, double>> heard;
+    desktop::FrontEndHooks hooks = desktop::practiceHooks();
+    auto inner = hooks.setUpMatch;
+    hooks.setUpMatch = [inner, &heard](engine::Application& app, const desktop::Options& o, std::string& e) {
+        if (inner && !inner(app, o, e)) return false;
+        app.scenes().activeScene()->createObject("PauseProbe")->addComponent<PauseProbe>()->heard = &heard;
+        return true;
+    };
+    bool minimised = false;
+    hooks.beforeFrame = [&minimised](engine::Application& app) {
+        if (minimised || app.time().time() < 0.1) return;
+        minimised = true;
+        pushWindowEvent(0, reinterpret_cast<void*>(std::uintptr_t{SDL_WINDOWEVENT_MINIMIZED}));
+        // The window comes back a little later, from outside the game's loop.
+        SDL_AddTimer(100, pushWindowEvent, reinterpret_cast<void*>(std::uintptr_t{SDL_WINDOWEVENT_RESTORED}));
+    };
+    ASSERT_EQ(run(R"([{"seconds": 1}])", hooks), 0);
+    ASSERT_EQ(heard.size(), 2u) << "once into the background, once back";
+    EXPECT_TRUE(heard[0].first);
+    EXPECT_FALSE(heard[1].first);
+    EXPECT_DOUBLE_EQ(heard[0].second, heard[1].second) << "nothing of the game ran while minimised";
 }
 
 TEST_F(UiScriptRun, AWindowResizedWhileRunningIsFollowedByTheScreenAndItsCanvases) {
