@@ -155,8 +155,8 @@ class PauseProbe : public engine::Behaviour {
     }
 };
 
-TEST_F(UiScriptRun, APauseSendsTheAppToTheBackgroundAndBackWithNoGameTimeBetween) {
-    std::vector<std::pair<bool, double>> heard;
+/// The practice table with a probe of the app's pauses on it.
+desktop::FrontEndHooks withPauseProbe(std::vector<std::pair<bool, double>>& heard) {
     desktop::FrontEndHooks hooks = desktop::practiceHooks();
     auto inner = hooks.setUpMatch;
     hooks.setUpMatch = [inner, &heard](engine::Application& app, const desktop::Options& o, std::string& e) {
@@ -164,6 +164,12 @@ TEST_F(UiScriptRun, APauseSendsTheAppToTheBackgroundAndBackWithNoGameTimeBetween
         app.scenes().activeScene()->createObject("PauseProbe")->addComponent<PauseProbe>()->heard = &heard;
         return true;
     };
+    return hooks;
+}
+
+TEST_F(UiScriptRun, APauseSendsTheAppToTheBackgroundAndBackWithNoGameTimeBetween) {
+    std::vector<std::pair<bool, double>> heard;
+    desktop::FrontEndHooks hooks = withPauseProbe(heard);
     ASSERT_EQ(run(R"([{"seconds": 0.2}, {"pause": 0.3}, {"seconds": 0.2}])", hooks), 0);
     ASSERT_EQ(lines.size(), 3u);
     ASSERT_EQ(heard.size(), 2u) << "once into the background, once back";
@@ -184,13 +190,7 @@ Uint32 pushWindowEvent(Uint32, void* event) {
 
 TEST_F(UiScriptRun, AMinimisedWindowPausesTheAppUntilItIsRestored) {
     std::vector<std::pair<bool, double>> heard;
-    desktop::FrontEndHooks hooks = desktop::practiceHooks();
-    auto inner = hooks.setUpMatch;
-    hooks.setUpMatch = [inner, &heard](engine::Application& app, const desktop::Options& o, std::string& e) {
-        if (inner && !inner(app, o, e)) return false;
-        app.scenes().activeScene()->createObject("PauseProbe")->addComponent<PauseProbe>()->heard = &heard;
-        return true;
-    };
+    desktop::FrontEndHooks hooks = withPauseProbe(heard);
     bool minimised = false;
     hooks.beforeFrame = [&minimised](engine::Application& app) {
         if (minimised || app.time().time() < 0.1) return;
