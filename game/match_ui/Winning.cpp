@@ -228,11 +228,7 @@ void Winning::fillPlayers(const Notice& notice) {
                     const std::string& picture) {
         const bool local = id == me;
         setText(local ? "Txt_WinningUserName" : "Txt_WinningOpponentName", local ? "You" : name);
-        // The winner's figure is the total with the prize from the first frame the screen shows:
-        // a balance before the prize beside the prize itself read as the wrong sum. The chips
-        // animation still lands on the same total.
-        setText(local ? "Txt_WinningUserChips" : "Txt_WinningOpponentChips",
-                chipsText(id == notice.uid ? notice.totalChips : chips));
+        setText(local ? "Txt_WinningUserChips" : "Txt_WinningOpponentChips", chipsText(chips));
         loadPicture(picture, local ? UserProfile_Winning : OpponentProfile_Winning);
     };
     if (notice.players.size() == 2 && !notice.isLeft) {
