@@ -17,6 +17,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -127,6 +129,9 @@ TEST_F(UiScriptRun, AStepThatCannotBeDoneFailsTheRunAndStopsIt) {
         // A wait of its own length: 2.5 s here, not 10.
         {R"([{"wait": {"object": "NoSuchPanel", "within": 2.5}}])",
          R"("error":"not done within 2.5 s of game time: \"NoSuchPanel\" is not there")", 0},
+        // The practice table just opened: nobody has won.
+        {R"([{"wait": {"scene": "Pool"}}, {"wait": {"state": "match-over", "within": 1}}])",
+         R"(the match is not in the state \"match-over\")", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
@@ -137,6 +142,32 @@ TEST_F(UiScriptRun, AStepThatCannotBeDoneFailsTheRunAndStopsIt) {
             << lines.back();
         EXPECT_NE(lines.back().find(c.error), std::string::npos) << lines.back();
     }
+}
+
+TEST_F(UiScriptRun, ACatchTakesItsShotWhenTheMomentComesDuringLaterSteps) {
+    // The menu opens during the click and the wait after the catches; the opponent never aims
+    // on the practice table, which is a note at the end and no failure.
+    const int code = run(R"([
+        {"wait": {"scene": "Pool"}},
+        {"catch": {"object": "PlayingSetting", "shown": true, "for": 0.2, "shot": "menu.png"}},
+        {"catch": {"state": "opponent-aim", "shot": "never.png"}},
+        {"click": "Btn_More"},
+        {"wait": {"object": "PlayingSetting", "shown": true}},
+        {"seconds": 0.5}
+    ])");
+    EXPECT_EQ(code, desktop::kExitOk);
+    const auto has = [&](const std::string& line) {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    };
+    EXPECT_TRUE(has(R"({"step":2,"catch":"menu.png","ok":true,"note":"caught"})"));
+    EXPECT_EQ(lines.back(), R"({"step":3,"catch":"never.png","ok":true,"note":"the moment did not come"})");
+    for (int step = 1; step <= 6; ++step)
+        EXPECT_TRUE(has("{\"step\":" + std::to_string(step) + ",\"ok\":true}")) << step;
+    int w = 0, h = 0, n = 0;
+    unsigned char* px = stbi_load((dir_ / "shots" / "menu.png").string().c_str(), &w, &h, &n, 4);
+    ASSERT_NE(px, nullptr) << "the caught shot is a readable PNG";
+    stbi_image_free(px);
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "shots" / "never.png"));
 }
 
 TEST_F(UiScriptRun, AWindowResizedWhileRunningIsFollowedByTheScreenAndItsCanvases) {
@@ -202,6 +233,15 @@ TEST(UiScriptFile, BadScriptsGiveOneClearLine) {
         {"[{\"shot\": \"../up.png\"}]",
          "step 1: \"shot\" takes a file name ending in .png, without a folder"},
         {"[{\"shot\": \"frame.jpg\"}]", "step 1: \"shot\" takes"},
+        {R"([{"wait": {"state": "sleeping"}}])",
+         R"(step 1: unknown state "sleeping" (there are "ball-in-hand")"},
+        {R"([{"catch": {"state": "match-over"}}])", R"(step 1: "catch" takes a condition)"},
+        {R"([{"catch": {"state": "match-over", "shot": "up/end.png"}}])",
+         R"(step 1: "catch" takes a condition)"},
+        {R"([{"catch": {"state": "match-over", "shot": "end.png", "for": -1}}])", R"(step 1: "for" takes)"},
+        {R"([{"catch": {"shot": "end.png"}}])", R"(step 1: "catch" takes {"scene")"},
+        {R"([{"catch": {"scene": "Pool", "shot": "end.png", "within": 5}}])",
+         R"(step 1: "catch" takes {"scene")"},
     };
     for (const Case& c : cases) {
         desktop::UiScript s;
@@ -218,6 +258,15 @@ TEST(UiScriptFile, BadScriptsGiveOneClearLine) {
     ASSERT_EQ(s.steps.size(), 2u);
     EXPECT_TRUE(s.steps[0].ctrl && s.steps[0].shift);
     EXPECT_EQ(s.steps[0].key, engine::Key::Left);
+    ASSERT_TRUE(desktop::UiScript::parse(
+        R"([{"catch": {"object": "Winning", "shown": false, "for": 1.5, "shot": "gone.png"}}])", s, error))
+        << error;
+    EXPECT_EQ(s.steps[0].kind, desktop::UiScriptStep::Kind::Catch);
+    EXPECT_EQ(s.steps[0].on, desktop::UiScriptStep::Kind::WaitObject);
+    EXPECT_EQ(s.steps[0].path, "Winning");
+    EXPECT_FALSE(s.steps[0].shown);
+    EXPECT_EQ(s.steps[0].holdFor, 1.5);
+    EXPECT_EQ(s.steps[0].shotFile, "gone.png");
 }
 
 TEST_F(UiScriptRun, ABadOrMissingFileExitsWithTheUsageCodeBeforeAnyWindow) {
