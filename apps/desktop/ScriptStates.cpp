@@ -47,9 +47,8 @@ bool opponentAims() {
     const auto* gpc = game::GamePlayController::Inst;
     if (gpc->opponentShotStart || !gpc->IsAllBallStable()) return false;
     auto* stick = game::StickController::Inst;
-    const engine::GameObject* model = stick && stick->gameObject().childCount() > 0
-                                          ? stick->gameObject().child(0)
-                                          : nullptr;
+    const engine::GameObject* model =
+        stick && stick->gameObject().childCount() > 0 ? stick->gameObject().child(0) : nullptr;
     return model && model->activeInHierarchy();
 }
 
