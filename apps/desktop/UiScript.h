@@ -9,10 +9,23 @@ namespace desktop {
 
 /// One step of a UI script.
 struct UiScriptStep {
-    enum class Kind { Click, Type, Key, WaitScene, WaitText, WaitObject, Seconds, Shot, Drop, Pause };
+    enum class Kind {
+        Click,
+        Type,
+        Key,
+        WaitScene,
+        WaitText,
+        WaitObject,
+        WaitState,
+        Seconds,
+        Shot,
+        Catch,
+        Drop,
+        Pause
+    };
     Kind kind = Kind::Click;
-    /// Object path (click, type, wait object), scene name, text to find or to type, shot file name,
-    /// the connection to drop ("room" or "socket").
+    /// Object path (click, type, wait object), scene or state name, text to find or to type, shot
+    /// file name, the connection to drop ("room" or "socket").
     std::string path;
     std::string text;
     engine::Key key = engine::Key::Enter;
@@ -21,6 +34,11 @@ struct UiScriptStep {
     double seconds = 0; ///< seconds; pause: wall-clock seconds in the background
     /// A wait step fails when it is not done within this much game time.
     double within = 10;
+    /// Catch: the wait kind whose condition (path, text, shown as above) takes the shot, the
+    /// shot's file name, and how long the condition must hold first (seconds of game time).
+    Kind on = Kind::WaitObject;
+    std::string shotFile;
+    double holdFor = 0;
 };
 
 /// A list of steps read from a JSON file: an array of one-key objects, or an object whose "steps"

@@ -1,5 +1,6 @@
 #include "apps/desktop/UiScriptRunner.h"
 
+#include "apps/desktop/ScriptStates.h"
 #include "apps/desktop/SdlInput.h"
 #include "engine/anim/Animator.h"
 #include "engine/app/Application.h"
@@ -223,23 +224,14 @@ int UiScriptRunner::act(engine::Application& app, const SdlInput& mapping, const
         pushKey(s.key, s.shift, s.ctrl);
         phase_ = 1;
         return kGoing;
-    case Kind::WaitScene: {
-        const std::string now = app.scenes().activeSceneName();
-        if (now == s.path) return kDone;
-        why_ = "the scene is \"" + now + "\", not \"" + s.path + "\"";
-        return kGoing;
-    }
+    case Kind::WaitScene:
     case Kind::WaitText:
-        for (GameObject* r : roots(app))
-            if (showsText(r, s.text)) return kDone;
-        why_ = "no text shown holds \"" + s.text + "\"";
-        return kGoing;
-    case Kind::WaitObject: {
-        GameObject* g = resolve(app, s.path);
-        if ((g && shown(*g)) == s.shown) return kDone;
-        why_ = "\"" + s.path + "\" is " + (s.shown ? (g ? "not shown" : "not there") : "still shown");
-        return kGoing;
-    }
+    case Kind::WaitObject:
+    case Kind::WaitState:
+        return holds(app, s.kind, s) ? kDone : kGoing;
+    case Kind::Catch:
+        armed_.push_back({&s, 0.0, false});
+        return kDone;
     case Kind::Seconds:
         return elapsed_ + 1e-9 >= s.seconds ? kDone : kGoing;
     case Kind::Drop:
@@ -259,18 +251,82 @@ int UiScriptRunner::act(engine::Application& app, const SdlInput& mapping, const
         frame.setPaused(false);
         return kDone;
     }
-    case Kind::Shot: {
-        std::error_code ec;
-        if (!shotDir_.empty()) std::filesystem::create_directories(shotDir_, ec);
-        const std::string file =
-            (shotDir_.empty() ? std::filesystem::path(s.path) : shotDir_ / s.path).string();
-        std::string error;
-        if (!frame.drawEveryFrame) frame.draw();
-        if (!frame.savePng(file, error)) return why_ = error, kFailed;
-        return kDone;
-    }
+    case Kind::Shot:
+        return saveShot(s.path, frame) ? kDone : kFailed;
     }
     return kFailed;
+}
+
+bool UiScriptRunner::holds(engine::Application& app, Kind kind, const UiScriptStep& s) {
+    switch (kind) {
+    case Kind::WaitScene: {
+        const std::string now = app.scenes().activeSceneName();
+        if (now == s.path) return true;
+        why_ = "the scene is \"" + now + "\", not \"" + s.path + "\"";
+        return false;
+    }
+    case Kind::WaitText:
+        for (GameObject* r : roots(app))
+            if (showsText(r, s.text)) return true;
+        why_ = "no text shown holds \"" + s.text + "\"";
+        return false;
+    case Kind::WaitObject: {
+        GameObject* g = resolve(app, s.path);
+        if ((g && shown(*g)) == s.shown) return true;
+        why_ = "\"" + s.path + "\" is " + (s.shown ? (g ? "not shown" : "not there") : "still shown");
+        return false;
+    }
+    case Kind::WaitState:
+        if (ScriptStates::holds(s.path)) return true;
+        why_ = "the match is not in the state \"" + s.path + "\"";
+        return false;
+    default:
+        return false;
+    }
+}
+
+bool UiScriptRunner::saveShot(const std::string& name, const Frame& frame) {
+    std::error_code ec;
+    if (!shotDir_.empty()) std::filesystem::create_directories(shotDir_, ec);
+    const std::string file = (shotDir_.empty() ? std::filesystem::path(name) : shotDir_ / name).string();
+    if (!frame.drawEveryFrame) frame.draw();
+    return frame.savePng(file, why_);
+}
+
+void UiScriptRunner::watch(engine::Application& app, const Frame& frame, float dt) {
+    for (Armed& a : armed_) {
+        if (a.taken) continue;
+        const std::string why = why_; // a catch's own misses say nothing about the running step
+        if (!holds(app, a.step->on, *a.step)) {
+            a.held = 0;
+            why_ = why;
+            continue;
+        }
+        a.held += dt;
+        if (a.held + 1e-9 < a.step->holdFor) {
+            why_ = why;
+            continue;
+        }
+        a.taken = true;
+        const bool saved = saveShot(a.step->shotFile, frame);
+        note(*a.step, saved ? "caught" : "not saved: " + why_);
+        why_ = why;
+    }
+}
+
+void UiScriptRunner::reportUncaught() {
+    for (const Armed& a : armed_)
+        if (!a.taken) note(*a.step, "the moment did not come");
+}
+
+void UiScriptRunner::note(const UiScriptStep& s, const std::string& what) {
+    nlohmann::ordered_json line;
+    line["step"] = static_cast<std::size_t>(&s - script_.steps.data()) + 1;
+    line["catch"] = s.shotFile;
+    line["ok"] = true;
+    line["note"] = what;
+    std::fprintf(out_, "%s\n", line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
+    std::fflush(out_);
 }
 
 void UiScriptRunner::report(std::size_t n, bool ok, const std::string& why) {
@@ -298,28 +354,32 @@ int UiScriptRunner::run(engine::Application& app, const SdlInput& mapping, const
             if (r == kDone) break;
             if (r == kFailed) {
                 report(i + 1, false, why_);
+                reportUncaught();
                 return 1;
             }
-            const double limit =
-                s.kind == Kind::WaitScene || s.kind == Kind::WaitText || s.kind == Kind::WaitObject
-                    ? s.within
-                    : kStepTimeout;
+            const bool wait = s.kind == Kind::WaitScene || s.kind == Kind::WaitText ||
+                              s.kind == Kind::WaitObject || s.kind == Kind::WaitState;
+            const double limit = wait ? s.within : kStepTimeout;
             // A pause runs no game time; its own seconds are on the wall clock.
             if (s.kind != Kind::Seconds && s.kind != Kind::Pause && elapsed_ >= limit) {
                 char within[32];
                 std::snprintf(within, sizeof within, "%g", limit);
                 report(i + 1, false, std::string("not done within ") + within + " s of game time: " + why_);
+                reportUncaught();
                 return 1;
             }
             if (const int code = frame.pumpEvents(); code >= 0) {
                 report(i + 1, false, "the program stopped before the step was done");
+                reportUncaught();
                 return code == 0 ? 1 : code;
             }
             step(kStep);
             elapsed_ += kStep;
+            watch(app, frame, kStep);
         }
         report(i + 1, true, {});
     }
+    reportUncaught();
     return 0;
 }
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace engine {
 class Application;
@@ -20,7 +21,8 @@ class SdlInput;
 /// as fast as the machine goes. Clicks and typing are SDL events put in the program's own event
 /// queue, so they take the way a person's do: the window's event loop, the event system, the
 /// widget under the pointer. Each step prints one JSON line; a step that is not done within 10 s
-/// of game time fails the run.
+/// of game time fails the run. A catch step arms a shot that any later frame takes once its
+/// condition has held long enough, whatever step runs then.
 class UiScriptRunner {
   public:
     /// What the runner needs from the program for each frame.
@@ -60,7 +62,22 @@ class UiScriptRunner {
     /// One frame's work on a step: -1 still going, 0 done, 1 failed (with `why_`).
     int act(engine::Application& app, const SdlInput& mapping, const UiScriptStep& s, const Frame& frame);
     bool clickable(engine::Application& app, engine::GameObject* g, const std::string& path);
+    /// Whether a wait's condition holds now; `why_` says what is missing when not.
+    bool holds(engine::Application& app, UiScriptStep::Kind kind, const UiScriptStep& s);
+    /// Draws (when not every frame is drawn) and writes the frame; false with `why_`.
+    bool saveShot(const std::string& name, const Frame& frame);
+    /// Takes the shot of every armed catch whose condition has held long enough.
+    void watch(engine::Application& app, const Frame& frame, float dt);
+    void reportUncaught();
     void report(std::size_t n, bool ok, const std::string& why);
+    /// One line about a catch step.
+    void note(const UiScriptStep& s, const std::string& what);
+
+    struct Armed {
+        const UiScriptStep* step;
+        double held;
+        bool taken;
+    };
 
     const UiScript& script_;
     std::filesystem::path shotDir_;
@@ -71,6 +88,7 @@ class UiScriptRunner {
     /// Wall-clock start of a pause step.
     std::chrono::steady_clock::time_point pausedAt_;
     std::string why_;
+    std::vector<Armed> armed_;
 };
 
 } // namespace desktop
