@@ -152,7 +152,11 @@ class Runner {
     int runScript(engine::Application& app) {
         UiScriptRunner runner(*script_, options_.screenshotDir);
         UiScriptRunner::Frame f;
-        f.pumpEvents = [&] { return pumpEvents(app); };
+        f.pumpEvents = [&] {
+            // A quit from inside (Ctrl-C, a kill, the game's own exit) ends the script too.
+            if (app.quitRequested()) return 1;
+            return pumpEvents(app);
+        };
         f.advance = [&](float dt) {
             if (paused_) {
                 // In the background nothing of the game runs; the clock still goes by.

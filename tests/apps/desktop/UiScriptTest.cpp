@@ -209,10 +209,12 @@ TEST_F(UiScriptRun, AMinimisedWindowPausesTheAppUntilItIsRestored) {
     EXPECT_TRUE(heard[0].first);
     EXPECT_FALSE(heard[1].first);
     EXPECT_DOUBLE_EQ(heard[0].second, heard[1].second) << "nothing of the game ran while minimised";
-    TEST_F(UiScriptRun, ACatchTakesItsShotWhenTheMomentComesDuringLaterSteps) {
-        // The menu opens during the click and the wait after the catches; the opponent never aims
-        // on the practice table, which is a note at the end and no failure.
-        const int code = run(R"([
+}
+
+TEST_F(UiScriptRun, ACatchTakesItsShotWhenTheMomentComesDuringLaterSteps) {
+    // The menu opens during the click and the wait after the catches; the opponent never aims
+    // on the practice table, which is a note at the end and no failure.
+    const int code = run(R"([
         {"wait": {"scene": "Pool"}},
         {"catch": {"object": "PlayingSetting", "shown": true, "for": 0.2, "shot": "menu.png"}},
         {"catch": {"state": "opponent-aim", "shot": "never.png"}},
@@ -220,141 +222,138 @@ TEST_F(UiScriptRun, AMinimisedWindowPausesTheAppUntilItIsRestored) {
         {"wait": {"object": "PlayingSetting", "shown": true}},
         {"seconds": 0.5}
     ])");
-        EXPECT_EQ(code, desktop::kExitOk);
-        const auto has = [&](const std::string& line) {
-            return std::find(lines.begin(), lines.end(), line) != lines.end();
-        };
-        EXPECT_TRUE(has(R"({"step":2,"catch":"menu.png","ok":true,"note":"caught"})"));
-        EXPECT_EQ(lines.back(),
-                  R"({"step":3,"catch":"never.png","ok":true,"note":"the moment did not come"})");
-        for (int step = 1; step <= 6; ++step)
-            EXPECT_TRUE(has("{\"step\":" + std::to_string(step) + ",\"ok\":true}")) << step;
-        int w = 0, h = 0, n = 0;
-        unsigned char* px = stbi_load((dir_ / "shots" / "menu.png").string().c_str(), &w, &h, &n, 4);
-        ASSERT_NE(px, nullptr) << "the caught shot is a readable PNG";
-        stbi_image_free(px);
-        EXPECT_FALSE(std::filesystem::exists(dir_ / "shots" / "never.png"));
-    }
+    EXPECT_EQ(code, desktop::kExitOk);
+    const auto has = [&](const std::string& line) {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    };
+    EXPECT_TRUE(has(R"({"step":2,"catch":"menu.png","ok":true,"note":"caught"})"));
+    EXPECT_EQ(lines.back(), R"({"step":3,"catch":"never.png","ok":true,"note":"the moment did not come"})");
+    for (int step = 1; step <= 6; ++step)
+        EXPECT_TRUE(has("{\"step\":" + std::to_string(step) + ",\"ok\":true}")) << step;
+    int w = 0, h = 0, n = 0;
+    unsigned char* px = stbi_load((dir_ / "shots" / "menu.png").string().c_str(), &w, &h, &n, 4);
+    ASSERT_NE(px, nullptr) << "the caught shot is a readable PNG";
+    stbi_image_free(px);
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "shots" / "never.png"));
+}
 
-    TEST_F(UiScriptRun, AWindowResizedWhileRunningIsFollowedByTheScreenAndItsCanvases) {
+TEST_F(UiScriptRun, AWindowResizedWhileRunningIsFollowedByTheScreenAndItsCanvases) {
 #ifdef __SANITIZE_ADDRESS__
-        GTEST_SKIP() << "SDL's offscreen windows load system drivers that the leak checker reports";
+    GTEST_SKIP() << "SDL's offscreen windows load system drivers that the leak checker reports";
 #endif
-        // A window of SDL's offscreen driver, which resizes like a desktop window does.
-        setenv("DISPLAY", ":tabrix-test", 1);
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        // Drawn in software: no GL driver loaded for a window nobody sees.
-        setenv("SDL_RENDER_DRIVER", "software", 1);
-        desktop::FrontEndHooks hooks = desktop::practiceHooks();
-        int frames = 0;
-        float width = 0, moreRight = 0;
-        hooks.beforeFrame = [&](engine::Application& app) {
-            if (++frames == 20)
-                for (Uint32 id = 1; id < 1000; ++id)
-                    if (SDL_Window* w = SDL_GetWindowFromID(id)) SDL_SetWindowSize(w, 800, 600);
-            width = app.input().screenWidth();
-            if (auto* more = app.find("Btn_More"))
-                moreRight = more->getComponent<engine::RectTransform>()->worldCorners()[2].x;
-        };
-        const int code =
-            run(R"([{"seconds": 0.2}, {"shot": "before.png"}, {"seconds": 0.5}, {"click": "Btn_More"},
+    // A window of SDL's offscreen driver, which resizes like a desktop window does.
+    setenv("DISPLAY", ":tabrix-test", 1);
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    // Drawn in software: no GL driver loaded for a window nobody sees.
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    desktop::FrontEndHooks hooks = desktop::practiceHooks();
+    int frames = 0;
+    float width = 0, moreRight = 0;
+    hooks.beforeFrame = [&](engine::Application& app) {
+        if (++frames == 20)
+            for (Uint32 id = 1; id < 1000; ++id)
+                if (SDL_Window* w = SDL_GetWindowFromID(id)) SDL_SetWindowSize(w, 800, 600);
+        width = app.input().screenWidth();
+        if (auto* more = app.find("Btn_More"))
+            moreRight = more->getComponent<engine::RectTransform>()->worldCorners()[2].x;
+    };
+    const int code =
+        run(R"([{"seconds": 0.2}, {"shot": "before.png"}, {"seconds": 0.5}, {"click": "Btn_More"},
                              {"wait": {"object": "PlayingSetting"}}, {"shot": "after.png"}])",
-                hooks);
-        unsetenv("SDL_VIDEODRIVER");
-        unsetenv("SDL_RENDER_DRIVER");
-        EXPECT_EQ(code, desktop::kExitOk);
-        EXPECT_EQ(lines.size(), 6u);
-        EXPECT_FLOAT_EQ(width, 800) << "the engine's screen follows the window";
-        EXPECT_NEAR(moreRight, 800 - 2 * 0.625f, 0.5f) << "the corner button stays in the corner, scaled";
-        for (auto [file, w, h] : {std::tuple{"before.png", 480, 270}, std::tuple{"after.png", 800, 600}}) {
-            int pw = 0, ph = 0, n = 0;
-            unsigned char* px = stbi_load((dir_ / "shots" / file).string().c_str(), &pw, &ph, &n, 4);
-            ASSERT_NE(px, nullptr) << file;
-            EXPECT_EQ(pw, w) << file;
-            EXPECT_EQ(ph, h) << file;
-            stbi_image_free(px);
-        }
+            hooks);
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("SDL_RENDER_DRIVER");
+    EXPECT_EQ(code, desktop::kExitOk);
+    EXPECT_EQ(lines.size(), 6u);
+    EXPECT_FLOAT_EQ(width, 800) << "the engine's screen follows the window";
+    EXPECT_NEAR(moreRight, 800 - 2 * 0.625f, 0.5f) << "the corner button stays in the corner, scaled";
+    for (auto [file, w, h] : {std::tuple{"before.png", 480, 270}, std::tuple{"after.png", 800, 600}}) {
+        int pw = 0, ph = 0, n = 0;
+        unsigned char* px = stbi_load((dir_ / "shots" / file).string().c_str(), &pw, &ph, &n, 4);
+        ASSERT_NE(px, nullptr) << file;
+        EXPECT_EQ(pw, w) << file;
+        EXPECT_EQ(ph, h) << file;
+        stbi_image_free(px);
     }
+}
 
-    TEST(UiScriptFile, BadScriptsGiveOneClearLine) {
-        struct Case {
-            const char* text;
-            const char* error;
-        };
-        const Case cases[] = {
-            {"[{\"click\": \"A\"}", "not JSON"},
-            {"{\"click\": \"A\"}", "a script is an array of steps"},
-            {"[]", "the script has no steps"},
-            {"[{\"tap\": \"A\"}]", "step 1: unknown step \"tap\""},
-            {"[{\"click\": \"A\", \"wait\": {}}]", "step 1: a step is an object with one key"},
-            {"[{\"click\": \"\"}]", "step 1: \"click\" takes an object path"},
-            {"[{\"click\": \"A\"}, {\"type\": \"A\"}]", "step 2: \"type\" takes"},
-            {"[{\"key\": \"F13\"}]", "step 1: \"key\" takes a key"},
-            {"[{\"wait\": {\"object\": \"A\", \"shown\": \"yes\"}}]", "step 1: \"wait\" takes"},
-            {"[{\"wait\": {\"colour\": \"red\"}}]", "step 1: \"wait\" takes"},
-            {"[{\"seconds\": -1}]", "step 1: \"seconds\" takes"},
-            {"[{\"wait\": {\"scene\": \"Pool\", \"within\": 0}}]", "step 1: \"within\" takes"},
-            {"[{\"wait\": {\"scene\": \"Pool\", \"within\": \"long\"}}]", "step 1: \"within\" takes"},
-            {"[{\"wait\": {\"within\": 30}}]", "step 1: \"wait\" takes"},
-            {"[{\"shot\": \"../up.png\"}]",
-             "step 1: \"shot\" takes a file name ending in .png, without a folder"},
-            {"[{\"shot\": \"frame.jpg\"}]", "step 1: \"shot\" takes"},
-            {"[{\"drop\": \"wifi\"}]", "step 1: \"drop\" takes \"room\""},
-            {"[{\"drop\": 1}]", "step 1: \"drop\" takes"},
-            {"[{\"pause\": 0}]", "step 1: \"pause\" takes seconds"},
-            {"[{\"pause\": 601}]", "step 1: \"pause\" takes seconds"},
-            {R"([{"wait": {"state": "sleeping"}}])",
-             R"(step 1: unknown state "sleeping" (there are "ball-in-hand")"},
-            {R"([{"catch": {"state": "match-over"}}])", R"(step 1: "catch" takes a condition)"},
-            {R"([{"catch": {"state": "match-over", "shot": "up/end.png"}}])",
-             R"(step 1: "catch" takes a condition)"},
-            {R"([{"catch": {"state": "match-over", "shot": "end.png", "for": -1}}])",
-             R"(step 1: "for" takes)"},
-            {R"([{"catch": {"shot": "end.png"}}])", R"(step 1: "catch" takes {"scene")"},
-            {R"([{"catch": {"scene": "Pool", "shot": "end.png", "within": 5}}])",
-             R"(step 1: "catch" takes {"scene")"},
-        };
-        for (const Case& c : cases) {
-            desktop::UiScript s;
-            std::string error;
-            EXPECT_FALSE(desktop::UiScript::parse(c.text, s, error)) << c.text;
-            EXPECT_NE(error.find(c.error), std::string::npos) << c.text << " -> " << error;
-            EXPECT_EQ(error.find('\n'), std::string::npos) << "one line";
-        }
+TEST(UiScriptFile, BadScriptsGiveOneClearLine) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"[{\"click\": \"A\"}", "not JSON"},
+        {"{\"click\": \"A\"}", "a script is an array of steps"},
+        {"[]", "the script has no steps"},
+        {"[{\"tap\": \"A\"}]", "step 1: unknown step \"tap\""},
+        {"[{\"click\": \"A\", \"wait\": {}}]", "step 1: a step is an object with one key"},
+        {"[{\"click\": \"\"}]", "step 1: \"click\" takes an object path"},
+        {"[{\"click\": \"A\"}, {\"type\": \"A\"}]", "step 2: \"type\" takes"},
+        {"[{\"key\": \"F13\"}]", "step 1: \"key\" takes a key"},
+        {"[{\"wait\": {\"object\": \"A\", \"shown\": \"yes\"}}]", "step 1: \"wait\" takes"},
+        {"[{\"wait\": {\"colour\": \"red\"}}]", "step 1: \"wait\" takes"},
+        {"[{\"seconds\": -1}]", "step 1: \"seconds\" takes"},
+        {"[{\"wait\": {\"scene\": \"Pool\", \"within\": 0}}]", "step 1: \"within\" takes"},
+        {"[{\"wait\": {\"scene\": \"Pool\", \"within\": \"long\"}}]", "step 1: \"within\" takes"},
+        {"[{\"wait\": {\"within\": 30}}]", "step 1: \"wait\" takes"},
+        {"[{\"shot\": \"../up.png\"}]",
+         "step 1: \"shot\" takes a file name ending in .png, without a folder"},
+        {"[{\"shot\": \"frame.jpg\"}]", "step 1: \"shot\" takes"},
+        {"[{\"drop\": \"wifi\"}]", "step 1: \"drop\" takes \"room\""},
+        {"[{\"drop\": 1}]", "step 1: \"drop\" takes"},
+        {"[{\"pause\": 0}]", "step 1: \"pause\" takes seconds"},
+        {"[{\"pause\": 601}]", "step 1: \"pause\" takes seconds"},
+        {R"([{"wait": {"state": "sleeping"}}])",
+         R"(step 1: unknown state "sleeping" (there are "ball-in-hand")"},
+        {R"([{"catch": {"state": "match-over"}}])", R"(step 1: "catch" takes a condition)"},
+        {R"([{"catch": {"state": "match-over", "shot": "up/end.png"}}])",
+         R"(step 1: "catch" takes a condition)"},
+        {R"([{"catch": {"state": "match-over", "shot": "end.png", "for": -1}}])", R"(step 1: "for" takes)"},
+        {R"([{"catch": {"shot": "end.png"}}])", R"(step 1: "catch" takes {"scene")"},
+        {R"([{"catch": {"scene": "Pool", "shot": "end.png", "within": 5}}])",
+         R"(step 1: "catch" takes {"scene")"},
+    };
+    for (const Case& c : cases) {
         desktop::UiScript s;
         std::string error;
-        ASSERT_TRUE(desktop::UiScript::parse(R"({"steps": [{"key": "Ctrl+Shift+Left"}, {"seconds": 1.5}]})",
-                                             s, error))
-            << error;
-        ASSERT_EQ(s.steps.size(), 2u);
-        EXPECT_TRUE(s.steps[0].ctrl && s.steps[0].shift);
-        EXPECT_EQ(s.steps[0].key, engine::Key::Left);
-        ASSERT_TRUE(desktop::UiScript::parse(
-            R"([{"catch": {"object": "Winning", "shown": false, "for": 1.5, "shot": "gone.png"}}])", s,
-            error))
-            << error;
-        EXPECT_EQ(s.steps[0].kind, desktop::UiScriptStep::Kind::Catch);
-        EXPECT_EQ(s.steps[0].on, desktop::UiScriptStep::Kind::WaitObject);
-        EXPECT_EQ(s.steps[0].path, "Winning");
-        EXPECT_FALSE(s.steps[0].shown);
-        EXPECT_EQ(s.steps[0].holdFor, 1.5);
-        EXPECT_EQ(s.steps[0].shotFile, "gone.png");
+        EXPECT_FALSE(desktop::UiScript::parse(c.text, s, error)) << c.text;
+        EXPECT_NE(error.find(c.error), std::string::npos) << c.text << " -> " << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << "one line";
     }
+    desktop::UiScript s;
+    std::string error;
+    ASSERT_TRUE(
+        desktop::UiScript::parse(R"({"steps": [{"key": "Ctrl+Shift+Left"}, {"seconds": 1.5}]})", s, error))
+        << error;
+    ASSERT_EQ(s.steps.size(), 2u);
+    EXPECT_TRUE(s.steps[0].ctrl && s.steps[0].shift);
+    EXPECT_EQ(s.steps[0].key, engine::Key::Left);
+    ASSERT_TRUE(desktop::UiScript::parse(
+        R"([{"catch": {"object": "Winning", "shown": false, "for": 1.5, "shot": "gone.png"}}])", s, error))
+        << error;
+    EXPECT_EQ(s.steps[0].kind, desktop::UiScriptStep::Kind::Catch);
+    EXPECT_EQ(s.steps[0].on, desktop::UiScriptStep::Kind::WaitObject);
+    EXPECT_EQ(s.steps[0].path, "Winning");
+    EXPECT_FALSE(s.steps[0].shown);
+    EXPECT_EQ(s.steps[0].holdFor, 1.5);
+    EXPECT_EQ(s.steps[0].shotFile, "gone.png");
+}
 
-    TEST_F(UiScriptRun, ABadOrMissingFileExitsWithTheUsageCodeBeforeAnyWindow) {
-        const std::string missing = (dir_ / "nope.json").string();
-        const char* argv[] = {"tabrix", "--script", missing.c_str()};
-        testing::internal::CaptureStderr();
-        EXPECT_EQ(desktop::runDesktop(3, argv), desktop::kExitUsage);
-        const std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_NE(err.find("tabrix: script " + missing), std::string::npos) << err;
-        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+TEST_F(UiScriptRun, ABadOrMissingFileExitsWithTheUsageCodeBeforeAnyWindow) {
+    const std::string missing = (dir_ / "nope.json").string();
+    const char* argv[] = {"tabrix", "--script", missing.c_str()};
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(desktop::runDesktop(3, argv), desktop::kExitUsage);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("tabrix: script " + missing), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
 
-        EXPECT_EQ(run("[{\"click\": 3}]"), desktop::kExitUsage);
-        EXPECT_TRUE(lines.empty()) << "nothing ran";
-        const char* dirWithoutScript[] = {"tabrix", "--screenshot-dir", "x"};
-        EXPECT_EQ(desktop::runDesktop(3, dirWithoutScript), desktop::kExitUsage);
-    }
+    EXPECT_EQ(run("[{\"click\": 3}]"), desktop::kExitUsage);
+    EXPECT_TRUE(lines.empty()) << "nothing ran";
+    const char* dirWithoutScript[] = {"tabrix", "--screenshot-dir", "x"};
+    EXPECT_EQ(desktop::runDesktop(3, dirWithoutScript), desktop::kExitUsage);
+}
 
 } // namespace
 } // namespace fetest
