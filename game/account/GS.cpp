@@ -8,11 +8,11 @@
 #include "game/account/Preloader.h"
 #include "game/backend/SendRequest.h"
 #include "game/backend/SocketEventReceiver.h"
-#include "game/core/JsonRead.h"
 #include "game/lobby/UserProfile.h"
 #include "game/multiplayer/TabrixController.h"
 #include "game/multiplayer/TabrixRoomManager.h"
 #include "platform/device/DeviceInfo.h"
+#include "platform/json/JsonRead.h"
 #include "platform/log/Log.h"
 #include "platform/log/Redact.h"
 #include "platform/net/HttpClient.h"
@@ -24,6 +24,9 @@
 #include <cstdio>
 #include <fstream>
 #include <numbers>
+
+using platform::Json;
+using platform::JsonRead;
 
 namespace game {
 

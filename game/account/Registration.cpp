@@ -11,10 +11,13 @@
 #include "game/account/LoginWidgets.h"
 #include "game/account/MobileVarification.h"
 #include "game/backend/SendRequest.h"
-#include "game/core/JsonRead.h"
 #include "game/lobby/UIManager.h"
+#include "platform/json/JsonRead.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/CredentialStore.h"
+
+using platform::Json;
+using platform::JsonRead;
 
 namespace game {
 

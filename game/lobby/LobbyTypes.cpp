@@ -1,7 +1,6 @@
 #include "game/lobby/LobbyTypes.h"
 
 #include "engine/assets/ComponentRegistry.h"
-#include "game/core/JsonRead.h"
 #include "game/lobby/AudioManager.h"
 #include "game/lobby/Cues.h"
 #include "game/lobby/ErrorPopUp.h"
@@ -12,8 +11,11 @@
 #include "game/lobby/InputfieldSlideScreen.h"
 #include "game/lobby/MainDashboard.h"
 #include "game/lobby/Settings.h"
+#include "platform/json/JsonRead.h"
 
 #include <string>
+
+using platform::JsonRead;
 
 namespace game {
 

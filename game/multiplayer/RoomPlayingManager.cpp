@@ -8,7 +8,6 @@
 #include "game/backend/SendRequest.h"
 #include "game/backend/SocketHandler.h"
 #include "game/core/BallInfo.h"
-#include "game/core/JsonRead.h"
 #include "game/multiplayer/ReConnectionHandler.h"
 #include "game/multiplayer/TabrixController.h"
 #include "game/multiplayer/TabrixRoomManager.h"
@@ -19,10 +18,14 @@
 #include "game/table/Ball.h"
 #include "game/table/CueBall.h"
 #include "game/table/PotedBall.h"
+#include "platform/json/JsonRead.h"
 #include "platform/log/Log.h"
 
 #include <algorithm>
 #include <cmath>
+
+using platform::Json;
+using platform::JsonRead;
 
 namespace game {
 

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <string>
 
+using platform::Json;
+
 namespace game {
 
 namespace {

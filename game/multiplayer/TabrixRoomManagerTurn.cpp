@@ -15,6 +15,8 @@
 
 #include <string>
 
+using platform::Json;
+
 namespace game {
 
 namespace {

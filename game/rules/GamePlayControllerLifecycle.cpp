@@ -29,6 +29,8 @@
 
 #include <cmath>
 
+using platform::Json;
+
 namespace game {
 
 using engine::GameObject;

@@ -11,7 +11,6 @@
 #include "game/backend/SocketEventManager.h"
 #include "game/backend/SocketHandler.h"
 #include "game/core/BallInfo.h"
-#include "game/core/JsonRead.h"
 #include "game/match_ui/Winning.h"
 #include "game/multiplayer/ReConnectionHandler.h"
 #include "game/multiplayer/RoomPlayingManager.h"
@@ -26,10 +25,14 @@
 #include "game/shot/ShotContext.h"
 #include "game/table/Ball.h"
 #include "game/table/CueBall.h"
+#include "platform/json/JsonRead.h"
 #include "platform/log/Log.h"
 
 #include <algorithm>
 #include <set>
+
+using platform::Json;
+using platform::JsonRead;
 
 namespace game {
 

@@ -8,16 +8,19 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/BallInfo.h"
-#include "game/core/JsonRead.h"
 #include "game/rules/GamePlayController.h"
 #include "game/rules/UserController.h"
 #include "game/shot/ShotContext.h"
 #include "game/table/Ball.h"
 #include "game/table/BallMotion.h"
 #include "game/table/CueBall.h"
+#include "platform/json/JsonRead.h"
 #include "platform/log/Log.h"
 
 #include <algorithm>
+
+using platform::Json;
+using platform::JsonRead;
 
 namespace game {
 
