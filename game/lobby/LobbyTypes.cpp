@@ -11,6 +11,7 @@
 #include "game/lobby/InputfieldSlideScreen.h"
 #include "game/lobby/MainDashboard.h"
 #include "game/lobby/Settings.h"
+#include "game/lobby/UIManager.h"
 #include "platform/json/JsonRead.h"
 
 #include <string>
@@ -46,6 +47,7 @@ void registerSettings(engine::ComponentRegistry& r) {
 } // namespace
 
 void registerLobbyTypes(engine::ComponentRegistry& r) {
+    r.add<UIManager>("UIManager");
     r.add<AudioManager>("AudioManager");
     r.add<ErrorPopUp>("ErrorPopUp");
     r.addOperationOf<ErrorPopUp>("ErrorPopUp", "OnClickBtn",

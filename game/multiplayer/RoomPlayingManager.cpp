@@ -6,7 +6,6 @@
 #include "engine/scene/Scene.h"
 #include "game/account/GS.h"
 #include "game/backend/SendRequest.h"
-#include "game/backend/SocketHandler.h"
 #include "game/core/BallInfo.h"
 #include "game/multiplayer/ReConnectionHandler.h"
 #include "game/multiplayer/TabrixController.h"
