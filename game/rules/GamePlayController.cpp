@@ -8,11 +8,11 @@
 #include "game/core/BallInfo.h"
 #include "game/core/Constant.h"
 #include "game/multiplayer/RoomPlayingManager.h"
+#include "game/rules/MatchFacts.h"
 #include "game/rules/MatchNotices.h"
 #include "game/rules/SoundSetting.h"
 #include "game/rules/UserController.h"
 #include "game/shot/CueBallMoveHandler.h"
-#include "game/shot/ShotContext.h"
 #include "game/shot/StickController.h"
 #include "game/table/Ball.h"
 #include "game/table/BallMotion.h"
@@ -95,7 +95,7 @@ void GamePlayController::buildBallLists() {
         platform::Log::error("GamePlayController: the table has no \"Balls\"");
         return;
     }
-    const bool nine = shot::isNineBall();
+    const bool nine = match_facts::isNineBall();
     const std::size_t inPlay = nine ? kNineBallCount : kEightBallCount;
     // Only the first fifteen children are balls (their shadows follow them under "Balls").
     for (std::size_t i = 0; i < std::min(kEightBallCount, balls->childCount()); ++i) {
@@ -204,7 +204,8 @@ void GamePlayController::HitCueBallInDirection(float force) {
     const Vector3 dir = aimDirection();
     cue.body->addVelocityChange(dir * force);
 
-    if (shot::isCash() && shot::holdsTurn()) SendRequest(&SocketEventManager::TAKESHORT, dir, force);
+    if (match_facts::isCash() && match_facts::holdsTurn())
+        SendRequest(&SocketEventManager::TAKESHORT, dir, force);
 }
 
 void GamePlayController::SetBallsToIsTrigger(bool val) {
@@ -226,8 +227,8 @@ void GamePlayController::CheckIfUserHitWrongBall() {
     if (!first) return;
 
     const int n = ballNumber(first->name());
-    const int turn = shot::currentTurn();
-    const bool eightAllowed = shot::canStrikeEight(turn);
+    const int turn = match_facts::currentTurn();
+    const bool eightAllowed = match_facts::canStrikeEight(turn);
     bool wrong = false;
     std::string msg;
     if (solid == turn) {

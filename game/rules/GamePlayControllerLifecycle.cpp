@@ -10,8 +10,8 @@
 #include "game/account/GS.h"
 #include "game/backend/SocketEventReceiver.h"
 #include "game/multiplayer/ReConnectionHandler.h"
-#include "game/multiplayer/TabrixController.h"
 #include "game/multiplayer/TabrixRoomManager.h"
+#include "game/rules/MatchFacts.h"
 #include "game/rules/MatchNotices.h"
 #include "game/rules/NineBallPoolGameController.h"
 #include "game/rules/PracticeGameHandler.h"
@@ -19,7 +19,6 @@
 #include "game/rules/SoundSetting.h"
 #include "game/rules/UserController.h"
 #include "game/shot/CueBallMoveHandler.h"
-#include "game/shot/ShotContext.h"
 #include "game/shot/StickController.h"
 #include "game/table/Ball.h"
 #include "game/table/BallMotion.h"
@@ -51,12 +50,9 @@ constexpr const char* kCheckCueBallPoted = "CheckCueBallPoted";
 
 using sound_setting::soundOn;
 
-// A match is set up when the table controller exists (it always does in the game). A table
-// without one (table tools, tests of the table itself) moves its balls and shows its aim, but
-// nobody takes turns on it and the rules leave its pots alone.
-bool matchSetUp() {
-    return TabrixController::Inst != nullptr;
-}
+// A table without a match set up (table tools, tests of the table itself) moves its balls and
+// shows its aim, but nobody takes turns on it and the rules leave its pots alone.
+using match_facts::matchSetUp;
 
 // The re-spot marker's tries: from its spot towards the far cushion in steps of 0.61, then round
 // from the near cushion back to the spot, then the same on lines beside the spot, nearest first.
@@ -90,7 +86,7 @@ std::vector<Vector3> respotTries(Vector3 marker) {
 // --- Match start ------------------------------------------------------------------------------
 
 void GamePlayController::start() {
-    const bool nine = shot::isNineBall();
+    const bool nine = match_facts::isNineBall();
     constantY = kAimLineY;
     DummyCueBall = engine::GameObject::find("DummyCueBall");
     cueBallTargetObj1 = engine::GameObject::find("CueBallTargetObj1");
@@ -109,7 +105,7 @@ void GamePlayController::start() {
     if (soundOn() && audioSources.size() > 1 && audioSources[1]) audioSources[1]->play();
 
     // A rejoined match starts from the table its rejoin reply describes.
-    if (TabrixController::Inst && TabrixController::Inst->IsFromRJT && ReConnectionHandler::Inst)
+    if (match_facts::rejoining() && ReConnectionHandler::Inst)
         ReConnectionHandler::Inst->SetReconectionDataOnTable();
 
     // Notices that came in while the screen loaded are handled now, in order.
@@ -131,9 +127,10 @@ void GamePlayController::update() {
         // Online a shot is a strike here or the replay of the other device's: balls nudged by an
         // adopted table report (it may come after the hand-over) take no turn.
         auto* room = TabrixRoomManager::Inst;
-        const bool aShot = !shot::isCash() || (room && room->dataSent) || opponentShotStart || startMovement;
+        const bool aShot =
+            !match_facts::isCash() || (room && room->dataSent) || opponentShotStart || startMovement;
         if (users && !users->IsHitCue && aShot) onFirstMovingFrame();
-        if (!shot::isNineBall()) CheckIfUserOn8ball();
+        if (!match_facts::isNineBall()) CheckIfUserOn8ball();
     } else {
         atRest();
     }
@@ -141,7 +138,7 @@ void GamePlayController::update() {
 }
 
 void GamePlayController::onFirstMovingFrame() {
-    if (!shot::isNineBall()) {
+    if (!match_facts::isNineBall()) {
         // The break never decides the groups: the rack is still whole when the cue ball starts.
         CanDecideBall = IsBallBreaked();
     } else if (auto* n = NineBallPoolGameController::Inst) {
@@ -161,7 +158,7 @@ void GamePlayController::onFirstMovingFrame() {
 void GamePlayController::atRest() {
     CueBall* cue = CueBall::Inst;
     auto* users = UserController::Inst;
-    const bool nine = shot::isNineBall();
+    const bool nine = match_facts::isNineBall();
     writeBallToBallForceFactor();
     if (!cue) return;
     if (!matchSetUp()) {
@@ -214,13 +211,14 @@ void GamePlayController::atRest() {
     showControlsAtRest(true);
     // 6. Without an opponent the rules hand the turn back to the player here; online the room
     // manager asks for the decision once the other device's replay rests too.
-    if (!cue->IsCueBallTriggerGoal && users && (users->IsHitCue || users->IsTimeOut) && !shot::isCash()) {
+    if (!cue->IsCueBallTriggerGoal && users && (users->IsHitCue || users->IsTimeOut) &&
+        !match_facts::isCash()) {
         practiceTurn();
         if (nine && NineBallPoolGameController::Inst)
             NineBallPoolGameController::Inst->ResetBallHighlightOnTable();
     }
     // 7. Ball in hand without an opponent.
-    if (!shot::isCash() && IsCueBallMovable) giveBallInHandInPractice();
+    if (!match_facts::isCash() && IsCueBallMovable) giveBallInHandInPractice();
 }
 
 void GamePlayController::showControlsAtRest(bool watchPocketMouth) {
@@ -245,8 +243,9 @@ void GamePlayController::showControlsAtRest(bool watchPocketMouth) {
 void GamePlayController::practiceTurn() {
     auto* users = UserController::Inst;
     auto* practice = PracticeGameHandler::Inst;
-    const bool nine = shot::isNineBall();
-    if (shot::isPractice() && !users->IsTimeOut && practice && !practice->IsCueAdjusterTapIndicationDone) {
+    const bool nine = match_facts::isNineBall();
+    if (match_facts::isPractice() && !users->IsTimeOut && practice &&
+        !practice->IsCueAdjusterTapIndicationDone) {
         practice->IsCueAdjusterTapIndicationDone = true;
         practice->ShowTapIndicator();
         SetBallsToIsTrigger(false);
@@ -274,9 +273,9 @@ void GamePlayController::giveBallInHandInPractice() {
     if (!hand || !cue) return;
     auto* touch = hand->gameObject().getComponent<engine::Collider>();
     if (touch && touch->enabled()) return;
-    const int turns = shot::turnCount();
+    const int turns = match_facts::turnCount();
     auto* practice = PracticeGameHandler::Inst;
-    if (shot::isPractice() && practice && turns != 1 && !practice->IsCueBallMoveAnimationStart &&
+    if (match_facts::isPractice() && practice && turns != 1 && !practice->IsCueBallMoveAnimationStart &&
         !practice->IsTapIndicatorRunning) {
         practice->IsCueBallMoveAnimationStart = true;
         practice->StartCueBallMoveAnimation();

@@ -4,10 +4,9 @@
 
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
-#include "game/multiplayer/TabrixController.h"
 #include "game/multiplayer/TabrixRoomManager.h"
+#include "game/rules/MatchFacts.h"
 #include "game/shot/CueBallMoveHandler.h"
-#include "game/shot/ShotContext.h"
 #include "game/shot/StickDragController.h"
 #include "game/table/Ball.h"
 #include "game/table/BallMotion.h"
@@ -28,7 +27,7 @@ bool finite(Vector3 v) {
 }
 
 bool rejoined() {
-    return TabrixController::Inst && TabrixController::Inst->IsFromRJT;
+    return match_facts::rejoining();
 }
 
 } // namespace
@@ -58,14 +57,14 @@ bool GamePlayController::IsRestingSnapshot(const std::vector<Vector3>& snapshot)
 }
 
 void GamePlayController::sendData() {
-    if (!shot::isCash()) return;
+    if (!match_facts::isCash()) return;
     if (auto* room = TabrixRoomManager::Inst) room->TellOpponentUpdatedBallValues(BuildSnapshot());
 }
 
 void GamePlayController::fixedUpdate() {
     auto* room = TabrixRoomManager::Inst;
     const bool shooter = room && room->isServer;
-    if (shot::isCash() && shooter) {
+    if (match_facts::isCash() && shooter) {
         if (!IsTableAtRest()) {
             if (a == 1 && canRun) sendData();
             a = (a + 1) % kSnapshotSteps;

@@ -14,15 +14,14 @@
 #include "game/match_ui/Winning.h"
 #include "game/multiplayer/ReConnectionHandler.h"
 #include "game/multiplayer/RoomPlayingManager.h"
-#include "game/multiplayer/TabrixController.h"
 #include "game/multiplayer/TabrixRoomManager.h"
+#include "game/rules/MatchFacts.h"
 #include "game/rules/MatchNotices.h"
 #include "game/rules/NineBallPoolGameController.h"
 #include "game/rules/ShotControls.h"
 #include "game/rules/SoundSetting.h"
 #include "game/rules/User.h"
 #include "game/rules/UserController.h"
-#include "game/shot/ShotContext.h"
 #include "game/table/Ball.h"
 #include "game/table/CueBall.h"
 #include "platform/json/JsonRead.h"
@@ -75,7 +74,7 @@ std::optional<int> GamePlayController::groupOwner(bool solids) const {
 }
 
 void GamePlayController::decideFor(int n) {
-    const int turn = shot::currentTurn();
+    const int turn = match_facts::currentTurn();
     if (n < 8) {
         solid = turn;
         stripes = UserController::NextTurn(turn);
@@ -86,11 +85,11 @@ void GamePlayController::decideFor(int n) {
 }
 
 void GamePlayController::DecideBall() {
-    if (shot::isCash() && !shot::holdsTurn()) return;
+    if (match_facts::isCash() && !match_facts::holdsTurn()) return;
     const CueBall* cue = CueBall::Inst;
     if (!BallDecideList.empty() && BallDecideList.front() && cue && !cue->IsCueBallPoted) {
         IsBallDecided = true;
-        if (!shot::isCash()) {
+        if (!match_facts::isCash()) {
             // The practice player always plays stripes.
             stripes = 0;
             solid = 1;
@@ -183,7 +182,7 @@ void GamePlayController::CheckIfUserOn8ball() {
 
 void GamePlayController::ManageWrongBallInstruction() {
     const CueBall* cue = CueBall::Inst;
-    if (!cue || cue->IsCueBallPoted || cue->IsCueBallTriggerGoal || shot::turnCount() <= 1) return;
+    if (!cue || cue->IsCueBallPoted || cue->IsCueBallTriggerGoal || match_facts::turnCount() <= 1) return;
     IsAnyBallNotHitedInstructionShow = true;
     if (cue->CheckFirstBallHitWithCueBall()) {
         if (isAnyBallHitBorder) return;
@@ -193,9 +192,9 @@ void GamePlayController::ManageWrongBallInstruction() {
     }
     IsCueBallMovable = true;
     if (IsAfterNewBall) return;
-    const int turn = shot::currentTurn();
+    const int turn = match_facts::currentTurn();
     std::string msg = " failed to hit a ball.";
-    if (!shot::isNineBall() && IsBallDecided) {
+    if (!match_facts::isNineBall() && IsBallDecided) {
         if (solid == turn)
             msg = " Failed to hit Solid ball.";
         else if (stripes == turn)
@@ -231,7 +230,7 @@ void GamePlayController::judge(bool turnPassed) {
     j.wrongBall = IsHitedWrongBall;
     j.ballInHand = IsCueBallMovable;
     j.turnPassed = turnPassed;
-    j.turnCount = shot::turnCount();
+    j.turnCount = match_facts::turnCount();
     LastJudgement = j;
     OnShotJudged.raise(LastJudgement);
 }
@@ -259,10 +258,10 @@ void GamePlayController::TurnManagement(const std::string& isFromwhere) {
     if (!cue || !users || cue->IsCueBallTriggerGoal || !(users->IsHitCue || users->IsTimeOut)) return;
     platform::Log::info("TurnManagement: " + isFromwhere);
     SetBallsToIsTrigger(false);
-    const bool nine = shot::isNineBall();
+    const bool nine = match_facts::isNineBall();
     auto* room = TabrixRoomManager::Inst;
 
-    if (users->IsTimeOut && shot::isCash()) {
+    if (users->IsTimeOut && match_facts::isCash()) {
         users->IsTimeOut = false;
         if (room) {
             room->TellOponentSetYourTurn(IsCueBallMovable);
@@ -273,7 +272,7 @@ void GamePlayController::TurnManagement(const std::string& isFromwhere) {
     }
     // The other device's replay must be at rest too before its table is judged.
     if (!RoomPlayingManager::Inst || !RoomPlayingManager::Inst->opponentBallsStoped) return;
-    if (!shot::holdsTurn()) {
+    if (!match_facts::holdsTurn()) {
         ResetVariables();
         return;
     }
@@ -298,7 +297,7 @@ bool GamePlayController::shooterLosesTurn(const UserController& users, bool nine
 void GamePlayController::TurnManagementWhenOpponentLeft() {
     auto* users = UserController::Inst;
     if (!users) return;
-    const bool nine = shot::isNineBall();
+    const bool nine = match_facts::isNineBall();
     const bool pass = shooterLosesTurn(*users, nine);
     judge(pass);
     passOrKeep(pass, false);
@@ -327,7 +326,7 @@ Json GamePlayController::BuildTableReport(const std::string& turnId) const {
             if (b) out.push_back(b->gameObject().name());
         return out;
     };
-    const Json available = shot::isNineBall() && NineBallPoolGameController::Inst
+    const Json available = match_facts::isNineBall() && NineBallPoolGameController::Inst
                                ? names(NineBallPoolGameController::Inst->AvailableBalls)
                                : Json::array();
     if (!SocketEventManager::Inst) return Json();
@@ -363,7 +362,7 @@ BackendReplies::Result GamePlayController::takeTimeOut(const Json& data) {
     room->TellOponentSetMyTurn(IsCueBallMovable);
     room->SetMyTurn(IsCueBallMovable);
     if (users) users->IsHitCue = false;
-    const bool rejoining = TabrixController::Inst && TabrixController::Inst->IsFromRJT;
+    const bool rejoining = match_facts::rejoining();
     if (rejoining || !shooter) IsTurnTaken = false;
     ShareTableDataToOurServer(ownId, "TIMEOUT");
     return BackendReplies::Result::handled("GamePlayController.ShareTableDataToOurServer");
@@ -390,7 +389,7 @@ void GamePlayController::DeclareWinner(int p) {
     // One result per match: a second judgement (a late re-spot, the other device's report) must
     // not present or report again.
     if (Result != MatchResult::Unfinished) return;
-    const bool cash = shot::isCash();
+    const bool cash = match_facts::isCash();
     if (p == 0) {
         setResult(MatchResult::Won);
         if (cash) {
@@ -412,11 +411,11 @@ void GamePlayController::DeclareWinner(int p) {
 }
 
 void GamePlayController::DecideWinnerToOpenent() {
-    DeclareWinner(UserController::NextTurn(shot::currentTurn()));
+    DeclareWinner(UserController::NextTurn(match_facts::currentTurn()));
 }
 
 void GamePlayController::DecideWinner() {
-    const int shooter = shot::currentTurn();
+    const int shooter = match_facts::currentTurn();
     const int other = UserController::NextTurn(shooter);
     if (!IsBallDecided) {
         DeclareWinner(other);
