@@ -10,10 +10,9 @@
 #include "game/multiplayer/RoomPlayingManager.h"
 #include "game/rules/MatchFacts.h"
 #include "game/rules/MatchNotices.h"
+#include "game/rules/ShotControls.h"
 #include "game/rules/SoundSetting.h"
 #include "game/rules/UserController.h"
-#include "game/shot/CueBallMoveHandler.h"
-#include "game/shot/StickController.h"
 #include "game/table/Ball.h"
 #include "game/table/BallMotion.h"
 #include "game/table/CueBall.h"
@@ -160,7 +159,7 @@ bool GamePlayController::IsBallBreaked() const {
 // --- The strike -------------------------------------------------------------------------------
 
 Vector3 GamePlayController::aimDirection() const {
-    if (StickController::Inst) return StickController::Inst->transform().forward();
+    if (const GameObject* stick = shot_controls::stick()) return stick->transform().forward();
     return DummyCueBall ? DummyCueBall->transform().forward() : Vector3::zero();
 }
 
@@ -199,7 +198,7 @@ void GamePlayController::HitCueBallInDirection(float force) {
     CueBall& cue = *CueBall::Inst;
     if (sound_setting::soundOn() && !cue.audioSources.empty() && cue.audioSources.back())
         cue.audioSources.back()->play();
-    if (CueBallMoveHandler::Inst) CueBallMoveHandler::Inst->ResetMovementObjs(false);
+    shot_controls::resetBallMovement();
 
     const Vector3 dir = aimDirection();
     cue.body->addVelocityChange(dir * force);
@@ -248,7 +247,8 @@ void GamePlayController::CheckIfUserHitWrongBall() {
 // --- Stick and aim objects --------------------------------------------------------------------
 
 void GamePlayController::EnableObjects(bool isEnable) {
-    GameObject* visual = StickController::Inst ? StickController::Inst->gameObject().child(0) : nullptr;
+    GameObject* stick = shot_controls::stick();
+    GameObject* visual = stick ? stick->child(0) : nullptr;
     GameObject* marker = visual ? visual : DummyCueBall;
     if (marker && marker->activeSelf() == isEnable) return;
     if (isEnable && CueBall::Inst) CueBall::Inst->ResetCueBallVariables();
@@ -269,15 +269,15 @@ void GamePlayController::UpdateStickPos() {
     const Vector3 p = cue->transform().position();
     if (DummyCueBall && !(DummyCueBall->transform().position() == p))
         DummyCueBall->transform().setPosition(p);
-    if (auto* stick = StickController::Inst) {
+    if (GameObject* stick = shot_controls::stick()) {
         if (!(stick->transform().position() == p)) stick->transform().setPosition(p);
-        stick->SetStickPositionValue();
+        shot_controls::setStickPositionValue();
     }
 }
 
 void GamePlayController::CheckAndUpdateStickPosOnDragStart() {
     const CueBall* cue = CueBall::Inst;
-    const auto* stick = StickController::Inst;
+    const GameObject* stick = shot_controls::stick();
     if (!cue || !stick) return;
     const Vector3 a = stick->transform().position();
     const Vector3 b = cue->transform().position();
@@ -306,10 +306,9 @@ void GamePlayController::ClearBallFromAllPotedBallList() {
 // --- The peer's table ------------------------------------------------------------------------
 
 void GamePlayController::SetBallOnHandForOpponent() {
-    auto* hand = CueBallMoveHandler::Inst;
-    if (!hand) return;
-    if (CueBall::Inst) hand->transform().setPosition(CueBall::Inst->transform().position());
-    hand->ShowHandOnCueBall(true);
+    if (!shot_controls::hasBallHand()) return;
+    if (CueBall::Inst) shot_controls::moveHandTo(CueBall::Inst->transform().position());
+    shot_controls::showHand(true);
 }
 
 void GamePlayController::SetCueBallMovableForOpponent() {

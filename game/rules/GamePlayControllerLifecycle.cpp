@@ -18,8 +18,6 @@
 #include "game/rules/ShotControls.h"
 #include "game/rules/SoundSetting.h"
 #include "game/rules/UserController.h"
-#include "game/shot/CueBallMoveHandler.h"
-#include "game/shot/StickController.h"
 #include "game/table/Ball.h"
 #include "game/table/BallMotion.h"
 #include "game/table/CueBall.h"
@@ -134,7 +132,7 @@ void GamePlayController::update() {
     } else {
         atRest();
     }
-    if (!(StickController::Inst && StickController::Inst->IsStickPulling)) UpdateStickPos();
+    if (!shot_controls::stickPulling()) UpdateStickPos();
 }
 
 void GamePlayController::onFirstMovingFrame() {
@@ -152,7 +150,7 @@ void GamePlayController::onFirstMovingFrame() {
     IsStickPosUpdated = false;
     isAnyBallHitBorder = false;
     IsAfterNewBall = false;
-    if (CueBallMoveHandler::Inst) CueBallMoveHandler::Inst->ResetMovementObjs(false);
+    shot_controls::resetBallMovement();
 }
 
 void GamePlayController::atRest() {
@@ -227,7 +225,7 @@ void GamePlayController::showControlsAtRest(bool watchPocketMouth) {
         IsStickPosUpdated = true;
         UpdateStickPos();
     }
-    const bool inHand = CueBallMoveHandler::Inst && CueBallMoveHandler::Inst->IsBallDragging;
+    const bool inHand = shot_controls::placingBall();
     if (!inHand && !cue->IsCueBallPoted) {
         if (!cue->IsCueBallTriggerGoal) {
             EnableObjects(true);
@@ -268,11 +266,9 @@ void GamePlayController::practiceTurn() {
 }
 
 void GamePlayController::giveBallInHandInPractice() {
-    auto* hand = CueBallMoveHandler::Inst;
     CueBall* cue = CueBall::Inst;
-    if (!hand || !cue) return;
-    auto* touch = hand->gameObject().getComponent<engine::Collider>();
-    if (touch && touch->enabled()) return;
+    if (!shot_controls::hasBallHand() || !cue) return;
+    if (shot_controls::handTakesTouch()) return;
     const int turns = match_facts::turnCount();
     auto* practice = PracticeGameHandler::Inst;
     if (match_facts::isPractice() && practice && turns != 1 && !practice->IsCueBallMoveAnimationStart &&
@@ -280,9 +276,7 @@ void GamePlayController::giveBallInHandInPractice() {
         practice->IsCueBallMoveAnimationStart = true;
         practice->StartCueBallMoveAnimation();
     }
-    hand->transform().setPosition(cue->transform().position());
-    hand->EnableObjectForTouch(true);
-    hand->ShowHandOnCueBall(true);
+    shot_controls::offerBallInHand(cue->transform().position());
     float wait = IsAnyBallNotHitedInstructionShow ? kBreakNoticeWait : kBallInHandNoticeWait;
     if (turns == 1) {
         match_notices::breaking();
@@ -321,14 +315,13 @@ engine::Sequence GamePlayController::NewBall() {
     if (hit && hit->gameObject) {
         if (hit->gameObject->tagContains("ball")) {
             // The spot is taken: the player puts the cue ball down by hand.
-            if (CueBallMoveHandler::Inst) CueBallMoveHandler::Inst->SetBallForMovement();
+            shot_controls::setBallForMovement();
         } else {
             cue->SetCueBallOnTableAfterPoted();
             UpdateStickPos();
         }
     }
-    if (CueBallMoveHandler::Inst)
-        CueBallMoveHandler::Inst->transform().setPosition(cue->transform().position());
+    shot_controls::moveHandTo(cue->transform().position());
     co_await engine::WaitSeconds{kRetryWait};
     if (probeCollider) probeCollider->setEnabled(false);
 }

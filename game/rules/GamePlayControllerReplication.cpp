@@ -6,8 +6,7 @@
 #include "engine/scene/GameObject.h"
 #include "game/multiplayer/TabrixRoomManager.h"
 #include "game/rules/MatchFacts.h"
-#include "game/shot/CueBallMoveHandler.h"
-#include "game/shot/StickDragController.h"
+#include "game/rules/ShotControls.h"
 #include "game/table/Ball.h"
 #include "game/table/BallMotion.h"
 #include "game/table/CueBall.h"
@@ -100,13 +99,10 @@ void GamePlayController::BallSyncronizationForOpponent(std::vector<Vector3> snap
 }
 
 void GamePlayController::startPlayback() {
-    if (auto* hand = CueBallMoveHandler::Inst) {
-        hand->ShowHandOnCueBall(false);
-        hand->EnableObjectForTouch(false);
-    }
+    shot_controls::hideBallInHand();
     startMovement = true;
     opponentShotStart = true;
-    if (StickDragController::Inst) StickDragController::Inst->ResetStick();
+    shot_controls::resetStick();
 }
 
 void GamePlayController::shotOpponentTurn() {

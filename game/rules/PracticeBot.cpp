@@ -7,7 +7,7 @@
 #include "game/core/BallInfo.h"
 #include "game/rules/GamePlayController.h"
 #include "game/rules/MatchFacts.h"
-#include "game/shot/CueBallMoveHandler.h"
+#include "game/rules/ShotControls.h"
 #include "game/table/Ball.h"
 #include "game/table/CueBall.h"
 
@@ -344,10 +344,8 @@ BotTable PracticeBot::readTable() {
             for (std::size_t i = 0; i < scene->rootCount(); ++i)
                 if (engine::GameObject* r = scene->root(i)) collectPockets(*r, t.pockets);
 
-    const CueBallMoveHandler& hand = CueBallMoveHandler::required();
-    const auto* touch = hand.gameObject().getComponent<engine::Collider>();
-    t.mustPlace = hand.IsBallDragging;
-    t.ballInHand = t.mustPlace || (touch && touch->enabled());
+    t.mustPlace = shot_controls::placingBall();
+    t.ballInHand = shot_controls::ballInHand();
     t.breakArea = match_facts::turnCount() == 1;
     t.rackIntact = !gpc->IsBallBreaked();
     return t;

@@ -7,6 +7,7 @@
 #include "game/match_ui/PlayingSetting.h"
 #include "game/match_ui/PlayingUI.h"
 #include "game/multiplayer/TabrixRoomManager.h"
+#include "game/rules/GamePlayController.h"
 #include "game/rules/MatchFacts.h"
 #include "game/rules/PracticeGameHandler.h"
 
@@ -92,6 +93,37 @@ int turnCount() {
 
 bool canStrikeEight(int index) {
     return match_facts::canStrikeEight(index);
+}
+
+bool allBallsStable() {
+    return GamePlayController::required().IsAllBallStable();
+}
+void checkStickPosOnDragStart() {
+    GamePlayController::required().CheckAndUpdateStickPosOnDragStart();
+}
+void letShotRun() {
+    GamePlayController::required().canRun = true;
+}
+void enableTableObjects(bool enable) {
+    GamePlayController::required().EnableObjects(enable);
+}
+void updateStickPos() {
+    GamePlayController::required().UpdateStickPos();
+}
+void setBallsTrigger(bool isTrigger) {
+    if (auto* gpc = GamePlayController::Inst) gpc->SetBallsToIsTrigger(isTrigger);
+}
+void stickSliderUp(float stickValue) {
+    if (auto* gpc = GamePlayController::Inst) gpc->OnStickSliderUp(stickValue);
+}
+bool pointerOnCueClose() {
+    return GamePlayController::Inst && GamePlayController::Inst->IsPointerOnCueClose;
+}
+void cueAdjusted(engine::Vector3 dir) {
+    if (auto* gpc = GamePlayController::Inst) {
+        gpc->IsCueAdjusterActive = true;
+        gpc->AfterCueAdjustCueDir = dir;
+    }
 }
 
 void sendStickRotation(engine::Quaternion rotation) {
