@@ -314,6 +314,8 @@ void GS::AddRemainingEvent(const Json& envelope) {
 }
 
 void GS::ReplayRemainingEvents() {
+    // Without the dispatcher the events wait for the next match scene.
+    if (!SocketEventReceiver::Inst || !RemainingEventList.is_array()) return;
     Json events = std::exchange(RemainingEventList, Json::array());
     for (const auto& e : events)
         if (SocketEventReceiver::Inst) SocketEventReceiver::Inst->ReceiveData(e);

@@ -75,8 +75,8 @@ class GS : public engine::Singleton<GS> {
 
     /// Keeps an envelope for later (a result that arrived before its screen).
     void AddRemainingEvent(const platform::Json& envelope);
-    /// Hands every kept event to the response dispatcher in arrival order, leaving the list empty.
-    /// The match scene calls this when it starts.
+    /// Hands every kept event to the response dispatcher in arrival order, leaving the list empty
+    /// (without the dispatcher the list is kept). The match scene calls this when it starts.
     void ReplayRemainingEvents();
     /// Forgets every kept event (a new room was joined).
     void ClearRemainingEvents() { RemainingEventList = platform::Json::array(); }

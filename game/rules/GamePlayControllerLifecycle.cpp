@@ -8,7 +8,6 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 #include "game/account/GS.h"
-#include "game/backend/SocketEventReceiver.h"
 #include "game/multiplayer/ReConnectionHandler.h"
 #include "game/multiplayer/TabrixRoomManager.h"
 #include "game/rules/MatchFacts.h"
@@ -25,8 +24,6 @@
 #include "platform/log/Log.h"
 
 #include <cmath>
-
-using platform::Json;
 
 namespace game {
 
@@ -107,12 +104,7 @@ void GamePlayController::start() {
         ReConnectionHandler::Inst->SetReconectionDataOnTable();
 
     // Notices that came in while the screen loaded are handled now, in order.
-    if (GS::Inst && SocketEventReceiver::Inst && GS::Inst->RemainingEventList.is_array()) {
-        const Json queued = GS::Inst->RemainingEventList;
-        GS::Inst->ClearRemainingEvents();
-        for (const Json& e : queued)
-            SocketEventReceiver::Inst->ReceiveData(e);
-    }
+    if (GS::Inst) GS::Inst->ReplayRemainingEvents();
 }
 
 // --- Per frame --------------------------------------------------------------------------------
