@@ -6,6 +6,7 @@
 #include "game/rules/GamePlayController.h"
 #include "game/rules/MatchFacts.h"
 #include "game/rules/NineBallPoolGameController.h"
+#include "game/rules/SoundSetting.h"
 #include "game/table/Ball.h"
 
 #include <algorithm>
@@ -151,6 +152,10 @@ std::optional<engine::Vector3> takeSpin() {
 bool rackBroken() {
     const auto* gpc = rules();
     return gpc && gpc->IsBallBreaked();
+}
+
+bool soundOn() {
+    return sound_setting::soundOn();
 }
 
 } // namespace game::table_rules

@@ -53,5 +53,7 @@ void runFirstBallRule();
 [[nodiscard]] std::optional<engine::Vector3> takeSpin();
 /// Some object ball has left its rack position.
 [[nodiscard]] bool rackBroken();
+/// The player's sound switch is on: the balls may play their sounds (with or without a match).
+[[nodiscard]] bool soundOn();
 
 } // namespace game::table_rules
