@@ -7,9 +7,9 @@
 #include "game/backend/SendRequest.h"
 #include "game/core/BallInfo.h"
 #include "game/core/Constant.h"
-#include "game/multiplayer/RoomPlayingManager.h"
 #include "game/rules/MatchFacts.h"
 #include "game/rules/MatchNotices.h"
+#include "game/rules/MatchRoom.h"
 #include "game/rules/ShotControls.h"
 #include "game/rules/SoundSetting.h"
 #include "game/rules/UserController.h"
@@ -190,7 +190,7 @@ void GamePlayController::OnStickSliderUp(float power) {
     OnHitCueCollisionName = met.name();
     SetBallsToIsTrigger(true);
     HitCueBallInDirection(force);
-    if (RoomPlayingManager::Inst) RoomPlayingManager::Inst->ShotMyTurn();
+    match_room::shotMyTurn();
 }
 
 void GamePlayController::HitCueBallInDirection(float force) {

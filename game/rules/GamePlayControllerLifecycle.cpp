@@ -8,10 +8,9 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 #include "game/account/GS.h"
-#include "game/multiplayer/ReConnectionHandler.h"
-#include "game/multiplayer/TabrixRoomManager.h"
 #include "game/rules/MatchFacts.h"
 #include "game/rules/MatchNotices.h"
+#include "game/rules/MatchRoom.h"
 #include "game/rules/NineBallPoolGameController.h"
 #include "game/rules/PracticeGameHandler.h"
 #include "game/rules/ShotControls.h"
@@ -100,8 +99,7 @@ void GamePlayController::start() {
     if (soundOn() && audioSources.size() > 1 && audioSources[1]) audioSources[1]->play();
 
     // A rejoined match starts from the table its rejoin reply describes.
-    if (match_facts::rejoining() && ReConnectionHandler::Inst)
-        ReConnectionHandler::Inst->SetReconectionDataOnTable();
+    if (match_facts::rejoining()) match_room::setRejoinedTable();
 
     // Notices that came in while the screen loaded are handled now, in order.
     if (GS::Inst) GS::Inst->ReplayRemainingEvents();
@@ -116,9 +114,8 @@ void GamePlayController::update() {
         EnableObjects(false);
         // Online a shot is a strike here or the replay of the other device's: balls nudged by an
         // adopted table report (it may come after the hand-over) take no turn.
-        auto* room = TabrixRoomManager::Inst;
         const bool aShot =
-            !match_facts::isCash() || (room && room->dataSent) || opponentShotStart || startMovement;
+            !match_facts::isCash() || match_room::dataSent() || opponentShotStart || startMovement;
         if (users && !users->IsHitCue && aShot) onFirstMovingFrame();
         if (!match_facts::isNineBall()) CheckIfUserOn8ball();
     } else {
@@ -274,8 +271,7 @@ void GamePlayController::giveBallInHandInPractice() {
         match_notices::breaking();
         wait = kBreakNoticeWait;
     }
-    if (auto* room = TabrixRoomManager::Inst)
-        room->startSequence(room->ManageBallInHandInstruction(wait), "ManageBallInHandInstruction");
+    match_room::startBallInHandNotice(wait);
 }
 
 void GamePlayController::CheckCueBallPoted() {

@@ -4,8 +4,8 @@
 
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
-#include "game/multiplayer/TabrixRoomManager.h"
 #include "game/rules/MatchFacts.h"
+#include "game/rules/MatchRoom.h"
 #include "game/rules/ShotControls.h"
 #include "game/table/Ball.h"
 #include "game/table/BallMotion.h"
@@ -57,17 +57,16 @@ bool GamePlayController::IsRestingSnapshot(const std::vector<Vector3>& snapshot)
 
 void GamePlayController::sendData() {
     if (!match_facts::isCash()) return;
-    if (auto* room = TabrixRoomManager::Inst) room->TellOpponentUpdatedBallValues(BuildSnapshot());
+    if (match_room::inRoom()) match_room::sendBallValues(BuildSnapshot());
 }
 
 void GamePlayController::fixedUpdate() {
-    auto* room = TabrixRoomManager::Inst;
-    const bool shooter = room && room->isServer;
+    const bool shooter = match_facts::holdsTurn();
     if (match_facts::isCash() && shooter) {
         if (!IsTableAtRest()) {
             if (a == 1 && canRun) sendData();
             a = (a + 1) % kSnapshotSteps;
-        } else if (room->dataSent && canRun && !finalSnapshotSent) {
+        } else if (match_room::dataSent() && canRun && !finalSnapshotSent) {
             // The resting table ends the stream: the watcher replays a shot of any length at once
             // and reports its own rest, instead of waiting for a tenth snapshot that never comes.
             finalSnapshotSent = true;
@@ -119,7 +118,7 @@ void GamePlayController::shotOpponentTurn() {
                                            multiplayerDataArray.end() - static_cast<std::ptrdiff_t>(keep));
             std::vector<Vector3> next = std::move(multiplayerDataArray.front());
             multiplayerDataArray.erase(multiplayerDataArray.begin());
-            const bool shooter = TabrixRoomManager::Inst && TabrixRoomManager::Inst->isServer;
+            const bool shooter = match_facts::holdsTurn();
             if (!rejoined() && !shooter) applySnapshot(next);
         }
     }

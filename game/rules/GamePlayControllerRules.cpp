@@ -11,12 +11,9 @@
 #include "game/backend/SocketEventManager.h"
 #include "game/backend/SocketHandler.h"
 #include "game/core/BallInfo.h"
-#include "game/match_ui/Winning.h"
-#include "game/multiplayer/ReConnectionHandler.h"
-#include "game/multiplayer/RoomPlayingManager.h"
-#include "game/multiplayer/TabrixRoomManager.h"
 #include "game/rules/MatchFacts.h"
 #include "game/rules/MatchNotices.h"
+#include "game/rules/MatchRoom.h"
 #include "game/rules/NineBallPoolGameController.h"
 #include "game/rules/ShotControls.h"
 #include "game/rules/SoundSetting.h"
@@ -95,7 +92,7 @@ void GamePlayController::DecideBall() {
             solid = 1;
         } else {
             const int n = BallDecideList.front()->number();
-            if (TabrixRoomManager::Inst) TabrixRoomManager::Inst->TellOpponentForDecideBall(n);
+            match_room::tellDecideBall(n);
             decideFor(n);
         }
         fillGroupPanels();
@@ -122,10 +119,7 @@ void GamePlayController::DecideBallForOpponent(int ballNumForOpponent) {
 }
 
 void GamePlayController::fillGroupPanels() {
-    if (auto* rc = ReConnectionHandler::Inst) {
-        rc->SolidUserId = solid == 0 ? ownId() : opponentId();
-        rc->StripesUserId = solid == 0 ? opponentId() : ownId();
-    }
+    match_room::setGroupOwners(solid == 0 ? ownId() : opponentId(), solid == 0 ? opponentId() : ownId());
     match_notices::ballDecision(solid == 0 ? "solid" : "stripes");
     const bool localSolids = solid == 0;
     for (int side = 0; side < 2; ++side) {
@@ -236,17 +230,11 @@ void GamePlayController::judge(bool turnPassed) {
 }
 
 void GamePlayController::passOrKeep(bool pass, bool clearBallInHand) {
-    auto* room = TabrixRoomManager::Inst;
     const bool flag = IsCueBallMovable;
-    if (room) {
-        if (pass) {
-            room->TellOponentSetYourTurn(flag);
-            room->SetOpponentTurn(flag);
-        } else {
-            room->TellOponentSetMyTurn(flag);
-            room->SetMyTurn(flag);
-        }
-    }
+    if (pass)
+        match_room::passTurn(flag);
+    else
+        match_room::keepTurn(flag);
     if (clearBallInHand) IsCueBallMovable = false;
     if (UserController::Inst) UserController::Inst->IsHitCue = false;
     IsTurnTaken = false;
@@ -259,19 +247,15 @@ void GamePlayController::TurnManagement(const std::string& isFromwhere) {
     platform::Log::info("TurnManagement: " + isFromwhere);
     SetBallsToIsTrigger(false);
     const bool nine = match_facts::isNineBall();
-    auto* room = TabrixRoomManager::Inst;
 
     if (users->IsTimeOut && match_facts::isCash()) {
         users->IsTimeOut = false;
-        if (room) {
-            room->TellOponentSetYourTurn(IsCueBallMovable);
-            room->SetOpponentTurn(IsCueBallMovable);
-        }
+        match_room::passTurn(IsCueBallMovable);
         users->IsHitCue = false;
         ShareTableDataToOurServer(opponentId(), isFromwhere);
     }
     // The other device's replay must be at rest too before its table is judged.
-    if (!RoomPlayingManager::Inst || !RoomPlayingManager::Inst->opponentBallsStoped) return;
+    if (!match_room::opponentBallsStopped()) return;
     if (!match_facts::holdsTurn()) {
         ResetVariables();
         return;
@@ -340,7 +324,6 @@ BackendReplies::Result GamePlayController::takeTimeOut(const Json& data) {
     const std::string timeout = timeoutV ? JsonRead::text(*timeoutV) : std::string{};
 
     UserController* users = UserController::Inst;
-    TabrixRoomManager* room = TabrixRoomManager::Inst;
     if (users) users->IsTimeOut = true;
     match_notices::timeUp();
     shot_controls::resetStick();
@@ -349,8 +332,8 @@ BackendReplies::Result GamePlayController::takeTimeOut(const Json& data) {
     // An empty id would match every notice; before login nothing is "mine".
     const bool mine = !ownId.empty() && timeout.size() >= ownId.size() &&
                       timeout.compare(timeout.size() - ownId.size(), ownId.size(), ownId) == 0;
-    const bool shooter = room && room->isServer;
-    const bool opponentAway = room && room->WhenOpponentLeft;
+    const bool shooter = match_facts::holdsTurn();
+    const bool opponentAway = match_room::opponentAway();
     if (mine) {
         if (!(shooter || opponentAway)) return BackendReplies::Result::handled("UserController.IsTimeOut");
         TurnManagement("TIMEOUT");
@@ -359,8 +342,7 @@ BackendReplies::Result GamePlayController::takeTimeOut(const Json& data) {
     if (!shooter && !opponentAway) return BackendReplies::Result::handled("UserController.IsTimeOut");
     // Taking the turn: only a room manager makes this client the shooter or the opponent away.
     if (users) users->IsTimeOut = false;
-    room->TellOponentSetMyTurn(IsCueBallMovable);
-    room->SetMyTurn(IsCueBallMovable);
+    match_room::keepTurn(IsCueBallMovable);
     if (users) users->IsHitCue = false;
     const bool rejoining = match_facts::rejoining();
     if (rejoining || !shooter) IsTurnTaken = false;
@@ -393,7 +375,7 @@ void GamePlayController::DeclareWinner(int p) {
     if (p == 0) {
         setResult(MatchResult::Won);
         if (cash) {
-            if (Winning::Inst) Winning::Inst->ShareWinningData(0);
+            match_notices::shareResult(0);
             return;
         }
         IsWinnerDecided = true;
@@ -403,11 +385,11 @@ void GamePlayController::DeclareWinner(int p) {
     setResult(MatchResult::Lost);
     if (soundOn() && audioSources.size() > 3 && audioSources[3]) audioSources[3]->play();
     if (cash) {
-        if (Winning::Inst) Winning::Inst->ShareWinningData(1);
+        match_notices::shareResult(1);
         return;
     }
     IsWinnerDecided = true;
-    if (Winning::Inst) Winning::Inst->SetAndOpenWinningScreen(1, kLossScreenWait, Json::object());
+    match_notices::openResultScreen(1, kLossScreenWait);
 }
 
 void GamePlayController::DecideWinnerToOpenent() {
@@ -445,7 +427,7 @@ void GamePlayController::OnUserExitGame(const Json& data) {
     if (!uid) return;
     const std::string id = JsonRead::text(*uid);
     if (id.empty() || id != ownId()) return;
-    if (TabrixRoomManager::Inst) TabrixRoomManager::Inst->ClearCurrentRoomData();
+    match_room::clearRoomData();
     if (LoadAssetBundle::Inst) LoadAssetBundle::Inst->assetsLoadAfterBundle("gameselection", "GameSelection");
 }
 

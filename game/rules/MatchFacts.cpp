@@ -14,6 +14,14 @@ bool matchSetUp() {
     return TabrixController::Inst != nullptr;
 }
 
+GameMode mode() {
+    return TabrixController::currentMode();
+}
+std::optional<std::string> tableTier() {
+    if (!TabrixController::Inst) return std::nullopt;
+    return TabrixController::Inst->PoolTableType;
+}
+
 bool isPractice() {
     return TabrixController::currentMode() == GameMode::Practice;
 }

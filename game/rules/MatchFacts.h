@@ -3,11 +3,22 @@
 // rejoined. Answered in one place (game/rules/MatchFacts.cpp) so the rules files need neither the
 // table controller's nor the room manager's header for a question.
 
+#include <optional>
+#include <string>
+
+namespace game {
+enum class GameMode;
+}
+
 namespace game::match_facts {
 
 /// The table controller exists (it always does in the game). Table tools and tests of the table
 /// itself run without one: nobody takes turns there.
 [[nodiscard]] bool matchSetUp();
+/// The kind of play (practice without the table controller).
+[[nodiscard]] GameMode mode();
+/// The tier chosen for the table; nothing without the table controller.
+[[nodiscard]] std::optional<std::string> tableTier();
 [[nodiscard]] bool isPractice();
 [[nodiscard]] bool isCash();
 [[nodiscard]] bool isNineBall();

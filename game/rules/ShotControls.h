@@ -28,12 +28,18 @@ void setStickPositionValue();
 void resetBallMovement();
 /// The hand stands at `position`.
 void moveHandTo(engine::Vector3 position);
+/// The hand stands at `position` unless the player is dragging it.
+void handFollows(engine::Vector3 position);
 /// Shows or hides the hand over the cue ball.
 void showHand(bool show);
 /// The cue ball takes touches to be placed.
 [[nodiscard]] bool handTakesTouch();
 /// The cue ball at `position` is offered for placing: the hand moves there, shows and takes touches.
 void offerBallInHand(engine::Vector3 position);
+/// The hand shows over the cue ball and the cue ball takes touches to be placed.
+void showBallInHand();
+/// The stick no longer waits to be reset for a turn that timed out.
+void clearTimeOutReset();
 /// The cue ball is put down by hand (its spot on the table is taken).
 void setBallForMovement();
 /// Hides the hand over the cue ball and stops it taking touches (the opponent's shot plays back).

@@ -154,6 +154,13 @@ bool rackBroken() {
     return gpc && gpc->IsBallBreaked();
 }
 
+GameMode matchMode() {
+    return match_facts::mode();
+}
+std::optional<std::string> tableTier() {
+    return match_facts::tableTier();
+}
+
 bool soundOn() {
     return sound_setting::soundOn();
 }

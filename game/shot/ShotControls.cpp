@@ -37,6 +37,10 @@ void resetBallMovement() {
 void moveHandTo(engine::Vector3 position) {
     if (auto* hand = CueBallMoveHandler::Inst) hand->transform().setPosition(position);
 }
+void handFollows(engine::Vector3 position) {
+    if (auto* hand = CueBallMoveHandler::Inst; hand && !hand->dragging)
+        hand->transform().setPosition(position);
+}
 void showHand(bool show) {
     if (auto* hand = CueBallMoveHandler::Inst) hand->ShowHandOnCueBall(show);
 }
@@ -51,6 +55,15 @@ void offerBallInHand(engine::Vector3 position) {
         hand->EnableObjectForTouch(true);
         hand->ShowHandOnCueBall(true);
     }
+}
+void showBallInHand() {
+    if (auto* hand = CueBallMoveHandler::Inst) {
+        hand->EnableObjectForTouch(true);
+        hand->ShowHandOnCueBall(true);
+    }
+}
+void clearTimeOutReset() {
+    if (auto* s = StickDragController::Inst) s->IsTimeOutReceiveAndResetStick = false;
 }
 void setBallForMovement() {
     if (auto* hand = CueBallMoveHandler::Inst) hand->SetBallForMovement();
