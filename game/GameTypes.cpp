@@ -3,6 +3,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "game/account/LoginTypes.h"
 #include "game/account/StartupTypes.h"
+#include "game/backend/BackendTypes.h"
 #include "game/core/CoreTypes.h"
 #include "game/lobby/LobbyTypes.h"
 #include "game/match_ui/MatchUiTypes.h"
@@ -17,6 +18,7 @@ namespace game {
 void registerGameTypes(engine::ComponentRegistry& registry) {
     registry.addSetOnce("game", [](engine::ComponentRegistry& r) {
         registerCoreTypes(r);
+        registerBackendTypes(r);
         registerStartupTypes(r);
         registerTableTypes(r);
         registerDressingTypes(r);

@@ -8,7 +8,6 @@
 #include "game/backend/SocketEventManager.h"
 #include "game/backend/SocketHandler.h"
 #include "game/core/GameMode.h"
-#include "game/core/JsonRead.h"
 #include "game/lobby/GameSelection.h"
 #include "game/lobby/MainDashboard.h"
 #include "game/match_ui/PlayingInstructionController.h"
@@ -17,6 +16,7 @@
 #include "game/multiplayer/TabrixController.h"
 #include "game/multiplayer/TabrixRoomManager.h"
 #include "game/rules/GamePlayController.h"
+#include "platform/json/JsonRead.h"
 #include "platform/net/HttpClient.h"
 #include "platform/prefs/CredentialStore.h"
 #include "platform/prefs/SettingsStore.h"
@@ -138,11 +138,11 @@ void stepOtp(Session& s, engine::Application& app) {
     s.http->get(backendRoot() + "debug/otps", [&s, &app, address](platform::HttpResponse r) {
         s.otpAsked = false;
         s.stageAt = app.time().time();
-        const game::Json list = game::Json::parse(r.body, nullptr, false);
+        const platform::Json list = platform::Json::parse(r.body, nullptr, false);
         if (!list.is_array()) return;
-        for (const game::Json& e : list)
+        for (const platform::Json& e : list)
             if (e.is_object() && e.value("address", "") == address && e.contains("otp"))
-                s.otp = game::JsonRead::text(e["otp"]);
+                s.otp = platform::JsonRead::text(e["otp"]);
     });
 }
 
@@ -150,12 +150,12 @@ void stepOtp(Session& s, engine::Application& app) {
 std::string tierButton(int boot) {
     auto* tc = game::TabrixController::Inst;
     if (!tc || !tc->bootValueList.is_array()) return {};
-    for (const game::Json& tier : tc->bootValueList) {
-        const game::Json* fee = game::JsonRead::field(tier, "fee");
-        const game::Json* level = game::JsonRead::field(tier, "leveltype");
-        const auto f = fee ? game::JsonRead::toDouble(*fee) : std::nullopt;
+    for (const platform::Json& tier : tc->bootValueList) {
+        const platform::Json* fee = platform::JsonRead::field(tier, "fee");
+        const platform::Json* level = platform::JsonRead::field(tier, "leveltype");
+        const auto f = fee ? platform::JsonRead::toDouble(*fee) : std::nullopt;
         if (!f || !level || *f != boot) continue;
-        if (const auto t = game::MainDashboard::tierOfLevel(game::JsonRead::text(*level));
+        if (const auto t = game::MainDashboard::tierOfLevel(platform::JsonRead::text(*level));
             t && !t->button.empty())
             return std::string(t->button);
     }

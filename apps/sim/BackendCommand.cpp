@@ -10,7 +10,7 @@
 #include "game/backend/SocketEventManager.h"
 #include "game/backend/SocketEventReceiver.h"
 #include "game/backend/SocketHandler.h"
-#include "game/core/JsonRead.h"
+#include "platform/json/JsonRead.h"
 #include "platform/log/Redact.h"
 #include "platform/net/Url.h"
 
@@ -21,10 +21,12 @@
 #include <stdexcept>
 #include <thread>
 
+using platform::Json;
+
 namespace sim {
 
 namespace {
-using game::Json;
+using platform::Json;
 
 void emitLine(const Json& line) {
     std::fputs((line.dump(-1, ' ', false, nlohmann::detail::error_handler_t::replace) + "\n").c_str(),
@@ -43,15 +45,15 @@ struct Request {
 
 std::string str(const Json& args, std::size_t i) {
     if (i >= args.size()) return "";
-    return game::JsonRead::text(args[i]);
+    return platform::JsonRead::text(args[i]);
 }
 int num(const Json& args, std::size_t i) {
-    auto v = i < args.size() ? game::JsonRead::toInt(args[i]) : std::optional<int>{0};
+    auto v = i < args.size() ? platform::JsonRead::toInt(args[i]) : std::optional<int>{0};
     if (!v) throw std::invalid_argument("argument " + std::to_string(i + 1) + " must be a whole number");
     return *v;
 }
 float real(const Json& args, std::size_t i) {
-    auto v = i < args.size() ? game::JsonRead::toFloat(args[i]) : std::optional<float>{0.0f};
+    auto v = i < args.size() ? platform::JsonRead::toFloat(args[i]) : std::optional<float>{0.0f};
     if (!v) throw std::invalid_argument("argument " + std::to_string(i + 1) + " must be a number");
     return *v;
 }
@@ -175,7 +177,7 @@ int runBackendCommand(const std::vector<std::string>& args) {
         if (a == "--base-url" && hasValue) {
             baseUrl = args[++i];
         } else if (a == "--for" && hasValue) {
-            auto v = game::JsonRead::parseDouble(args[++i]);
+            auto v = platform::JsonRead::parseDouble(args[++i]);
             if (!v || *v < 0 || *v > 86400) {
                 fail("--for needs a number of seconds");
                 return 2;

@@ -24,7 +24,6 @@
 #include "game/backend/SocketEventReceiver.h"
 #include "game/backend/SocketHandler.h"
 #include "game/core/BackendReplies.h"
-#include "game/core/JsonRead.h"
 #include "game/lobby/AudioManager.h"
 #include "game/lobby/MainDashboard.h"
 #include "game/match_ui/Winning.h"
@@ -38,6 +37,7 @@
 #include "game/table/Ball.h"
 #include "game/table/CueBall.h"
 #include "platform/device/Reachability.h"
+#include "platform/json/JsonRead.h"
 #include "platform/log/Redact.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/RoomInfo.h"
@@ -56,7 +56,7 @@
 namespace sim {
 
 using engine::Vector3;
-using json = game::Json;
+using json = platform::Json;
 using nlohmann::ordered_json;
 
 namespace {
@@ -189,7 +189,7 @@ OnlineClient::OnlineClient(ClientOptions options, Emit emit)
     subscriptions_.push_back(game::GamePlayController::OnShotJudged.subscribe(
         [this](const game::ShotJudgement& j) { onJudged(j.turnPassed, j.potted); }));
     subscriptions_.push_back(game::RoomPlayingManager::OnTableAdopted.subscribe(
-        [this](const game::Json& report) { onAdopted(report); }));
+        [this](const platform::Json& report) { onAdopted(report); }));
     subscriptions_.push_back(game::Winning::OnResultNotice.subscribe([this](const game::Winning::Notice& n) {
         ordered_json line;
         const bool won = n.uid == ownId();
@@ -199,7 +199,7 @@ OnlineClient::OnlineClient(ClientOptions options, Emit emit)
         result_ = line;
     }));
     subscriptions_.push_back(
-        game::ReConnectionHandler::OnResumed.subscribe([this](const game::Json&) { onResumed(); }));
+        game::ReConnectionHandler::OnResumed.subscribe([this](const platform::Json&) { onResumed(); }));
     subscriptions_.push_back(
         game::TabrixRoomManager::OnOpponentReturned.subscribe([this] { onOpponentReturned(); }));
     subscriptions_.push_back(game::SocketEventReceiver::OnDispatched.subscribe(
@@ -317,7 +317,7 @@ void OnlineClient::signIn() {
                       if (list.is_array())
                           for (const json& e : list)
                               if (e.is_object() && e.value("address", "") == address && e.contains("otp"))
-                                  otp = game::JsonRead::text(e["otp"]);
+                                  otp = platform::JsonRead::text(e["otp"]);
                   });
         waitUntil([&] { return done; }, 10, "answer from the dev backend's one-time passwords");
         if (otp.empty() && !refused)
@@ -344,13 +344,13 @@ void OnlineClient::chooseTier() {
         waitUntil([&] { return !tc->bootValueList.empty(); }, 10, "tier list");
     }
     for (const json& tier : tc->bootValueList) {
-        const json* fee = game::JsonRead::field(tier, "fee");
-        const json* level = game::JsonRead::field(tier, "leveltype");
-        const auto f = fee ? game::JsonRead::toDouble(*fee) : std::nullopt;
+        const json* fee = platform::JsonRead::field(tier, "fee");
+        const json* level = platform::JsonRead::field(tier, "leveltype");
+        const auto f = fee ? platform::JsonRead::toDouble(*fee) : std::nullopt;
         if (f && level && *f == options_.boot) {
             // The tier name as the lobby's tier button records it ("Bronze" for "bronze"): the room
             // matches on it, so a house player meets players of the window.
-            const std::string levelType = game::JsonRead::text(*level);
+            const std::string levelType = platform::JsonRead::text(*level);
             const auto tier = game::MainDashboard::tierOfLevel(levelType);
             tc->PoolTableType = tier ? std::string(tier->tierName) : levelType;
             tc->CurrentPlaingBootValue = *f;
@@ -442,7 +442,7 @@ void OnlineClient::onAdopted(const json& report) {
             }
     } else {
         for (const json& n : report.value("potedballList", json::array()))
-            theirPots.push_back(game::JsonRead::text(n));
+            theirPots.push_back(platform::JsonRead::text(n));
     }
     std::sort(theirPots.begin(), theirPots.end());
     double drift = ownRest_->correction;
@@ -460,7 +460,7 @@ void OnlineClient::onAdopted(const json& report) {
     line["n"] = shots_;
     line["role"] = "watcher";
     line["shooter"] = opponentId();
-    line["next"] = game::JsonRead::text(report.value("tid", json("")));
+    line["next"] = platform::JsonRead::text(report.value("tid", json("")));
     line["pots"] = cumulativePots();
     line["table"] = tableHash(ownBallStates());
     line["ownPotsMatched"] = ownRest_->pots == theirPots;
@@ -606,7 +606,7 @@ void OnlineClient::backToLobby() {
 void OnlineClient::onTableComplete(const json& data) {
     auto* gs = game::GS::Inst;
     auto* tc = game::TabrixController::Inst;
-    gs->CurrentPoolPlayingTableId = game::JsonRead::text(data.value("tbid", json("")));
+    gs->CurrentPoolPlayingTableId = platform::JsonRead::text(data.value("tbid", json("")));
     tc->_PoolUsersData.clear();
     tc->SetPlayingUserData(data);
     for (const auto& seat : tc->_PoolUsersData)

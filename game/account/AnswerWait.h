@@ -1,5 +1,5 @@
 #pragma once
-#include "game/core/Event.h"
+#include "engine/scene/Event.h"
 
 #include <functional>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/app/LifeGuard.h"
-#include "game/core/Event.h"
+#include "engine/scene/Event.h"
 #include "platform/social/SocialProvider.h"
 
 #include <memory>
@@ -39,7 +39,7 @@ class FacebookLoginFlow {
 
     /// Raised when a Facebook sign-in ends without a request to the backend: true when the
     /// player cancelled, false when it failed. The login screen tells the player.
-    static inline Event<bool> OnSignInStopped;
+    static inline engine::Event<bool> OnSignInStopped;
 
   protected:
     FacebookLoginFlow(std::vector<std::string> readPermissions, std::string who);

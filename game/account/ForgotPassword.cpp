@@ -9,7 +9,6 @@
 #include "game/account/LoginWidgets.h"
 #include "game/account/Registration.h"
 #include "game/backend/SendRequest.h"
-#include "game/lobby/UIManager.h"
 #include "platform/log/Log.h"
 
 namespace game {
@@ -115,16 +114,14 @@ void ForgotPassword::OnPointerExitOnBtn(const std::string& btnName) {
 }
 
 void ForgotPassword::OpenForgotPasswordScreen() {
-    show(&gameObject(), true);
-    if (UIManager::Inst) UIManager::Inst->AddLastOpenScreen(&gameObject());
+    openOnStack(gameObject());
 }
 
 void ForgotPassword::CloseForgotPasswordScreen() {
     answer_.cancel();
     show(ResetContent, false);
     say("");
-    show(&gameObject(), false);
-    if (UIManager::Inst) UIManager::Inst->RemoveLastOpenScreen();
+    closeOnStack(gameObject());
 }
 
 } // namespace game

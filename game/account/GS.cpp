@@ -8,11 +8,11 @@
 #include "game/account/Preloader.h"
 #include "game/backend/SendRequest.h"
 #include "game/backend/SocketEventReceiver.h"
-#include "game/core/JsonRead.h"
 #include "game/lobby/UserProfile.h"
 #include "game/multiplayer/TabrixController.h"
 #include "game/multiplayer/TabrixRoomManager.h"
 #include "platform/device/DeviceInfo.h"
+#include "platform/json/JsonRead.h"
 #include "platform/log/Log.h"
 #include "platform/log/Redact.h"
 #include "platform/net/HttpClient.h"
@@ -24,6 +24,9 @@
 #include <cstdio>
 #include <fstream>
 #include <numbers>
+
+using platform::Json;
+using platform::JsonRead;
 
 namespace game {
 
@@ -311,6 +314,8 @@ void GS::AddRemainingEvent(const Json& envelope) {
 }
 
 void GS::ReplayRemainingEvents() {
+    // Without the dispatcher the events wait for the next match scene.
+    if (!SocketEventReceiver::Inst || !RemainingEventList.is_array()) return;
     Json events = std::exchange(RemainingEventList, Json::array());
     for (const auto& e : events)
         if (SocketEventReceiver::Inst) SocketEventReceiver::Inst->ReceiveData(e);

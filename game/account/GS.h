@@ -3,7 +3,7 @@
 #include "engine/scene/Singleton.h"
 #include "game/account/UserData.h"
 #include "game/core/BackendReplies.h"
-#include "game/core/Json.h"
+#include "platform/json/Json.h"
 
 #include <memory>
 #include <string>
@@ -38,7 +38,7 @@ class GS : public engine::Singleton<GS> {
     bool IsUserProfileLoadedOnMatchMaking = false;
     bool ISOpponentProfileLoadedOnMAtchMaking = false;
     /// Backend events kept for a screen that did not exist yet (whole envelopes, arrival order).
-    Json RemainingEventList = Json::array();
+    platform::Json RemainingEventList = platform::Json::array();
 
     /// Most events kept; the oldest is dropped beyond this so a flood cannot grow memory.
     static constexpr std::size_t kMaxRemainingEvents = 32;
@@ -59,9 +59,9 @@ class GS : public engine::Singleton<GS> {
     /// Scales `obj` from its current scale to (1, 1, 1) over 0.2 s, easing in and out (sine).
     void OpenPopup(engine::GameObject* obj);
     /// "x", "y", "z" of `data` by the reading rule; the zero vector if any is missing or unreadable.
-    [[nodiscard]] static engine::Vector3 GetVectorOfJson(const Json& data);
+    [[nodiscard]] static engine::Vector3 GetVectorOfJson(const platform::Json& data);
     /// "rotx", "roty", "rotz" of `data`, as GetVectorOfJson.
-    [[nodiscard]] static engine::Vector3 GetRotationVector(const Json& data);
+    [[nodiscard]] static engine::Vector3 GetRotationVector(const platform::Json& data);
     /// Loads a profile picture (a URL when `isOnline`, else a local file) for the image object
     /// `icon`, and records whose picture it is by the object's name.
     void LoadIMG(const std::string& url, bool isOnline, engine::GameObject* icon);
@@ -74,12 +74,12 @@ class GS : public engine::Singleton<GS> {
     void LogOutFormTabrix();
 
     /// Keeps an envelope for later (a result that arrived before its screen).
-    void AddRemainingEvent(const Json& envelope);
-    /// Hands every kept event to the response dispatcher in arrival order, leaving the list empty.
-    /// The match scene calls this when it starts.
+    void AddRemainingEvent(const platform::Json& envelope);
+    /// Hands every kept event to the response dispatcher in arrival order, leaving the list empty
+    /// (without the dispatcher the list is kept). The match scene calls this when it starts.
     void ReplayRemainingEvents();
     /// Forgets every kept event (a new room was joined).
-    void ClearRemainingEvents() { RemainingEventList = Json::array(); }
+    void ClearRemainingEvents() { RemainingEventList = platform::Json::array(); }
 
   private:
     BackendReplies::Result takeLoginReply(const BackendReplies::Reply& reply);

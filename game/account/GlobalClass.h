@@ -1,6 +1,6 @@
 #pragma once
+#include "engine/scene/Event.h"
 #include "engine/scene/Singleton.h"
-#include "game/core/Event.h"
 
 #include <string>
 #include <string_view>
@@ -33,9 +33,9 @@ class GlobalClass : public engine::Singleton<GlobalClass> {
     std::string _opponentProfile;
 
     /// Raised with the new balance when the player's chips change.
-    static inline Event<double> OnupdateChips;
+    static inline engine::Event<double> OnupdateChips;
     /// Raised when the player's name changes.
-    static inline Event<> OnupdateName;
+    static inline engine::Event<> OnupdateName;
 
     static void UpdateChips(double val);
     static void UpdateNames();

@@ -3,9 +3,12 @@
 #include "game/account/LoginProcess.h"
 #include "game/account/SocialSdk.h"
 #include "game/backend/SendRequest.h"
-#include "game/core/JsonRead.h"
+#include "platform/json/JsonRead.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/SettingsStore.h"
+
+using platform::Json;
+using platform::JsonRead;
 
 namespace game {
 

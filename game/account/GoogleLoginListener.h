@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/app/LifeGuard.h"
+#include "engine/scene/Event.h"
 #include "engine/scene/Singleton.h"
-#include "game/core/Event.h"
 #include "platform/social/SocialProvider.h"
 
 #include <memory>
@@ -21,7 +21,7 @@ class GoogleLoginListener
 
     /// Raised by `OnGoogleLogin_Failed`: true when the player cancelled, false when it failed.
     /// The login screen tells the player.
-    static inline Event<bool> OnSignInStopped;
+    static inline engine::Event<bool> OnSignInStopped;
 
     /// Signs a Google account in; without a Google provider on this build nothing happens.
     void GoogleLogin();

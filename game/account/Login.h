@@ -1,9 +1,9 @@
 #pragma once
+#include "engine/scene/Event.h"
 #include "engine/scene/Singleton.h"
 #include "game/account/AnswerWait.h"
 #include "game/account/FacebookLoginFlow.h"
 #include "game/core/BackendReplies.h"
-#include "game/core/Event.h"
 
 #include <string>
 #include <vector>
@@ -76,8 +76,8 @@ class Login : public engine::Singleton<Login>, public FacebookLoginFlow {
 
     std::vector<BackendReplies::Subscription> replies_;
     AnswerWait answer_{*this, "Login.answer"};
-    Event<bool>::Id facebookStopped_ = 0;
-    Event<bool>::Id googleStopped_ = 0;
+    engine::Event<bool>::Id facebookStopped_ = 0;
+    engine::Event<bool>::Id googleStopped_ = 0;
 };
 
 } // namespace game

@@ -1,7 +1,7 @@
 #pragma once
+#include "engine/scene/Event.h"
 #include "engine/scene/Singleton.h"
 #include "game/account/AnswerWait.h"
-#include "game/core/Event.h"
 
 #include <string>
 
@@ -60,7 +60,7 @@ class LoginProcess : public engine::Singleton<LoginProcess> {
     void awaitAnswer(const std::string& reply);
 
     bool checkDone_ = false;
-    Event<>::Id socketOpen_ = 0;
+    engine::Event<>::Id socketOpen_ = 0;
     AnswerWait answer_{*this, "LoginProcess.answer"};
 };
 

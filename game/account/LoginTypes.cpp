@@ -8,7 +8,6 @@
 #include "game/account/LoginProcess.h"
 #include "game/account/MobileVarification.h"
 #include "game/account/Registration.h"
-#include "game/lobby/UIManager.h"
 
 #include <string>
 
@@ -36,7 +35,6 @@ void registerLoginTypes(engine::ComponentRegistry& r) {
     r.add<Registration>("Registration");
     r.add<MobileVarification>("MobileVarification");
     r.add<ForgotPassword>("ForgotPassword");
-    r.add<UIManager>("UIManager");
     r.add<GoogleLoginListener>("GoogleLoginListener");
     r.add<FacebookLoginProccess>("FacebookLoginProccess");
 

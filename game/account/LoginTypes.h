@@ -7,7 +7,7 @@ class ComponentRegistry;
 namespace game {
 
 /// Registers the login scene's components (the login screen, registration, verification,
-/// recovery, the screen stack, the Google listener and the automatic login) and the operations
+/// recovery, the Google listener and the automatic login) and the operations
 /// its buttons and inputs bind to.
 void registerLoginTypes(engine::ComponentRegistry& registry);
 

@@ -5,6 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/lobby/AudioManager.h"
+#include "game/lobby/UIManager.h"
 #include "platform/log/Log.h"
 
 namespace game::LoginWidgets {
@@ -15,6 +16,16 @@ void setText(engine::Text* text, const std::string& value) {
 
 void show(engine::GameObject* obj, bool shown) {
     if (obj) obj->transform().setLocalScale(shown ? engine::Vector3::one() : engine::Vector3::zero());
+}
+
+void openOnStack(engine::GameObject& screen) {
+    show(&screen, true);
+    if (UIManager::Inst) UIManager::Inst->AddLastOpenScreen(&screen);
+}
+
+void closeOnStack(engine::GameObject& screen) {
+    show(&screen, false);
+    if (UIManager::Inst) UIManager::Inst->RemoveLastOpenScreen();
 }
 
 void showOtp(engine::GameObject* parent, std::string_view typed) {

@@ -22,6 +22,10 @@ template <class T> T* found(engine::GameObject& root, const char* name) {
 void setText(engine::Text* text, const std::string& value);
 /// Scale 1 or 0: how these screens show and hide an object.
 void show(engine::GameObject* obj, bool shown);
+/// Shows `screen` and pushes it on the lobby's screen stack (when the stack is loaded).
+void openOnStack(engine::GameObject& screen);
+/// Hides `screen` and pops the top of the screen stack (when the stack is loaded).
+void closeOnStack(engine::GameObject& screen);
 /// The OTP boxes under `parent`: box i shows typed character i, every further box "-".
 void showOtp(engine::GameObject* parent, std::string_view typed);
 /// The button click, when the sound manager is loaded.

@@ -9,7 +9,6 @@
 #include "game/account/LoginWidgets.h"
 #include "game/account/Registration.h"
 #include "game/backend/SendRequest.h"
-#include "game/lobby/UIManager.h"
 
 namespace game {
 
@@ -67,14 +66,12 @@ void MobileVarification::OpenMobileVarificationScreen() {
         if (EnterOtp) EnterOtp->clear();
         setText(alertText, "");
     }
-    show(&gameObject(), true);
-    if (UIManager::Inst) UIManager::Inst->AddLastOpenScreen(&gameObject());
+    openOnStack(gameObject());
 }
 
 void MobileVarification::CloseMobileVarificationScreen() {
     answer_.cancel();
-    show(&gameObject(), false);
-    if (UIManager::Inst) UIManager::Inst->RemoveLastOpenScreen();
+    closeOnStack(gameObject());
 }
 
 } // namespace game

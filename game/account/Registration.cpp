@@ -11,10 +11,12 @@
 #include "game/account/LoginWidgets.h"
 #include "game/account/MobileVarification.h"
 #include "game/backend/SendRequest.h"
-#include "game/core/JsonRead.h"
-#include "game/lobby/UIManager.h"
+#include "platform/json/JsonRead.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/CredentialStore.h"
+
+using platform::Json;
+using platform::JsonRead;
 
 namespace game {
 
@@ -144,14 +146,12 @@ void Registration::OnPointerExitOnBtn(const std::string& btnName) {
 }
 
 void Registration::OpenRegistrationScreen() {
-    show(&gameObject(), true);
-    if (UIManager::Inst) UIManager::Inst->AddLastOpenScreen(&gameObject());
+    openOnStack(gameObject());
 }
 
 void Registration::CloseRegistrationScreen() {
     answer_.cancel();
-    show(&gameObject(), false);
-    if (UIManager::Inst) UIManager::Inst->RemoveLastOpenScreen();
+    closeOnStack(gameObject());
 }
 
 void Registration::OnReceiveRegistrationData(const Json& e) {

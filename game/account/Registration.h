@@ -2,7 +2,7 @@
 #include "engine/scene/Singleton.h"
 #include "game/account/AnswerWait.h"
 #include "game/core/BackendReplies.h"
-#include "game/core/Json.h"
+#include "platform/json/Json.h"
 
 #include <string>
 #include <vector>
@@ -65,7 +65,7 @@ class Registration : public engine::Singleton<Registration> {
     void OpenRegistrationScreen();
     void CloseRegistrationScreen();
     /// The registration reply's "data": fills the player's record, keeps the number.
-    void OnReceiveRegistrationData(const Json& e);
+    void OnReceiveRegistrationData(const platform::Json& e);
 
     /// Sends "REG" with the accepted values (again for a new code); false when one is missing.
     bool SendRegistration();

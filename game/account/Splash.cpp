@@ -8,11 +8,14 @@
 #include "engine/ui/Text.h"
 #include "game/account/GS.h"
 #include "game/backend/SocketHandler.h"
-#include "game/core/JsonRead.h"
 #include "platform/device/DeviceInfo.h"
+#include "platform/json/JsonRead.h"
 #include "platform/log/Log.h"
 
 #include <algorithm>
+
+using platform::Json;
+using platform::JsonRead;
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/scene/Singleton.h"
-#include "game/core/Json.h"
+#include "platform/json/Json.h"
 
 #include <string>
 
@@ -50,7 +50,7 @@ class Splash : public engine::Singleton<Splash> {
     virtual void serverMantainanceMode(const std::string& msg);
     /// The version decision on the whole server-choice answer: no update offered creates the
     /// socket; an offered one shows the optional or the mandatory pop-up.
-    virtual void CheckForVersionUpdate(const Json& data);
+    virtual void CheckForVersionUpdate(const platform::Json& data);
     /// The update buttons: opens the store page on a phone, nothing on the desktop.
     virtual void onClickApplicationUpdate();
     /// "later" on the optional pop-up: hides it and creates the socket.

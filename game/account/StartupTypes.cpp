@@ -10,11 +10,6 @@
 #include "game/account/SetAssets.h"
 #include "game/account/SetSprite.h"
 #include "game/account/Splash.h"
-#include "game/backend/GamesConfig.h"
-#include "game/backend/NetworkCheck.h"
-#include "game/backend/SocketEventManager.h"
-#include "game/backend/SocketEventReceiver.h"
-#include "game/backend/SocketHandler.h"
 
 #include <string>
 
@@ -23,11 +18,6 @@ namespace game {
 void registerStartupTypes(engine::ComponentRegistry& r) {
     r.add<GS>("GS");
     r.add<GlobalClass>("GlobalClass");
-    r.add<NetworkCheck>("NetworkCheck");
-    r.add<GamesConfig>("GamesConfig");
-    r.add<SocketHandler>("SocketHandler");
-    r.add<SocketEventManager>("SocketEventManager");
-    r.add<SocketEventReceiver>("SocketEventReceiver");
     r.add<LoadAssetBundle>("LoadAssetBundle");
     r.add<Preloader>("Preloader");
     r.add<LoadingScreen>("LoadingScreen");

@@ -5,15 +5,19 @@
 #include "game/account/Splash.h"
 #include "game/backend/NetworkCheck.h"
 #include "game/backend/ServerSettings.h"
-#include "game/core/FloatText.h"
-#include "game/core/JsonRead.h"
 #include "platform/device/DeviceInfo.h"
+#include "platform/json/FloatText.h"
+#include "platform/json/JsonRead.h"
 #include "platform/json/JsonReader.h"
 #include "platform/log/Log.h"
 #include "platform/log/Redact.h"
 #include "platform/net/HttpClient.h"
 
 #include <algorithm>
+
+using platform::FloatText;
+using platform::Json;
+using platform::JsonRead;
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include "game/backend/ConnectionType.h"
 #include "game/backend/ServerConfig.h"
 #include "game/backend/ServerType.h"
-#include "game/core/Json.h"
+#include "platform/json/Json.h"
 
 #include <array>
 #include <memory>
@@ -61,7 +61,7 @@ class GamesConfig : public engine::Singleton<GamesConfig, engine::SecondInstance
     [[nodiscard]] std::string ChooseServerUrl() const;
     /// Reads the answer into `_serverConfig` and SocketServerURL. Returns false (with one error
     /// line, nothing changed) when a required field is missing or unreadable.
-    bool ApplyServerAnswer(const Json& answer);
+    bool ApplyServerAnswer(const platform::Json& answer);
 
     [[nodiscard]] ChoiceState choiceState() const { return choiceState_; }
     /// Requests sent by the server choice so far.

@@ -2,6 +2,8 @@
 
 #include "game/backend/SocketHandler.h"
 
+using platform::Json;
+
 namespace game {
 
 bool CanSendRequest() {

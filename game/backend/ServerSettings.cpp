@@ -1,6 +1,6 @@
 #include "game/backend/ServerSettings.h"
 
-#include "game/core/Json.h"
+#include "platform/json/Json.h"
 #include "platform/json/JsonReader.h"
 #include "platform/log/Log.h"
 #include "platform/net/Url.h"
@@ -9,6 +9,8 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+
+using platform::Json;
 
 #ifndef TABRIX_ASSETS_DIR
 #define TABRIX_ASSETS_DIR "assets"

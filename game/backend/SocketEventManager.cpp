@@ -3,12 +3,16 @@
 #include "game/account/GS.h"
 #include "game/backend/GamesConfig.h"
 #include "game/backend/ServerSettings.h"
-#include "game/core/FloatText.h"
-#include "game/core/JsonRead.h"
 #include "game/multiplayer/ReConnectionHandler.h"
 #include "game/multiplayer/TabrixController.h"
+#include "platform/json/FloatText.h"
+#include "platform/json/JsonRead.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/SettingsStore.h"
+
+using platform::FloatText;
+using platform::Json;
+using platform::JsonRead;
 
 namespace game {
 

@@ -2,13 +2,16 @@
 
 #include "engine/app/Application.h"
 #include "game/backend/SocketHandler.h"
-#include "game/core/JsonRead.h"
+#include "platform/json/JsonRead.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/SettingsStore.h"
 
 #include <array>
 #include <string_view>
 #include <utility>
+
+using platform::Json;
+using platform::JsonRead;
 
 namespace game {
 

@@ -1,8 +1,8 @@
 #pragma once
+#include "engine/scene/Event.h"
 #include "engine/scene/Singleton.h"
 #include "game/core/BackendReplies.h"
-#include "game/core/Event.h"
-#include "game/core/Json.h"
+#include "platform/json/Json.h"
 
 #include <optional>
 #include <string>
@@ -19,7 +19,7 @@ class SocketEventReceiver : public engine::Singleton<SocketEventReceiver> {
     using Dispatch = BackendReplies::Result;
 
     /// Raised after every response with what became of it (tools and tests watch this).
-    static inline Event<const Dispatch&> OnDispatched;
+    static inline engine::Event<const Dispatch&> OnDispatched;
 
     /// Longest text accepted in a field copied into the account record.
     static constexpr std::size_t kMaxTextField = 2048;
@@ -45,25 +45,26 @@ class SocketEventReceiver : public engine::Singleton<SocketEventReceiver> {
     void onDisable() override;
 
     /// Dispatches one response envelope {"en", "data", "msg"}.
-    void ReceiveData(const Json& e);
+    void ReceiveData(const platform::Json& e);
 
     [[nodiscard]] static const char* OutcomeName(Dispatch::Outcome o);
 
     /// Text of a string, number or boolean field; nullopt for objects, arrays, null, a missing
     /// field, or text longer than `kMaxTextField`.
-    [[nodiscard]] static std::optional<std::string> ScalarText(const Json* v);
+    [[nodiscard]] static std::optional<std::string> ScalarText(const platform::Json* v);
     /// Reads "data" of a login reply; on failure `why` says what did not read.
-    [[nodiscard]] static std::optional<LoginReply> ReadLoginReply(const Json& data, std::string& why);
+    [[nodiscard]] static std::optional<LoginReply> ReadLoginReply(const platform::Json& data,
+                                                                  std::string& why);
 
   private:
-    Dispatch route(const std::string& code, const Json& e, const Json& data);
+    Dispatch route(const std::string& code, const platform::Json& e, const platform::Json& data);
     /// Hands the reply to its receiver, or drops it naming `missing`.
     static Dispatch deliver(const BackendReplies::Reply& reply, const char* missing);
     /// Stores the three sound settings as text and has the "UGS" receiver apply them; false
     /// (nothing stored) when one of them is present but not a boolean.
     static bool applySoundSettings(const BackendReplies::Reply& reply, std::string& error);
 
-    Event<const Json&>::Id subscription_ = 0;
+    engine::Event<const platform::Json&>::Id subscription_ = 0;
 };
 
 } // namespace game

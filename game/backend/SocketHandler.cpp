@@ -4,12 +4,15 @@
 #include "game/backend/GamesConfig.h"
 #include "game/backend/NetworkCheck.h"
 #include "game/backend/SocketIoTransport.h"
-#include "game/core/JsonRead.h"
 #include "game/lobby/ErrorPopUp.h"
 #include "game/rules/GamePlayController.h"
+#include "platform/json/JsonRead.h"
 #include "platform/json/JsonReader.h"
 #include "platform/log/Log.h"
 #include "platform/log/Redact.h"
+
+using platform::Json;
+using platform::JsonRead;
 
 namespace game {
 

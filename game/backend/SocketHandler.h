@@ -1,10 +1,10 @@
 #pragma once
+#include "engine/scene/Event.h"
 #include "engine/scene/Singleton.h"
 #include "game/backend/SocketState.h"
 #include "game/backend/SocketTransport.h"
 #include "game/core/BackendReplies.h"
-#include "game/core/Event.h"
-#include "game/core/Json.h"
+#include "platform/json/Json.h"
 
 #include <functional>
 #include <memory>
@@ -29,9 +29,9 @@ class SocketHandler : public engine::Singleton<SocketHandler> {
     bool socketopen = false;
 
     /// Every backend response, decoded to an object.
-    static inline Event<const Json&> OnSocketResponse;
+    static inline engine::Event<const platform::Json&> OnSocketResponse;
     /// Raised once for every open that follows a close (never for the first open).
-    static inline Event<> OnSocketOpenCustomCall;
+    static inline engine::Event<> OnSocketOpenCustomCall;
 
     /// Heartbeats tolerated without an answer before the connection is closed.
     static constexpr int kToleratedMisses = 1;
@@ -57,18 +57,18 @@ class SocketHandler : public engine::Singleton<SocketHandler> {
     /// Closes an open connection (clears the session id, stops the client's own reconnecting).
     void CloseSocket();
     /// Logs (redacted, never "HB") and emits `obj` as "req". Lost when not connected.
-    void SendData(const Json& obj);
+    void SendData(const platform::Json& obj);
 
     // Event handlers of the client.
     void TestOpen();
     void TestError();
     void TestClose();
-    void TestResponse(const Json& payload);
+    void TestResponse(const platform::Json& payload);
     void OnReceivePong();
 
     /// Decodes a "res" payload: an object as is, a string holding a JSON object parsed once.
     /// Anything else gives one error line and no value.
-    [[nodiscard]] static std::optional<Json> DecodeResponse(const Json& payload);
+    [[nodiscard]] static std::optional<platform::Json> DecodeResponse(const platform::Json& payload);
 
   private:
     void Init();

@@ -2,6 +2,8 @@
 
 #include "platform/net/SocketIoClient.h"
 
+using platform::Json;
+
 namespace game {
 
 SocketIoTransport::SocketIoTransport(platform::PostFn post)

@@ -20,7 +20,7 @@ class SocketIoTransport : public SocketTransport {
     void connect() override;
     void markNotConnected() override;
     void on(const std::string& event, Handler handler) override;
-    void emit(const std::string& event, const Json& payload) override;
+    void emit(const std::string& event, const platform::Json& payload) override;
     void close() override;
     [[nodiscard]] std::string sessionId() const override;
     void clearSessionId() override;

@@ -1,5 +1,5 @@
 #pragma once
-#include "game/core/Json.h"
+#include "platform/json/Json.h"
 
 #include <functional>
 #include <string>
@@ -10,7 +10,7 @@ namespace game {
 /// every named server event reach the handlers on the main thread.
 class SocketTransport {
   public:
-    using Handler = std::function<void(const Json& payload)>;
+    using Handler = std::function<void(const platform::Json& payload)>;
 
     virtual ~SocketTransport() = default;
 
@@ -23,7 +23,7 @@ class SocketTransport {
     /// Registers the handler of an event name.
     virtual void on(const std::string& event, Handler handler) = 0;
     /// Sends an event; dropped when the connection is not open.
-    virtual void emit(const std::string& event, const Json& payload) = 0;
+    virtual void emit(const std::string& event, const platform::Json& payload) = 0;
     /// Socket.IO disconnect and Engine.IO close.
     virtual void close() = 0;
     [[nodiscard]] virtual std::string sessionId() const = 0;

@@ -1,5 +1,5 @@
 #pragma once
-#include "game/core/Json.h"
+#include "platform/json/Json.h"
 
 #include <cstdint>
 #include <functional>
@@ -19,8 +19,8 @@ class BackendReplies {
     /// One reply as its receiver gets it.
     struct Reply {
         const std::string& code;
-        const Json& envelope; ///< the whole message {"en", "data", "msg"}
-        const Json& data;     ///< its "data" (null when the message has none)
+        const platform::Json& envelope; ///< the whole message {"en", "data", "msg"}
+        const platform::Json& data;     ///< its "data" (null when the message has none)
     };
 
     /// What became of one reply.

@@ -4,11 +4,13 @@
 #include "engine/audio/AudioClipLibrary.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/GameObject.h"
-#include "game/core/JsonRead.h"
+#include "platform/json/JsonRead.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/SettingsStore.h"
 
 #include <array>
+
+using platform::JsonRead;
 
 namespace game {
 

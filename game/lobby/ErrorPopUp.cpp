@@ -9,9 +9,12 @@
 #include "game/account/LoginProcess.h"
 #include "game/backend/SendRequest.h"
 #include "game/core/GameMode.h"
-#include "game/core/JsonRead.h"
 #include "game/multiplayer/TabrixController.h"
+#include "platform/json/JsonRead.h"
 #include "platform/log/Log.h"
+
+using platform::Json;
+using platform::JsonRead;
 
 namespace game {
 

@@ -7,7 +7,6 @@
 #include "game/account/GlobalClass.h"
 #include "game/account/LoadAssetBundle.h"
 #include "game/backend/SendRequest.h"
-#include "game/core/FloatText.h"
 #include "game/lobby/AudioManager.h"
 #include "game/lobby/ErrorPopUp.h"
 #include "game/lobby/IMGLoader.h"
@@ -15,9 +14,12 @@
 #include "game/multiplayer/TabrixController.h"
 #include "game/multiplayer/TabrixRoomManager.h"
 #include "game/wallet_social/FeedBack.h"
+#include "platform/json/FloatText.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/CredentialStore.h"
 #include "platform/prefs/SettingsStore.h"
+
+using platform::FloatText;
 
 namespace game {
 

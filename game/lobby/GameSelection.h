@@ -1,6 +1,6 @@
 #pragma once
+#include "engine/scene/Event.h"
 #include "engine/scene/Singleton.h"
-#include "game/core/Event.h"
 
 #include <string>
 
@@ -54,8 +54,8 @@ class GameSelection : public engine::Singleton<GameSelection> {
 
   private:
     void chooseGame(const std::string& gameType);
-    Event<double>::Id chipsId_ = 0;
-    Event<>::Id nameId_ = 0;
+    engine::Event<double>::Id chipsId_ = 0;
+    engine::Event<>::Id nameId_ = 0;
 };
 
 } // namespace game

@@ -1,7 +1,6 @@
 #include "game/lobby/LobbyTypes.h"
 
 #include "engine/assets/ComponentRegistry.h"
-#include "game/core/JsonRead.h"
 #include "game/lobby/AudioManager.h"
 #include "game/lobby/Cues.h"
 #include "game/lobby/ErrorPopUp.h"
@@ -12,8 +11,12 @@
 #include "game/lobby/InputfieldSlideScreen.h"
 #include "game/lobby/MainDashboard.h"
 #include "game/lobby/Settings.h"
+#include "game/lobby/UIManager.h"
+#include "platform/json/JsonRead.h"
 
 #include <string>
+
+using platform::JsonRead;
 
 namespace game {
 
@@ -44,6 +47,7 @@ void registerSettings(engine::ComponentRegistry& r) {
 } // namespace
 
 void registerLobbyTypes(engine::ComponentRegistry& r) {
+    r.add<UIManager>("UIManager");
     r.add<AudioManager>("AudioManager");
     r.add<ErrorPopUp>("ErrorPopUp");
     r.addOperationOf<ErrorPopUp>("ErrorPopUp", "OnClickBtn",

@@ -7,14 +7,18 @@
 #include "game/account/GlobalClass.h"
 #include "game/account/LoadAssetBundle.h"
 #include "game/account/Preloader.h"
-#include "game/core/FloatText.h"
-#include "game/core/JsonRead.h"
 #include "game/lobby/AudioManager.h"
 #include "game/multiplayer/TabrixController.h"
 #include "game/multiplayer/TabrixRoomManager.h"
+#include "platform/json/FloatText.h"
+#include "platform/json/JsonRead.h"
 #include "platform/log/Log.h"
 
 #include <array>
+
+using platform::FloatText;
+using platform::Json;
+using platform::JsonRead;
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/scene/Singleton.h"
-#include "game/core/Json.h"
 #include "game/lobby/PoolTableData.h"
+#include "platform/json/Json.h"
 
 #include <optional>
 #include <string>

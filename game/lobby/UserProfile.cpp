@@ -1,5 +1,7 @@
 #include "game/lobby/UserProfile.h"
 
+using platform::Json;
+
 namespace game {
 
 void UserProfile::onEnable() {

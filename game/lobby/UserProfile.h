@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/scene/Singleton.h"
 #include "game/core/BackendReplies.h"
-#include "game/core/Json.h"
+#include "platform/json/Json.h"
 
 #include <vector>
 
@@ -16,9 +16,9 @@ class UserProfile : public engine::Singleton<UserProfile> {
     void onDisable() override;
 
     /// Profile reply "MP".
-    void OnReceiveMPData(const Json& data);
+    void OnReceiveMPData(const platform::Json& data);
     /// Avatar list reply "GAL" (starts the screen's fill sequence).
-    void OnReceiveGALEvent(const Json& data);
+    void OnReceiveGALEvent(const platform::Json& data);
     /// Reloads the pictures after an avatar change.
     void updateProfilePicture();
 

@@ -1,7 +1,9 @@
-// The match screen's side of the rules' notices: each one is a message of the instruction panel.
+// The match screen's side of the rules' notices: the instruction panel's messages and the result
+// screen.
 #include "game/rules/MatchNotices.h"
 
 #include "game/match_ui/PlayingInstructionController.h"
+#include "game/match_ui/Winning.h"
 
 namespace game::match_notices {
 
@@ -29,6 +31,9 @@ void timeUp() {
 void breaking() {
     if (auto* p = panel()) p->ShowUserBreakingInstruction();
 }
+void ballInHand() {
+    if (auto* p = panel()) p->ShowBallInHandInstruction();
+}
 void ballDecision(const std::string& ballType) {
     if (auto* p = panel()) p->ShowBallDecision(ballType);
 }
@@ -40,6 +45,13 @@ void footer(const std::string& msg) {
 }
 void practiceFooter(const std::string& msg) {
     if (auto* p = panel()) p->ShowPracticeInstructionOnFooter(msg);
+}
+
+void shareResult(int userIndex) {
+    if (auto* w = Winning::Inst) w->ShareWinningData(userIndex);
+}
+void openResultScreen(int userIndex, float wait) {
+    if (auto* w = Winning::Inst) w->SetAndOpenWinningScreen(userIndex, wait, platform::Json::object());
 }
 
 } // namespace game::match_notices

@@ -7,11 +7,14 @@
 #include "engine/ui/Text.h"
 #include "game/account/GS.h"
 #include "game/backend/SendRequest.h"
-#include "game/core/JsonRead.h"
 #include "game/match_ui/PlayingChatObj.h"
+#include "platform/json/JsonRead.h"
 #include "platform/log/Log.h"
 
 #include <optional>
+
+using platform::Json;
+using platform::JsonRead;
 
 namespace game {
 

@@ -2,7 +2,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/scene/Singleton.h"
 #include "game/core/BackendReplies.h"
-#include "game/core/Json.h"
+#include "platform/json/Json.h"
 
 #include <string>
 #include <vector>
@@ -42,7 +42,7 @@ class PlayingChat : public engine::Singleton<PlayingChat> {
     /// asks the backend for the message list ("GQCM").
     void OnClickMsgBtn();
     /// The message list "GQCM": rebuilds the panel's buttons and opens it.
-    void SetSeverPredefineMsg(const Json& data);
+    void SetSeverPredefineMsg(const platform::Json& data);
     /// One button per text of `ServerMsg`, then the six emoji buttons; earlier buttons go first.
     void SetChatUsigServerData();
     /// Sends message `Index` of `ServerMsg` ("SMT").
@@ -50,9 +50,9 @@ class PlayingChat : public engine::Singleton<PlayingChat> {
     /// Sends emoji `Index` ("SEMOJI").
     void OnClickEmoji(int Index);
     /// A message "SMIT": shown for two seconds in the sender's bubble; closes the panel.
-    void DisplyMsgOnUserProfile(const Json& data);
+    void DisplyMsgOnUserProfile(const platform::Json& data);
     /// An emoji "SEMOJI": shown for two seconds in the sender's emoji bubble; closes the panel.
-    void DisplayImojiOnUserProfile(const Json& data);
+    void DisplayImojiOnUserProfile(const platform::Json& data);
     /// Opens (scale one) or closes (scale zero) the panel.
     void OpenPlayingChat(engine::Vector3 scale);
     /// Hide the local message bubble, the opponent's, the local emoji bubble, the opponent's.

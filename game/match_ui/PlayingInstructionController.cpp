@@ -15,6 +15,8 @@
 #include "game/rules/User.h"
 #include "game/rules/UserController.h"
 
+using platform::Json;
+
 namespace game {
 
 namespace {

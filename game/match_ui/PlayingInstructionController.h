@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/scene/Singleton.h"
-#include "game/core/Json.h"
 #include "game/multiplayer/RoomEvents.h"
+#include "platform/json/Json.h"
 
 #include <string>
 #include <vector>
@@ -76,7 +76,7 @@ class PlayingInstructionController : public engine::Singleton<PlayingInstruction
     // --- The win banner.
     /// Win sound, "<seat name> Won The Game." on the banner, then the result screen with `userId`'s
     /// side as winner after 2 seconds (practice: empty data, the banner goes again at once).
-    void ShowResultInstruction(int userId, const Json& data);
+    void ShowResultInstruction(int userId, const platform::Json& data);
     /// Shows the banner layer and starts its animation.
     void StartYouWinAnimation();
     /// Stops the banner animation and hides its layer.

@@ -9,9 +9,7 @@
 #include "game/account/Preloader.h"
 #include "game/backend/SendRequest.h"
 #include "game/backend/SocketEventReceiver.h"
-#include "game/core/FloatText.h"
 #include "game/core/GameMode.h"
-#include "game/core/JsonRead.h"
 #include "game/lobby/AudioManager.h"
 #include "game/lobby/ErrorPopUp.h"
 #include "game/match_ui/PlayingInstructionController.h"
@@ -19,7 +17,13 @@
 #include "game/multiplayer/TabrixController.h"
 #include "game/multiplayer/TabrixRoomManager.h"
 #include "game/rules/GamePlayController.h"
+#include "platform/json/FloatText.h"
+#include "platform/json/JsonRead.h"
 #include "platform/log/Log.h"
+
+using platform::FloatText;
+using platform::Json;
+using platform::JsonRead;
 
 namespace game {
 

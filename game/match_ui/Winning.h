@@ -1,9 +1,9 @@
 #pragma once
+#include "engine/scene/Event.h"
 #include "engine/scene/Singleton.h"
 #include "engine/time/Sequence.h"
 #include "game/core/BackendReplies.h"
-#include "game/core/Event.h"
-#include "game/core/Json.h"
+#include "platform/json/Json.h"
 
 #include <optional>
 #include <string>
@@ -47,7 +47,7 @@ class Winning : public engine::Singleton<Winning> {
     };
 
     /// Raised for every result notice taken, after the screens were started (tools read it).
-    static inline Event<const Notice&> OnResultNotice;
+    static inline engine::Event<const Notice&> OnResultNotice;
 
     /// Picture holders of the two players, found by name when the screen is created.
     engine::GameObject* UserProfile_Winning = nullptr;
@@ -65,18 +65,18 @@ class Winning : public engine::Singleton<Winning> {
     void ShareWinningData(int UserIndex);
     /// The backend confirms the opponent is gone ("WUL"): reports the local player as winner unless
     /// a result was reported already or the opponent is back.
-    void CheckOpponentAndDecideWinner(const Json& data);
+    void CheckOpponentAndDecideWinner(const platform::Json& data);
     /// Result "WD": presents the winner it names, whatever this device judged, then leaves the room.
     /// A notice that does not read gives one error line and changes nothing.
-    void OnReceiveWinningData(const Json& data);
+    void OnReceiveWinningData(const platform::Json& data);
     /// A result notice has been taken on this table: the match is over here.
     [[nodiscard]] bool ResultTaken() const { return resultTaken_; }
     /// Reads a result notice; on failure `why` says what did not read.
-    [[nodiscard]] static std::optional<Notice> ReadNotice(const Json& data, std::string& why);
+    [[nodiscard]] static std::optional<Notice> ReadNotice(const platform::Json& data, std::string& why);
 
     /// Opens the result screen with `UserIndex` (0 the local player) as winner after
     /// `startWaiting` seconds. Empty data (practice) only takes the win banner down.
-    void SetAndOpenWinningScreen(int UserIndex, float startWaiting, const Json& winningUsersData);
+    void SetAndOpenWinningScreen(int UserIndex, float startWaiting, const platform::Json& winningUsersData);
     /// The crown on the winner's side, then the chips animation and the new total.
     void StartWinningAnimation(int userIndex);
     /// Turns the chips animation towards the winner (0 local, 1 opponent) and plays it.
@@ -95,7 +95,7 @@ class Winning : public engine::Singleton<Winning> {
     void OnCLickCloseLossScreen();
 
   private:
-    BackendReplies::Result receive(const Json& data);
+    BackendReplies::Result receive(const platform::Json& data);
     void fillPlayers(const Notice& notice);
     engine::Sequence openSequence(int UserIndex, float startWaiting);
     engine::Sequence winningAnimation(int userIndex);

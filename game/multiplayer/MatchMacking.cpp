@@ -5,12 +5,16 @@
 #include "engine/ui/Text.h"
 #include "game/account/GS.h"
 #include "game/account/Preloader.h"
-#include "game/core/FloatText.h"
-#include "game/core/JsonRead.h"
 #include "game/lobby/IMGLoader.h"
 #include "game/multiplayer/TabrixController.h"
 #include "game/multiplayer/TabrixRoomManager.h"
+#include "platform/json/FloatText.h"
+#include "platform/json/JsonRead.h"
 #include "platform/log/Log.h"
+
+using platform::FloatText;
+using platform::Json;
+using platform::JsonRead;
 
 namespace game {
 

@@ -3,8 +3,8 @@
 #include "engine/scene/Singleton.h"
 #include "engine/time/Sequence.h"
 #include "game/core/BackendReplies.h"
-#include "game/core/Json.h"
 #include "game/multiplayer/PoolUsersData.h"
+#include "platform/json/Json.h"
 
 #include <vector>
 
@@ -49,7 +49,7 @@ class MatchMacking : public engine::Singleton<MatchMacking> {
     void StopFindOpponentAnimation();
     /// The complete table "SET" ("data" object): seats kept, pictures asked for, then every second
     /// a check whether both seats are in.
-    void OnMatchPlayerFind(const Json& data);
+    void OnMatchPlayerFind(const platform::Json& data);
     /// Starts the start sequence once both seats are in (and stops repeating).
     void CheckAndStartPlaying();
     /// 1 s, the opponent shown, 2 s, then the room manager's start of the match scene.

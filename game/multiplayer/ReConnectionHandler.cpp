@@ -7,7 +7,6 @@
 #include "game/account/GS.h"
 #include "game/account/GlobalClass.h"
 #include "game/account/Preloader.h"
-#include "game/core/JsonRead.h"
 #include "game/lobby/ErrorPopUp.h"
 #include "game/multiplayer/RoomPlayingManager.h"
 #include "game/multiplayer/TabrixController.h"
@@ -17,10 +16,14 @@
 #include "game/shot/CueBallMoveHandler.h"
 #include "game/table/Ball.h"
 #include "game/table/CueBall.h"
+#include "platform/json/JsonRead.h"
 #include "platform/log/Log.h"
 
 #include <algorithm>
 #include <optional>
+
+using platform::Json;
+using platform::JsonRead;
 
 namespace game {
 

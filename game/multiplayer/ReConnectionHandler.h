@@ -1,9 +1,9 @@
 #pragma once
 #include "engine/math/Vector3.h"
+#include "engine/scene/Event.h"
 #include "engine/scene/Singleton.h"
 #include "game/core/BackendReplies.h"
-#include "game/core/Event.h"
-#include "game/core/Json.h"
+#include "platform/json/Json.h"
 
 #include <string>
 #include <vector>
@@ -18,17 +18,17 @@ namespace game {
 class ReConnectionHandler : public engine::Singleton<ReConnectionHandler> {
   public:
     /// The whole rejoin reply last taken in (null before any).
-    Json ReconnectionData;
+    platform::Json ReconnectionData;
     bool isThisMyTurnOnReconnection = false;
     /// Ball states {"ballName", "x", "y", "z", "rotx", "roty", "rotz"} of every ball.
-    Json UpdatedAllBallPosList = Json::array();
+    platform::Json UpdatedAllBallPosList = platform::Json::array();
     /// User id of the player whose turn it is.
     std::string currentTurnId;
     /// Ball names: pocketed, the solids group's, the stripes group's, nine-ball's still on the table.
-    Json UpdatedPotedBallList = Json::array();
-    Json UpdatedStripesBallList = Json::array();
-    Json UpdatedSolidBallList = Json::array();
-    Json UpdateAvailableBallList = Json::array();
+    platform::Json UpdatedPotedBallList = platform::Json::array();
+    platform::Json UpdatedStripesBallList = platform::Json::array();
+    platform::Json UpdatedSolidBallList = platform::Json::array();
+    platform::Json UpdateAvailableBallList = platform::Json::array();
     /// The eight-ball groups are decided.
     bool IsBallDecidedFlag = false;
     std::string SolidUserId;
@@ -44,9 +44,9 @@ class ReConnectionHandler : public engine::Singleton<ReConnectionHandler> {
                                                     "Re-Connection Time is Greater Then 2 Minuts.";
 
     /// Raised when a rejoined match resumes, with the turn result it resumed on.
-    static inline Event<const Json&> OnResumed;
+    static inline engine::Event<const platform::Json&> OnResumed;
     /// Raised when the room was not rejoined in time (the time-out message).
-    static inline Event<> OnRejoinTimedOut;
+    static inline engine::Event<> OnRejoinTimedOut;
 
     /// Takes "TURNSTART" while a match is being rejoined.
     void onEnable() override;
@@ -58,9 +58,9 @@ class ReConnectionHandler : public engine::Singleton<ReConnectionHandler> {
     /// The match scene started after a rejoin: the table as the rejoin reply has it.
     void SetReconectionDataOnTable();
     /// "TURNPASS" while rejoining: the table and the turn of the result, and play resumes.
-    void PassTurnSetDataOnTableAndResumePlaying(const Json& data);
+    void PassTurnSetDataOnTableAndResumePlaying(const platform::Json& data);
     /// "TURNSTART" while rejoining: nothing changes.
-    void SetBallPositionOnTurnStartAndResumePlaying(const Json& data);
+    void SetBallPositionOnTurnStartAndResumePlaying(const platform::Json& data);
     /// Steps of the two rebuilds.
     void UpdateBallPosBeforeResumePlaying();
     void SetUserBallPos(const std::string& BallName, engine::Vector3 position, engine::Vector3 rotation);

@@ -1,9 +1,11 @@
 #include "game/multiplayer/RoomEvents.h"
 
-#include "game/core/Event.h"
+#include "engine/scene/Event.h"
 
 #include <array>
 #include <cassert>
+
+using engine::Event;
 
 namespace game {
 

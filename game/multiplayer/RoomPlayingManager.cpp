@@ -6,23 +6,23 @@
 #include "engine/scene/Scene.h"
 #include "game/account/GS.h"
 #include "game/backend/SendRequest.h"
-#include "game/backend/SocketHandler.h"
 #include "game/core/BallInfo.h"
-#include "game/core/JsonRead.h"
 #include "game/multiplayer/ReConnectionHandler.h"
+#include "game/multiplayer/RoomMatch.h"
 #include "game/multiplayer/TabrixController.h"
 #include "game/multiplayer/TabrixRoomManager.h"
 #include "game/rules/GamePlayController.h"
-#include "game/rules/NineBallPoolGameController.h"
-#include "game/rules/UserController.h"
-#include "game/shot/CueBallMoveHandler.h"
 #include "game/table/Ball.h"
 #include "game/table/CueBall.h"
 #include "game/table/PotedBall.h"
+#include "platform/json/JsonRead.h"
 #include "platform/log/Log.h"
 
 #include <algorithm>
 #include <cmath>
+
+using platform::Json;
+using platform::JsonRead;
 
 namespace game {
 
@@ -225,7 +225,7 @@ void RoomPlayingManager::update() {
     updateCount = (updateCount + 1) % kShooterRestPeriod;
     if (updateCount != 0 || !opponentBallsStoped || !atRest) return;
     // A decision put off by the rules (the cue ball was still in a pocket mouth) is taken now.
-    if (room->isServer && room->dataSent && UserController::Inst && UserController::Inst->IsHitCue)
+    if (room->isServer && room->dataSent && room_match::shotTaken())
         gpc->TurnManagement("When Opponent Ball Stoped And Turn Pass");
     if (!room->dataSent) return;
     gpc->ballsInMovement = false;
@@ -341,8 +341,7 @@ void RoomPlayingManager::CheckAndMatchBallPositions(const Json& data) {
         UpdateUserBallPositions(b.ballName, b.position, b.rotation);
     // The hand-over may have come first and put the ball-in-hand target on this table's own cue
     // ball: it follows the cue ball to where the report puts it, or a press on the cue ball misses.
-    if (auto* hand = CueBallMoveHandler::Inst; hand && !hand->dragging && CueBall::Inst)
-        hand->transform().setPosition(CueBall::Inst->transform().position());
+    room_match::handFollowsCueBall();
     if (!TabrixController::playsNineBall() && hasPots) {
         ResetBallFirst();
         for (const std::string& name : *potted) {
@@ -360,8 +359,7 @@ void RoomPlayingManager::CheckAndMatchBallPositions(const Json& data) {
         }
     }
     if (TabrixController::playsNineBall() && !available->empty())
-        if (auto* nine = NineBallPoolGameController::Inst)
-            nine->UpdateAvailableBallList(data["availableballList"]);
+        room_match::updateAvailableBalls(data["availableballList"]);
     OnTableAdopted.raise(data);
 }
 

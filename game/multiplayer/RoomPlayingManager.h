@@ -1,9 +1,9 @@
 #pragma once
 #include "engine/math/Vector3.h"
+#include "engine/scene/Event.h"
 #include "engine/scene/Singleton.h"
 #include "game/core/BackendReplies.h"
-#include "game/core/Event.h"
-#include "game/core/Json.h"
+#include "platform/json/Json.h"
 
 #include <optional>
 #include <string>
@@ -37,7 +37,7 @@ class RoomPlayingManager : public engine::Singleton<RoomPlayingManager> {
     /// The other device reported that its replay of the shot came to rest.
     bool opponentBallsStoped = false;
     /// Raised after a table report was adopted, with the report (tools read it).
-    static inline Event<const Json&> OnTableAdopted;
+    static inline engine::Event<const platform::Json&> OnTableAdopted;
 
     void start() override;
     /// Takes the shooter's table report "TURNPASS" (the reconnection handler does while rejoining).
@@ -54,7 +54,7 @@ class RoomPlayingManager : public engine::Singleton<RoomPlayingManager> {
     /// The shooter's table report "TURNPASS": its positions, and its pots (eight-ball) or the balls
     /// left (nine-ball). A report that does not read (unknown ball, a coordinate missing or not a
     /// finite number, lists too long) is refused whole with a log line.
-    void CheckAndMatchBallPositions(const Json& data);
+    void CheckAndMatchBallPositions(const platform::Json& data);
     /// Moves every ball of the match's list named `BallName` to `position` (the rotation is not
     /// applied).
     void UpdateUserBallPositions(const std::string& BallName, engine::Vector3 position,
@@ -72,7 +72,8 @@ class RoomPlayingManager : public engine::Singleton<RoomPlayingManager> {
         engine::Vector3 position{};
         engine::Vector3 rotation{};
     };
-    [[nodiscard]] static std::optional<BallEntry> ReadBallEntry(const Json& entry, std::string& why);
+    [[nodiscard]] static std::optional<BallEntry> ReadBallEntry(const platform::Json& entry,
+                                                                std::string& why);
 
   private:
     void takeFirstTurn();

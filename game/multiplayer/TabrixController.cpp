@@ -4,14 +4,17 @@
 #include "game/account/GlobalClass.h"
 #include "game/account/LoadAssetBundle.h"
 #include "game/backend/SendRequest.h"
-#include "game/core/JsonRead.h"
 #include "game/lobby/GameSelection.h"
 #include "game/multiplayer/MatchMacking.h"
 #include "game/multiplayer/ReConnectionHandler.h"
 #include "game/multiplayer/TabrixRoomManager.h"
+#include "platform/json/JsonRead.h"
 #include "platform/log/Log.h"
 
 #include <utility>
+
+using platform::Json;
+using platform::JsonRead;
 
 namespace game {
 

@@ -3,10 +3,10 @@
 #include "engine/time/Sequence.h"
 #include "game/core/BackendReplies.h"
 #include "game/core/GameMode.h"
-#include "game/core/Json.h"
 #include "game/core/TabrixSelectionType.h"
 #include "game/multiplayer/ChessUsersData.h"
 #include "game/multiplayer/PoolUsersData.h"
+#include "platform/json/Json.h"
 
 #include <optional>
 #include <string>
@@ -21,7 +21,7 @@ class TabrixController : public engine::Singleton<TabrixController> {
     /// Tier name of the chosen table; room property "leveltype".
     std::string PoolTableType;
     /// Entries of the last tier-list reply "BVL" (each {"leveltype", "prize", "fee"}).
-    Json bootValueList = Json::array();
+    platform::Json bootValueList = platform::Json::array();
     /// Seats of the current table (matchmaking and the rejoin reply fill it).
     std::vector<PoolUsersData> _PoolUsersData;
     /// Seats of a chess table: never filled here, emptied with the pool seats.
@@ -62,17 +62,17 @@ class TabrixController : public engine::Singleton<TabrixController> {
     void RequestBootValueForEightBallPool();
     /// Tier list "BVL" (whole envelope): keeps "data"."category", opens the game options and
     /// brings up the game selection scene.
-    void OnReceiveBootValueForEightBallPool(const Json& envelope);
+    void OnReceiveBootValueForEightBallPool(const platform::Json& envelope);
     /// Seats "PGTI" (whole envelope): seats every non-empty entry of "data"."pi" in order.
-    void SetGameTableInformation(const Json& envelope);
+    void SetGameTableInformation(const platform::Json& envelope);
     /// One seat entry of "PJT": shown to matchmaking, not kept in `_PoolUsersData`.
-    void SetAndSitPlayerOnTable(const Json& seat);
+    void SetAndSitPlayerOnTable(const platform::Json& seat);
     /// Appends every seat of data."pi" to `_PoolUsersData`, in order. A reply with any seat that
     /// does not read appends nothing; returns whether it was taken.
-    bool SetPlayingUserData(const Json& data);
+    bool SetPlayingUserData(const platform::Json& data);
     /// Rejoin reply "RPOOL" ("data" object): after `kRejoinDelay` takes the reply into the
     /// reconnection state and heads back to the room.
-    void OnRecievdRJT(const Json& data);
+    void OnRecievdRJT(const platform::Json& data);
     /// Clears the three seat flags.
     void ResetVariable();
     /// Loads the match scene "Pool" from the bundle "pool".
@@ -82,11 +82,11 @@ class TabrixController : public engine::Singleton<TabrixController> {
 
     /// Reads one seat entry {"name", "uid", "image", "chips", "si"}; on failure `why` says which
     /// field failed.
-    [[nodiscard]] static std::optional<PoolUsersData> ReadSeat(const Json& seat, std::string& why);
+    [[nodiscard]] static std::optional<PoolUsersData> ReadSeat(const platform::Json& seat, std::string& why);
 
   private:
-    engine::Sequence rejoinAfterDelay(Json data);
-    void takeRejoinReply(const Json& data);
+    engine::Sequence rejoinAfterDelay(platform::Json data);
+    void takeRejoinReply(const platform::Json& data);
     std::vector<BackendReplies::Subscription> replies_;
 };
 

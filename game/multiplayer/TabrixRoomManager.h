@@ -1,11 +1,11 @@
 #pragma once
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
+#include "engine/scene/Event.h"
 #include "engine/scene/Singleton.h"
 #include "game/core/BackendReplies.h"
-#include "game/core/Event.h"
-#include "game/core/Json.h"
 #include "game/multiplayer/RoomEvents.h"
+#include "platform/json/Json.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -48,7 +48,7 @@ class TabrixRoomManager : public engine::Singleton<TabrixRoomManager> {
     struct RoomEvent {
         std::uint8_t code = 0;
         std::string name;
-        Json payload;
+        platform::Json payload;
     };
 
     /// What became of a received match event.
@@ -95,7 +95,7 @@ class TabrixRoomManager : public engine::Singleton<TabrixRoomManager> {
     /// This client holds the turn (the shooter).
     bool isServer = false;
     /// Created and never filled.
-    std::vector<Json> BallMovementArrayList;
+    std::vector<platform::Json> BallMovementArrayList;
     /// The shooter struck and has not yet sent its final table.
     bool dataSent = false;
     /// As `inMaster`, for reporting.
@@ -122,7 +122,7 @@ class TabrixRoomManager : public engine::Singleton<TabrixRoomManager> {
     /// Payload bytes (as JSON text) of every event raised into a room so far.
     std::size_t RaisedPayloadBytes = 0;
     /// Raised for every match event received, after it was acted on or refused.
-    Event<const ReceivedEvent&> OnEventReceived;
+    engine::Event<const ReceivedEvent&> OnEventReceived;
 
     TabrixRoomManager();
     ~TabrixRoomManager() override;
@@ -167,7 +167,7 @@ class TabrixRoomManager : public engine::Singleton<TabrixRoomManager> {
     void CheckAndReconnectRoom();
     /// Raised once the opponent who came back has this client's table and turn: shared when the
     /// table was at rest, or the turn result of the shot that was under way.
-    static inline Event<> OnOpponentReturned;
+    static inline engine::Event<> OnOpponentReturned;
     /// Every state field back to its start value except `inMaster` and `UserLeftSend`.
     void ResetVariables();
     /// Starts the match scene once both sides are ready, waiting at most one frame for that.
@@ -188,7 +188,7 @@ class TabrixRoomManager : public engine::Singleton<TabrixRoomManager> {
 
     // --- Turn hand-over.
     /// The watcher's replay came to rest ("BALLSTABLE"): acted on by the shooter only.
-    void OnOpponentBallStopedEventRecieved(const Json& data);
+    void OnOpponentBallStopedEventRecieved(const platform::Json& data);
     /// The watcher's table is at rest: decide the turn.
     void OnOpponentBallStoped();
     /// This client takes the turn; `isCueBallMovable` gives it the cue ball in hand.

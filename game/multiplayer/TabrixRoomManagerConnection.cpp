@@ -13,8 +13,6 @@
 #include "game/backend/SendRequest.h"
 #include "game/backend/ServerSettings.h"
 #include "game/backend/SocketHandler.h"
-#include "game/core/FloatText.h"
-#include "game/core/JsonRead.h"
 #include "game/lobby/ErrorPopUp.h"
 #include "game/match_ui/PlayingInstructionController.h"
 #include "game/multiplayer/ReConnectionHandler.h"
@@ -22,6 +20,8 @@
 #include "game/multiplayer/TabrixController.h"
 #include "game/rules/GamePlayController.h"
 #include "game/shot/StickDragController.h"
+#include "platform/json/FloatText.h"
+#include "platform/json/JsonRead.h"
 #include "platform/log/Log.h"
 #include "platform/net/RoomClient.h"
 #include "platform/prefs/SettingsStore.h"
@@ -29,6 +29,9 @@
 #include <cmath>
 #include <limits>
 #include <random>
+
+using platform::FloatText;
+using platform::JsonRead;
 
 namespace game {
 

@@ -2,13 +2,15 @@
 // routing of the other client's events to the components subscribed to them.
 #include "game/multiplayer/TabrixRoomManager.h"
 
+#include "game/multiplayer/RoomMatch.h"
 #include "game/multiplayer/TabrixController.h"
-#include "game/rules/UserController.h"
 #include "platform/log/Log.h"
 #include "platform/net/RoomClient.h"
 
 #include <cmath>
 #include <string>
+
+using platform::Json;
 
 namespace game {
 
@@ -147,7 +149,7 @@ void TabrixRoomManager::subscribeOwnEvents() {
         OpponentInPlaying = true;
         UserLeftSend = false;
         // After the first turn it can only be a player coming back to the running match.
-        if (UserController::Inst && UserController::Inst->turnCount >= 1) OpponentReturned();
+        if (room_match::matchUnderWay()) OpponentReturned();
     }));
     // The peer's ring time: accepted, and each client runs its own ring.
     ownEvents_.push_back(E::subscribe<RoomCode::TimerAnim>([](float) {}));

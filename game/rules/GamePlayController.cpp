@@ -7,13 +7,12 @@
 #include "game/backend/SendRequest.h"
 #include "game/core/BallInfo.h"
 #include "game/core/Constant.h"
-#include "game/multiplayer/RoomPlayingManager.h"
+#include "game/rules/MatchFacts.h"
 #include "game/rules/MatchNotices.h"
+#include "game/rules/MatchRoom.h"
+#include "game/rules/ShotControls.h"
 #include "game/rules/SoundSetting.h"
 #include "game/rules/UserController.h"
-#include "game/shot/CueBallMoveHandler.h"
-#include "game/shot/ShotContext.h"
-#include "game/shot/StickController.h"
 #include "game/table/Ball.h"
 #include "game/table/BallMotion.h"
 #include "game/table/CueBall.h"
@@ -95,7 +94,7 @@ void GamePlayController::buildBallLists() {
         platform::Log::error("GamePlayController: the table has no \"Balls\"");
         return;
     }
-    const bool nine = shot::isNineBall();
+    const bool nine = match_facts::isNineBall();
     const std::size_t inPlay = nine ? kNineBallCount : kEightBallCount;
     // Only the first fifteen children are balls (their shadows follow them under "Balls").
     for (std::size_t i = 0; i < std::min(kEightBallCount, balls->childCount()); ++i) {
@@ -160,7 +159,7 @@ bool GamePlayController::IsBallBreaked() const {
 // --- The strike -------------------------------------------------------------------------------
 
 Vector3 GamePlayController::aimDirection() const {
-    if (StickController::Inst) return StickController::Inst->transform().forward();
+    if (const GameObject* stick = shot_controls::stick()) return stick->transform().forward();
     return DummyCueBall ? DummyCueBall->transform().forward() : Vector3::zero();
 }
 
@@ -191,7 +190,7 @@ void GamePlayController::OnStickSliderUp(float power) {
     OnHitCueCollisionName = met.name();
     SetBallsToIsTrigger(true);
     HitCueBallInDirection(force);
-    if (RoomPlayingManager::Inst) RoomPlayingManager::Inst->ShotMyTurn();
+    match_room::shotMyTurn();
 }
 
 void GamePlayController::HitCueBallInDirection(float force) {
@@ -199,12 +198,13 @@ void GamePlayController::HitCueBallInDirection(float force) {
     CueBall& cue = *CueBall::Inst;
     if (sound_setting::soundOn() && !cue.audioSources.empty() && cue.audioSources.back())
         cue.audioSources.back()->play();
-    if (CueBallMoveHandler::Inst) CueBallMoveHandler::Inst->ResetMovementObjs(false);
+    shot_controls::resetBallMovement();
 
     const Vector3 dir = aimDirection();
     cue.body->addVelocityChange(dir * force);
 
-    if (shot::isCash() && shot::holdsTurn()) SendRequest(&SocketEventManager::TAKESHORT, dir, force);
+    if (match_facts::isCash() && match_facts::holdsTurn())
+        SendRequest(&SocketEventManager::TAKESHORT, dir, force);
 }
 
 void GamePlayController::SetBallsToIsTrigger(bool val) {
@@ -226,8 +226,8 @@ void GamePlayController::CheckIfUserHitWrongBall() {
     if (!first) return;
 
     const int n = ballNumber(first->name());
-    const int turn = shot::currentTurn();
-    const bool eightAllowed = shot::canStrikeEight(turn);
+    const int turn = match_facts::currentTurn();
+    const bool eightAllowed = match_facts::canStrikeEight(turn);
     bool wrong = false;
     std::string msg;
     if (solid == turn) {
@@ -247,7 +247,8 @@ void GamePlayController::CheckIfUserHitWrongBall() {
 // --- Stick and aim objects --------------------------------------------------------------------
 
 void GamePlayController::EnableObjects(bool isEnable) {
-    GameObject* visual = StickController::Inst ? StickController::Inst->gameObject().child(0) : nullptr;
+    GameObject* stick = shot_controls::stick();
+    GameObject* visual = stick ? stick->child(0) : nullptr;
     GameObject* marker = visual ? visual : DummyCueBall;
     if (marker && marker->activeSelf() == isEnable) return;
     if (isEnable && CueBall::Inst) CueBall::Inst->ResetCueBallVariables();
@@ -268,15 +269,15 @@ void GamePlayController::UpdateStickPos() {
     const Vector3 p = cue->transform().position();
     if (DummyCueBall && !(DummyCueBall->transform().position() == p))
         DummyCueBall->transform().setPosition(p);
-    if (auto* stick = StickController::Inst) {
+    if (GameObject* stick = shot_controls::stick()) {
         if (!(stick->transform().position() == p)) stick->transform().setPosition(p);
-        stick->SetStickPositionValue();
+        shot_controls::setStickPositionValue();
     }
 }
 
 void GamePlayController::CheckAndUpdateStickPosOnDragStart() {
     const CueBall* cue = CueBall::Inst;
-    const auto* stick = StickController::Inst;
+    const GameObject* stick = shot_controls::stick();
     if (!cue || !stick) return;
     const Vector3 a = stick->transform().position();
     const Vector3 b = cue->transform().position();
@@ -305,10 +306,9 @@ void GamePlayController::ClearBallFromAllPotedBallList() {
 // --- The peer's table ------------------------------------------------------------------------
 
 void GamePlayController::SetBallOnHandForOpponent() {
-    auto* hand = CueBallMoveHandler::Inst;
-    if (!hand) return;
-    if (CueBall::Inst) hand->transform().setPosition(CueBall::Inst->transform().position());
-    hand->ShowHandOnCueBall(true);
+    if (!shot_controls::hasBallHand()) return;
+    if (CueBall::Inst) shot_controls::moveHandTo(CueBall::Inst->transform().position());
+    shot_controls::showHand(true);
 }
 
 void GamePlayController::SetCueBallMovableForOpponent() {

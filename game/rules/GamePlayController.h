@@ -1,10 +1,10 @@
 #pragma once
 #include "engine/math/Vector3.h"
+#include "engine/scene/Event.h"
 #include "engine/scene/Singleton.h"
 #include "game/core/BackendReplies.h"
-#include "game/core/Event.h"
-#include "game/core/Json.h"
 #include "game/multiplayer/RoomEvents.h"
+#include "platform/json/Json.h"
 
 #include <optional>
 #include <string>
@@ -175,9 +175,9 @@ class GamePlayController : public engine::Singleton<GamePlayController> {
     /// The last judged shot.
     ShotJudgement LastJudgement;
     /// Raised whenever a shot has been judged, with its judgement.
-    static inline Event<const ShotJudgement&> OnShotJudged;
+    static inline engine::Event<const ShotJudgement&> OnShotJudged;
     /// Raised once when the match result is known.
-    static inline Event<MatchResult> OnMatchResult;
+    static inline engine::Event<MatchResult> OnMatchResult;
 
     void onAwake() override;
     /// Subscribes to its room events and to the turn time-out "TIMEOUT" and the removals "BL" and
@@ -277,7 +277,7 @@ class GamePlayController : public engine::Singleton<GamePlayController> {
     /// Sends the table report "TURNPASS" for the turn of `turnId`.
     void ShareTableDataToOurServer(const std::string& turnId, const std::string& fromWhere);
     /// The table report "TURNPASS" for the turn of `turnId`, as it would be sent.
-    [[nodiscard]] Json BuildTableReport(const std::string& turnId) const;
+    [[nodiscard]] platform::Json BuildTableReport(const std::string& turnId) const;
     /// Judges an 8 potted after other balls (the cue ball stayed up).
     void DecideWinner();
     /// The 8 went down with the cue ball: the shooter loses.
@@ -287,7 +287,7 @@ class GamePlayController : public engine::Singleton<GamePlayController> {
     /// Player `p` (0 local, 1 opponent) wins: reported online, presented otherwise.
     void DeclareWinner(int p);
     /// The backend removed a player from the table ("BL", "POOLL").
-    void OnUserExitGame(const Json& data);
+    void OnUserExitGame(const platform::Json& data);
     /// A turn ring ran out: the stick goes back to rest.
     void OnUserTimerAnimationDone();
 
@@ -314,7 +314,7 @@ class GamePlayController : public engine::Singleton<GamePlayController> {
   private:
     /// The backend's turn clock ran out ("TIMEOUT"): the turn is passed or taken by whose time it
     /// was, who shoots and whether the opponent is away.
-    BackendReplies::Result takeTimeOut(const Json& data);
+    BackendReplies::Result takeTimeOut(const platform::Json& data);
 
     std::vector<BackendReplies::Subscription> replies_;
     void buildBallLists();

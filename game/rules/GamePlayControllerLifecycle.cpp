@@ -8,19 +8,14 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 #include "game/account/GS.h"
-#include "game/backend/SocketEventReceiver.h"
-#include "game/multiplayer/ReConnectionHandler.h"
-#include "game/multiplayer/TabrixController.h"
-#include "game/multiplayer/TabrixRoomManager.h"
+#include "game/rules/MatchFacts.h"
 #include "game/rules/MatchNotices.h"
+#include "game/rules/MatchRoom.h"
 #include "game/rules/NineBallPoolGameController.h"
 #include "game/rules/PracticeGameHandler.h"
 #include "game/rules/ShotControls.h"
 #include "game/rules/SoundSetting.h"
 #include "game/rules/UserController.h"
-#include "game/shot/CueBallMoveHandler.h"
-#include "game/shot/ShotContext.h"
-#include "game/shot/StickController.h"
 #include "game/table/Ball.h"
 #include "game/table/BallMotion.h"
 #include "game/table/CueBall.h"
@@ -49,12 +44,9 @@ constexpr const char* kCheckCueBallPoted = "CheckCueBallPoted";
 
 using sound_setting::soundOn;
 
-// A match is set up when the table controller exists (it always does in the game). A table
-// without one (table tools, tests of the table itself) moves its balls and shows its aim, but
-// nobody takes turns on it and the rules leave its pots alone.
-bool matchSetUp() {
-    return TabrixController::Inst != nullptr;
-}
+// A table without a match set up (table tools, tests of the table itself) moves its balls and
+// shows its aim, but nobody takes turns on it and the rules leave its pots alone.
+using match_facts::matchSetUp;
 
 // The re-spot marker's tries: from its spot towards the far cushion in steps of 0.61, then round
 // from the near cushion back to the spot, then the same on lines beside the spot, nearest first.
@@ -88,7 +80,7 @@ std::vector<Vector3> respotTries(Vector3 marker) {
 // --- Match start ------------------------------------------------------------------------------
 
 void GamePlayController::start() {
-    const bool nine = shot::isNineBall();
+    const bool nine = match_facts::isNineBall();
     constantY = kAimLineY;
     DummyCueBall = engine::GameObject::find("DummyCueBall");
     cueBallTargetObj1 = engine::GameObject::find("CueBallTargetObj1");
@@ -107,16 +99,10 @@ void GamePlayController::start() {
     if (soundOn() && audioSources.size() > 1 && audioSources[1]) audioSources[1]->play();
 
     // A rejoined match starts from the table its rejoin reply describes.
-    if (TabrixController::Inst && TabrixController::Inst->IsFromRJT && ReConnectionHandler::Inst)
-        ReConnectionHandler::Inst->SetReconectionDataOnTable();
+    if (match_facts::rejoining()) match_room::setRejoinedTable();
 
     // Notices that came in while the screen loaded are handled now, in order.
-    if (GS::Inst && SocketEventReceiver::Inst && GS::Inst->RemainingEventList.is_array()) {
-        const Json queued = GS::Inst->RemainingEventList;
-        GS::Inst->ClearRemainingEvents();
-        for (const Json& e : queued)
-            SocketEventReceiver::Inst->ReceiveData(e);
-    }
+    if (GS::Inst) GS::Inst->ReplayRemainingEvents();
 }
 
 // --- Per frame --------------------------------------------------------------------------------
@@ -128,18 +114,18 @@ void GamePlayController::update() {
         EnableObjects(false);
         // Online a shot is a strike here or the replay of the other device's: balls nudged by an
         // adopted table report (it may come after the hand-over) take no turn.
-        auto* room = TabrixRoomManager::Inst;
-        const bool aShot = !shot::isCash() || (room && room->dataSent) || opponentShotStart || startMovement;
+        const bool aShot =
+            !match_facts::isCash() || match_room::dataSent() || opponentShotStart || startMovement;
         if (users && !users->IsHitCue && aShot) onFirstMovingFrame();
-        if (!shot::isNineBall()) CheckIfUserOn8ball();
+        if (!match_facts::isNineBall()) CheckIfUserOn8ball();
     } else {
         atRest();
     }
-    if (!(StickController::Inst && StickController::Inst->IsStickPulling)) UpdateStickPos();
+    if (!shot_controls::stickPulling()) UpdateStickPos();
 }
 
 void GamePlayController::onFirstMovingFrame() {
-    if (!shot::isNineBall()) {
+    if (!match_facts::isNineBall()) {
         // The break never decides the groups: the rack is still whole when the cue ball starts.
         CanDecideBall = IsBallBreaked();
     } else if (auto* n = NineBallPoolGameController::Inst) {
@@ -153,13 +139,13 @@ void GamePlayController::onFirstMovingFrame() {
     IsStickPosUpdated = false;
     isAnyBallHitBorder = false;
     IsAfterNewBall = false;
-    if (CueBallMoveHandler::Inst) CueBallMoveHandler::Inst->ResetMovementObjs(false);
+    shot_controls::resetBallMovement();
 }
 
 void GamePlayController::atRest() {
     CueBall* cue = CueBall::Inst;
     auto* users = UserController::Inst;
-    const bool nine = shot::isNineBall();
+    const bool nine = match_facts::isNineBall();
     writeBallToBallForceFactor();
     if (!cue) return;
     if (!matchSetUp()) {
@@ -212,13 +198,14 @@ void GamePlayController::atRest() {
     showControlsAtRest(true);
     // 6. Without an opponent the rules hand the turn back to the player here; online the room
     // manager asks for the decision once the other device's replay rests too.
-    if (!cue->IsCueBallTriggerGoal && users && (users->IsHitCue || users->IsTimeOut) && !shot::isCash()) {
+    if (!cue->IsCueBallTriggerGoal && users && (users->IsHitCue || users->IsTimeOut) &&
+        !match_facts::isCash()) {
         practiceTurn();
         if (nine && NineBallPoolGameController::Inst)
             NineBallPoolGameController::Inst->ResetBallHighlightOnTable();
     }
     // 7. Ball in hand without an opponent.
-    if (!shot::isCash() && IsCueBallMovable) giveBallInHandInPractice();
+    if (!match_facts::isCash() && IsCueBallMovable) giveBallInHandInPractice();
 }
 
 void GamePlayController::showControlsAtRest(bool watchPocketMouth) {
@@ -227,7 +214,7 @@ void GamePlayController::showControlsAtRest(bool watchPocketMouth) {
         IsStickPosUpdated = true;
         UpdateStickPos();
     }
-    const bool inHand = CueBallMoveHandler::Inst && CueBallMoveHandler::Inst->IsBallDragging;
+    const bool inHand = shot_controls::placingBall();
     if (!inHand && !cue->IsCueBallPoted) {
         if (!cue->IsCueBallTriggerGoal) {
             EnableObjects(true);
@@ -243,8 +230,9 @@ void GamePlayController::showControlsAtRest(bool watchPocketMouth) {
 void GamePlayController::practiceTurn() {
     auto* users = UserController::Inst;
     auto* practice = PracticeGameHandler::Inst;
-    const bool nine = shot::isNineBall();
-    if (shot::isPractice() && !users->IsTimeOut && practice && !practice->IsCueAdjusterTapIndicationDone) {
+    const bool nine = match_facts::isNineBall();
+    if (match_facts::isPractice() && !users->IsTimeOut && practice &&
+        !practice->IsCueAdjusterTapIndicationDone) {
         practice->IsCueAdjusterTapIndicationDone = true;
         practice->ShowTapIndicator();
         SetBallsToIsTrigger(false);
@@ -267,28 +255,23 @@ void GamePlayController::practiceTurn() {
 }
 
 void GamePlayController::giveBallInHandInPractice() {
-    auto* hand = CueBallMoveHandler::Inst;
     CueBall* cue = CueBall::Inst;
-    if (!hand || !cue) return;
-    auto* touch = hand->gameObject().getComponent<engine::Collider>();
-    if (touch && touch->enabled()) return;
-    const int turns = shot::turnCount();
+    if (!shot_controls::hasBallHand() || !cue) return;
+    if (shot_controls::handTakesTouch()) return;
+    const int turns = match_facts::turnCount();
     auto* practice = PracticeGameHandler::Inst;
-    if (shot::isPractice() && practice && turns != 1 && !practice->IsCueBallMoveAnimationStart &&
+    if (match_facts::isPractice() && practice && turns != 1 && !practice->IsCueBallMoveAnimationStart &&
         !practice->IsTapIndicatorRunning) {
         practice->IsCueBallMoveAnimationStart = true;
         practice->StartCueBallMoveAnimation();
     }
-    hand->transform().setPosition(cue->transform().position());
-    hand->EnableObjectForTouch(true);
-    hand->ShowHandOnCueBall(true);
+    shot_controls::offerBallInHand(cue->transform().position());
     float wait = IsAnyBallNotHitedInstructionShow ? kBreakNoticeWait : kBallInHandNoticeWait;
     if (turns == 1) {
         match_notices::breaking();
         wait = kBreakNoticeWait;
     }
-    if (auto* room = TabrixRoomManager::Inst)
-        room->startSequence(room->ManageBallInHandInstruction(wait), "ManageBallInHandInstruction");
+    match_room::startBallInHandNotice(wait);
 }
 
 void GamePlayController::CheckCueBallPoted() {
@@ -320,14 +303,13 @@ engine::Sequence GamePlayController::NewBall() {
     if (hit && hit->gameObject) {
         if (hit->gameObject->tagContains("ball")) {
             // The spot is taken: the player puts the cue ball down by hand.
-            if (CueBallMoveHandler::Inst) CueBallMoveHandler::Inst->SetBallForMovement();
+            shot_controls::setBallForMovement();
         } else {
             cue->SetCueBallOnTableAfterPoted();
             UpdateStickPos();
         }
     }
-    if (CueBallMoveHandler::Inst)
-        CueBallMoveHandler::Inst->transform().setPosition(cue->transform().position());
+    shot_controls::moveHandTo(cue->transform().position());
     co_await engine::WaitSeconds{kRetryWait};
     if (probeCollider) probeCollider->setEnabled(false);
 }

@@ -4,11 +4,9 @@
 
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
-#include "game/multiplayer/TabrixController.h"
-#include "game/multiplayer/TabrixRoomManager.h"
-#include "game/shot/CueBallMoveHandler.h"
-#include "game/shot/ShotContext.h"
-#include "game/shot/StickDragController.h"
+#include "game/rules/MatchFacts.h"
+#include "game/rules/MatchRoom.h"
+#include "game/rules/ShotControls.h"
 #include "game/table/Ball.h"
 #include "game/table/BallMotion.h"
 #include "game/table/CueBall.h"
@@ -28,7 +26,7 @@ bool finite(Vector3 v) {
 }
 
 bool rejoined() {
-    return TabrixController::Inst && TabrixController::Inst->IsFromRJT;
+    return match_facts::rejoining();
 }
 
 } // namespace
@@ -58,18 +56,17 @@ bool GamePlayController::IsRestingSnapshot(const std::vector<Vector3>& snapshot)
 }
 
 void GamePlayController::sendData() {
-    if (!shot::isCash()) return;
-    if (auto* room = TabrixRoomManager::Inst) room->TellOpponentUpdatedBallValues(BuildSnapshot());
+    if (!match_facts::isCash()) return;
+    if (match_room::inRoom()) match_room::sendBallValues(BuildSnapshot());
 }
 
 void GamePlayController::fixedUpdate() {
-    auto* room = TabrixRoomManager::Inst;
-    const bool shooter = room && room->isServer;
-    if (shot::isCash() && shooter) {
+    const bool shooter = match_facts::holdsTurn();
+    if (match_facts::isCash() && shooter) {
         if (!IsTableAtRest()) {
             if (a == 1 && canRun) sendData();
             a = (a + 1) % kSnapshotSteps;
-        } else if (room->dataSent && canRun && !finalSnapshotSent) {
+        } else if (match_room::dataSent() && canRun && !finalSnapshotSent) {
             // The resting table ends the stream: the watcher replays a shot of any length at once
             // and reports its own rest, instead of waiting for a tenth snapshot that never comes.
             finalSnapshotSent = true;
@@ -101,13 +98,10 @@ void GamePlayController::BallSyncronizationForOpponent(std::vector<Vector3> snap
 }
 
 void GamePlayController::startPlayback() {
-    if (auto* hand = CueBallMoveHandler::Inst) {
-        hand->ShowHandOnCueBall(false);
-        hand->EnableObjectForTouch(false);
-    }
+    shot_controls::hideBallInHand();
     startMovement = true;
     opponentShotStart = true;
-    if (StickDragController::Inst) StickDragController::Inst->ResetStick();
+    shot_controls::resetStick();
 }
 
 void GamePlayController::shotOpponentTurn() {
@@ -124,7 +118,7 @@ void GamePlayController::shotOpponentTurn() {
                                            multiplayerDataArray.end() - static_cast<std::ptrdiff_t>(keep));
             std::vector<Vector3> next = std::move(multiplayerDataArray.front());
             multiplayerDataArray.erase(multiplayerDataArray.begin());
-            const bool shooter = TabrixRoomManager::Inst && TabrixRoomManager::Inst->isServer;
+            const bool shooter = match_facts::holdsTurn();
             if (!rejoined() && !shooter) applySnapshot(next);
         }
     }

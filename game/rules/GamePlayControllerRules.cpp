@@ -11,25 +11,24 @@
 #include "game/backend/SocketEventManager.h"
 #include "game/backend/SocketHandler.h"
 #include "game/core/BallInfo.h"
-#include "game/core/JsonRead.h"
-#include "game/match_ui/Winning.h"
-#include "game/multiplayer/ReConnectionHandler.h"
-#include "game/multiplayer/RoomPlayingManager.h"
-#include "game/multiplayer/TabrixController.h"
-#include "game/multiplayer/TabrixRoomManager.h"
+#include "game/rules/MatchFacts.h"
 #include "game/rules/MatchNotices.h"
+#include "game/rules/MatchRoom.h"
 #include "game/rules/NineBallPoolGameController.h"
 #include "game/rules/ShotControls.h"
 #include "game/rules/SoundSetting.h"
 #include "game/rules/User.h"
 #include "game/rules/UserController.h"
-#include "game/shot/ShotContext.h"
 #include "game/table/Ball.h"
 #include "game/table/CueBall.h"
+#include "platform/json/JsonRead.h"
 #include "platform/log/Log.h"
 
 #include <algorithm>
 #include <set>
+
+using platform::Json;
+using platform::JsonRead;
 
 namespace game {
 
@@ -72,7 +71,7 @@ std::optional<int> GamePlayController::groupOwner(bool solids) const {
 }
 
 void GamePlayController::decideFor(int n) {
-    const int turn = shot::currentTurn();
+    const int turn = match_facts::currentTurn();
     if (n < 8) {
         solid = turn;
         stripes = UserController::NextTurn(turn);
@@ -83,17 +82,17 @@ void GamePlayController::decideFor(int n) {
 }
 
 void GamePlayController::DecideBall() {
-    if (shot::isCash() && !shot::holdsTurn()) return;
+    if (match_facts::isCash() && !match_facts::holdsTurn()) return;
     const CueBall* cue = CueBall::Inst;
     if (!BallDecideList.empty() && BallDecideList.front() && cue && !cue->IsCueBallPoted) {
         IsBallDecided = true;
-        if (!shot::isCash()) {
+        if (!match_facts::isCash()) {
             // The practice player always plays stripes.
             stripes = 0;
             solid = 1;
         } else {
             const int n = BallDecideList.front()->number();
-            if (TabrixRoomManager::Inst) TabrixRoomManager::Inst->TellOpponentForDecideBall(n);
+            match_room::tellDecideBall(n);
             decideFor(n);
         }
         fillGroupPanels();
@@ -120,10 +119,7 @@ void GamePlayController::DecideBallForOpponent(int ballNumForOpponent) {
 }
 
 void GamePlayController::fillGroupPanels() {
-    if (auto* rc = ReConnectionHandler::Inst) {
-        rc->SolidUserId = solid == 0 ? ownId() : opponentId();
-        rc->StripesUserId = solid == 0 ? opponentId() : ownId();
-    }
+    match_room::setGroupOwners(solid == 0 ? ownId() : opponentId(), solid == 0 ? opponentId() : ownId());
     match_notices::ballDecision(solid == 0 ? "solid" : "stripes");
     const bool localSolids = solid == 0;
     for (int side = 0; side < 2; ++side) {
@@ -180,7 +176,7 @@ void GamePlayController::CheckIfUserOn8ball() {
 
 void GamePlayController::ManageWrongBallInstruction() {
     const CueBall* cue = CueBall::Inst;
-    if (!cue || cue->IsCueBallPoted || cue->IsCueBallTriggerGoal || shot::turnCount() <= 1) return;
+    if (!cue || cue->IsCueBallPoted || cue->IsCueBallTriggerGoal || match_facts::turnCount() <= 1) return;
     IsAnyBallNotHitedInstructionShow = true;
     if (cue->CheckFirstBallHitWithCueBall()) {
         if (isAnyBallHitBorder) return;
@@ -190,9 +186,9 @@ void GamePlayController::ManageWrongBallInstruction() {
     }
     IsCueBallMovable = true;
     if (IsAfterNewBall) return;
-    const int turn = shot::currentTurn();
+    const int turn = match_facts::currentTurn();
     std::string msg = " failed to hit a ball.";
-    if (!shot::isNineBall() && IsBallDecided) {
+    if (!match_facts::isNineBall() && IsBallDecided) {
         if (solid == turn)
             msg = " Failed to hit Solid ball.";
         else if (stripes == turn)
@@ -228,23 +224,17 @@ void GamePlayController::judge(bool turnPassed) {
     j.wrongBall = IsHitedWrongBall;
     j.ballInHand = IsCueBallMovable;
     j.turnPassed = turnPassed;
-    j.turnCount = shot::turnCount();
+    j.turnCount = match_facts::turnCount();
     LastJudgement = j;
     OnShotJudged.raise(LastJudgement);
 }
 
 void GamePlayController::passOrKeep(bool pass, bool clearBallInHand) {
-    auto* room = TabrixRoomManager::Inst;
     const bool flag = IsCueBallMovable;
-    if (room) {
-        if (pass) {
-            room->TellOponentSetYourTurn(flag);
-            room->SetOpponentTurn(flag);
-        } else {
-            room->TellOponentSetMyTurn(flag);
-            room->SetMyTurn(flag);
-        }
-    }
+    if (pass)
+        match_room::passTurn(flag);
+    else
+        match_room::keepTurn(flag);
     if (clearBallInHand) IsCueBallMovable = false;
     if (UserController::Inst) UserController::Inst->IsHitCue = false;
     IsTurnTaken = false;
@@ -256,21 +246,17 @@ void GamePlayController::TurnManagement(const std::string& isFromwhere) {
     if (!cue || !users || cue->IsCueBallTriggerGoal || !(users->IsHitCue || users->IsTimeOut)) return;
     platform::Log::info("TurnManagement: " + isFromwhere);
     SetBallsToIsTrigger(false);
-    const bool nine = shot::isNineBall();
-    auto* room = TabrixRoomManager::Inst;
+    const bool nine = match_facts::isNineBall();
 
-    if (users->IsTimeOut && shot::isCash()) {
+    if (users->IsTimeOut && match_facts::isCash()) {
         users->IsTimeOut = false;
-        if (room) {
-            room->TellOponentSetYourTurn(IsCueBallMovable);
-            room->SetOpponentTurn(IsCueBallMovable);
-        }
+        match_room::passTurn(IsCueBallMovable);
         users->IsHitCue = false;
         ShareTableDataToOurServer(opponentId(), isFromwhere);
     }
     // The other device's replay must be at rest too before its table is judged.
-    if (!RoomPlayingManager::Inst || !RoomPlayingManager::Inst->opponentBallsStoped) return;
-    if (!shot::holdsTurn()) {
+    if (!match_room::opponentBallsStopped()) return;
+    if (!match_facts::holdsTurn()) {
         ResetVariables();
         return;
     }
@@ -295,7 +281,7 @@ bool GamePlayController::shooterLosesTurn(const UserController& users, bool nine
 void GamePlayController::TurnManagementWhenOpponentLeft() {
     auto* users = UserController::Inst;
     if (!users) return;
-    const bool nine = shot::isNineBall();
+    const bool nine = match_facts::isNineBall();
     const bool pass = shooterLosesTurn(*users, nine);
     judge(pass);
     passOrKeep(pass, false);
@@ -324,7 +310,7 @@ Json GamePlayController::BuildTableReport(const std::string& turnId) const {
             if (b) out.push_back(b->gameObject().name());
         return out;
     };
-    const Json available = shot::isNineBall() && NineBallPoolGameController::Inst
+    const Json available = match_facts::isNineBall() && NineBallPoolGameController::Inst
                                ? names(NineBallPoolGameController::Inst->AvailableBalls)
                                : Json::array();
     if (!SocketEventManager::Inst) return Json();
@@ -338,7 +324,6 @@ BackendReplies::Result GamePlayController::takeTimeOut(const Json& data) {
     const std::string timeout = timeoutV ? JsonRead::text(*timeoutV) : std::string{};
 
     UserController* users = UserController::Inst;
-    TabrixRoomManager* room = TabrixRoomManager::Inst;
     if (users) users->IsTimeOut = true;
     match_notices::timeUp();
     shot_controls::resetStick();
@@ -347,8 +332,8 @@ BackendReplies::Result GamePlayController::takeTimeOut(const Json& data) {
     // An empty id would match every notice; before login nothing is "mine".
     const bool mine = !ownId.empty() && timeout.size() >= ownId.size() &&
                       timeout.compare(timeout.size() - ownId.size(), ownId.size(), ownId) == 0;
-    const bool shooter = room && room->isServer;
-    const bool opponentAway = room && room->WhenOpponentLeft;
+    const bool shooter = match_facts::holdsTurn();
+    const bool opponentAway = match_room::opponentAway();
     if (mine) {
         if (!(shooter || opponentAway)) return BackendReplies::Result::handled("UserController.IsTimeOut");
         TurnManagement("TIMEOUT");
@@ -357,10 +342,9 @@ BackendReplies::Result GamePlayController::takeTimeOut(const Json& data) {
     if (!shooter && !opponentAway) return BackendReplies::Result::handled("UserController.IsTimeOut");
     // Taking the turn: only a room manager makes this client the shooter or the opponent away.
     if (users) users->IsTimeOut = false;
-    room->TellOponentSetMyTurn(IsCueBallMovable);
-    room->SetMyTurn(IsCueBallMovable);
+    match_room::keepTurn(IsCueBallMovable);
     if (users) users->IsHitCue = false;
-    const bool rejoining = TabrixController::Inst && TabrixController::Inst->IsFromRJT;
+    const bool rejoining = match_facts::rejoining();
     if (rejoining || !shooter) IsTurnTaken = false;
     ShareTableDataToOurServer(ownId, "TIMEOUT");
     return BackendReplies::Result::handled("GamePlayController.ShareTableDataToOurServer");
@@ -387,11 +371,11 @@ void GamePlayController::DeclareWinner(int p) {
     // One result per match: a second judgement (a late re-spot, the other device's report) must
     // not present or report again.
     if (Result != MatchResult::Unfinished) return;
-    const bool cash = shot::isCash();
+    const bool cash = match_facts::isCash();
     if (p == 0) {
         setResult(MatchResult::Won);
         if (cash) {
-            if (Winning::Inst) Winning::Inst->ShareWinningData(0);
+            match_notices::shareResult(0);
             return;
         }
         IsWinnerDecided = true;
@@ -401,19 +385,19 @@ void GamePlayController::DeclareWinner(int p) {
     setResult(MatchResult::Lost);
     if (soundOn() && audioSources.size() > 3 && audioSources[3]) audioSources[3]->play();
     if (cash) {
-        if (Winning::Inst) Winning::Inst->ShareWinningData(1);
+        match_notices::shareResult(1);
         return;
     }
     IsWinnerDecided = true;
-    if (Winning::Inst) Winning::Inst->SetAndOpenWinningScreen(1, kLossScreenWait, Json::object());
+    match_notices::openResultScreen(1, kLossScreenWait);
 }
 
 void GamePlayController::DecideWinnerToOpenent() {
-    DeclareWinner(UserController::NextTurn(shot::currentTurn()));
+    DeclareWinner(UserController::NextTurn(match_facts::currentTurn()));
 }
 
 void GamePlayController::DecideWinner() {
-    const int shooter = shot::currentTurn();
+    const int shooter = match_facts::currentTurn();
     const int other = UserController::NextTurn(shooter);
     if (!IsBallDecided) {
         DeclareWinner(other);
@@ -443,7 +427,7 @@ void GamePlayController::OnUserExitGame(const Json& data) {
     if (!uid) return;
     const std::string id = JsonRead::text(*uid);
     if (id.empty() || id != ownId()) return;
-    if (TabrixRoomManager::Inst) TabrixRoomManager::Inst->ClearCurrentRoomData();
+    match_room::clearRoomData();
     if (LoadAssetBundle::Inst) LoadAssetBundle::Inst->assetsLoadAfterBundle("gameselection", "GameSelection");
 }
 

@@ -18,6 +18,8 @@ void cueBallPotted();
 void timeUp();
 /// The player breaks.
 void breaking();
+/// The player has the cue ball in hand.
+void ballInHand();
 /// The groups were decided: "solid" or "stripes" for this client.
 void ballDecision(const std::string& ballType);
 /// The 8 was potted before its time.
@@ -26,5 +28,10 @@ void eightPottedEarly(const std::string& msg);
 void footer(const std::string& msg);
 /// A line in the practice footer.
 void practiceFooter(const std::string& msg);
+
+/// The online match ended with the player `userIndex` winning: the result goes to the backend.
+void shareResult(int userIndex);
+/// Opens the result screen for the winner `userIndex` after `wait` seconds.
+void openResultScreen(int userIndex, float wait);
 
 } // namespace game::match_notices

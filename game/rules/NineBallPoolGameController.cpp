@@ -8,16 +8,19 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/BallInfo.h"
-#include "game/core/JsonRead.h"
 #include "game/rules/GamePlayController.h"
+#include "game/rules/MatchFacts.h"
 #include "game/rules/UserController.h"
-#include "game/shot/ShotContext.h"
 #include "game/table/Ball.h"
 #include "game/table/BallMotion.h"
 #include "game/table/CueBall.h"
+#include "platform/json/JsonRead.h"
 #include "platform/log/Log.h"
 
 #include <algorithm>
+
+using platform::Json;
+using platform::JsonRead;
 
 namespace game {
 
@@ -46,7 +49,7 @@ void NineBallPoolGameController::onAwake() {
 }
 
 void NineBallPoolGameController::start() {
-    if (shot::isNineBall() && AvailableBalls.empty())
+    if (match_facts::isNineBall() && AvailableBalls.empty())
         AvailableBalls = GamePlayController::required().BallList;
 }
 
@@ -139,7 +142,7 @@ void NineBallPoolGameController::CheckUserWinning() {
         return;
     }
     // A legal 9 wins, on the break as on any later shot.
-    gpc->DeclareWinner(shot::currentTurn() == 0 ? 0 : 1);
+    gpc->DeclareWinner(match_facts::currentTurn() == 0 ? 0 : 1);
 }
 
 engine::Sequence NineBallPoolGameController::RePose9BallOnTable() {

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/scene/Singleton.h"
-#include "game/core/Json.h"
+#include "platform/json/Json.h"
 
 #include <string>
 #include <vector>
@@ -54,7 +54,7 @@ class NineBallPoolGameController : public engine::Singleton<NineBallPoolGameCont
     /// Puts the lifted 9 on the table at the search marker's z.
     void SetNineOnTable();
     /// Rejoin: the balls still in play, from a JSON array of names.
-    void UpdateAvailableBallList(const Json& availbaleBallList);
+    void UpdateAvailableBallList(const platform::Json& availbaleBallList);
     /// Rejoin: the panel shows the icons of the balls still in play.
     void UpdateBallToShowOnReconnection();
 

@@ -6,8 +6,8 @@
 #include "engine/scene/Scene.h"
 #include "game/core/BallInfo.h"
 #include "game/rules/GamePlayController.h"
-#include "game/shot/CueBallMoveHandler.h"
-#include "game/shot/ShotContext.h"
+#include "game/rules/MatchFacts.h"
+#include "game/rules/ShotControls.h"
 #include "game/table/Ball.h"
 #include "game/table/CueBall.h"
 
@@ -316,11 +316,11 @@ BotTable PracticeBot::readTable() {
             t.balls.push_back({b->gameObject().name(), b->transform().position()});
 
     // Legal first contacts, as the rules and the aim guide's ring judge them.
-    const int me = shot::currentTurn();
+    const int me = match_facts::currentTurn();
     for (const auto& b : t.balls) {
         const int n = ballNumber(b.name);
         bool legal = false;
-        if (shot::isNineBall()) {
+        if (match_facts::isNineBall()) {
             int lowest = 100;
             for (const auto& o : t.balls)
                 lowest = std::min(lowest, ballNumber(o.name));
@@ -344,11 +344,9 @@ BotTable PracticeBot::readTable() {
             for (std::size_t i = 0; i < scene->rootCount(); ++i)
                 if (engine::GameObject* r = scene->root(i)) collectPockets(*r, t.pockets);
 
-    const CueBallMoveHandler& hand = CueBallMoveHandler::required();
-    const auto* touch = hand.gameObject().getComponent<engine::Collider>();
-    t.mustPlace = hand.IsBallDragging;
-    t.ballInHand = t.mustPlace || (touch && touch->enabled());
-    t.breakArea = shot::turnCount() == 1;
+    t.mustPlace = shot_controls::placingBall();
+    t.ballInHand = shot_controls::ballInHand();
+    t.breakArea = match_facts::turnCount() == 1;
     t.rackIntact = !gpc->IsBallBreaked();
     return t;
 }

@@ -1,10 +1,10 @@
 #include "game/rules/PracticeGameHandler.h"
+#include "game/rules/MatchFacts.h"
 #include "game/rules/MatchNotices.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/app/Application.h"
 #include "engine/scene/GameObject.h"
-#include "game/shot/ShotContext.h"
 
 namespace game {
 
@@ -20,7 +20,7 @@ constexpr const char* kStartInHand = "StartCueBallInHandIndicator";
 } // namespace
 
 void PracticeGameHandler::start() {
-    if (shot::isPractice()) StartStickDragIndicator();
+    if (match_facts::isPractice()) StartStickDragIndicator();
 }
 
 void PracticeGameHandler::showHand(const char* objectName, const char* animatorBool, bool shown) {
@@ -72,7 +72,7 @@ void PracticeGameHandler::StartCueAdjusterIndicator() {
     showHand("CueAdujsterHandIndicator", "adjust", true);
     IsCueAdjusterRunning = true;
     say(kAdjustText);
-    if (shot::isNineBall())
+    if (match_facts::isNineBall())
         invoke(kDescription, 4.0f, [this] { GameDiscription9ball(); });
     else
         invoke(kDescription, 4.0f, [this] { GameDiscription8ball(); });

@@ -4,8 +4,9 @@
 
 #include "engine/scene/GameObject.h"
 #include "game/rules/GamePlayController.h"
+#include "game/rules/MatchFacts.h"
 #include "game/rules/NineBallPoolGameController.h"
-#include "game/shot/ShotContext.h"
+#include "game/rules/SoundSetting.h"
 #include "game/table/Ball.h"
 
 #include <algorithm>
@@ -77,7 +78,7 @@ void ballPotted(Ball& ball) {
         gpc->AllPotedBall_List.push_back(&ball);
     const int n = ball.number();
     const std::string& name = ball.gameObject().name();
-    if (shot::isNineBall())
+    if (match_facts::isNineBall())
         recordNineBallPot(*gpc, n, name);
     else
         recordEightBallPot(*gpc, ball, n, name);
@@ -105,19 +106,19 @@ void cueBallOffRail() {
 
 bool firstBallRuleDue() {
     const auto* gpc = rules();
-    return gpc && (shot::isNineBall() || gpc->IsBallDecided);
+    return gpc && (match_facts::isNineBall() || gpc->IsBallDecided);
 }
 
 void runFirstBallRule() {
     auto* gpc = rules();
     if (!gpc) return;
-    if (shot::isNineBall()) {
+    if (match_facts::isNineBall()) {
         if (NineBallPoolGameController::Inst)
             NineBallPoolGameController::Inst->CheckIfUserHitLowestBallOrNot();
         return;
     }
     // Online, only the shooter's device judges the first contact.
-    if (!(shot::isCash() && !shot::holdsTurn())) gpc->CheckIfUserHitWrongBall();
+    if (!(match_facts::isCash() && !match_facts::holdsTurn())) gpc->CheckIfUserHitWrongBall();
 }
 
 bool cueBallOnRail() {
@@ -151,6 +152,17 @@ std::optional<engine::Vector3> takeSpin() {
 bool rackBroken() {
     const auto* gpc = rules();
     return gpc && gpc->IsBallBreaked();
+}
+
+GameMode matchMode() {
+    return match_facts::mode();
+}
+std::optional<std::string> tableTier() {
+    return match_facts::tableTier();
+}
+
+bool soundOn() {
+    return sound_setting::soundOn();
 }
 
 } // namespace game::table_rules

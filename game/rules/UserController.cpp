@@ -4,8 +4,8 @@
 #include "engine/app/Application.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/GameObject.h"
-#include "game/multiplayer/TabrixController.h"
 #include "game/rules/GamePlayController.h"
+#include "game/rules/MatchRoom.h"
 #include "game/rules/User.h"
 #include "platform/log/Log.h"
 
@@ -72,7 +72,7 @@ void UserController::OnUserTurnTaken() {
     IsHitCue = true;
     IsTimeOut = false;
     if (GamePlayController::Inst) GamePlayController::Inst->IsTurnTaken = true;
-    if (TabrixController::Inst) TabrixController::Inst->IsMyTurnSet = false;
+    match_room::turnTaken();
 }
 
 void UserController::playTurnSound() {

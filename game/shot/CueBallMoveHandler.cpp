@@ -5,7 +5,6 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
-#include "game/rules/GamePlayController.h"
 #include "game/shot/ShotContext.h"
 #include "game/shot/StickController.h"
 #include "game/table/CueBall.h"
@@ -192,8 +191,7 @@ void CueBallMoveHandler::SetCueBallOnTable() {
     setShown(BallMoveSprite, false);
     ShowHandOnCueBall(true);
     ShowMoveAria(false);
-    GamePlayController& gpc = GamePlayController::required();
-    gpc.EnableObjects(true);
+    shot::enableTableObjects(true);
     if (GameObject* cb = cueBall()) {
         setHeld(cb, false);
         Vector3 local = cb->transform().localPosition();
@@ -202,7 +200,7 @@ void CueBallMoveHandler::SetCueBallOnTable() {
             cb->transform().parent() ? cb->transform().parent()->transformPoint(local) : local;
         placeBall(*cb, world);
     }
-    gpc.UpdateStickPos();
+    shot::updateStickPos();
 }
 
 void CueBallMoveHandler::DragBeginForOpponent() {

@@ -3,17 +3,13 @@
 #include "engine/app/Application.h"
 #include "engine/input/Camera.h"
 #include "engine/scene/GameObject.h"
-#include "game/core/GameMode.h"
 #include "game/match_ui/PlayingChat.h"
 #include "game/match_ui/PlayingSetting.h"
 #include "game/match_ui/PlayingUI.h"
-#include "game/multiplayer/TabrixController.h"
 #include "game/multiplayer/TabrixRoomManager.h"
+#include "game/rules/GamePlayController.h"
+#include "game/rules/MatchFacts.h"
 #include "game/rules/PracticeGameHandler.h"
-#include "game/rules/User.h"
-#include "game/rules/UserController.h"
-
-#include <cstddef>
 
 namespace game::shot {
 
@@ -26,21 +22,21 @@ bool scaledOpen(const engine::GameObject& g) {
 } // namespace
 
 bool isPractice() {
-    return TabrixController::currentMode() == GameMode::Practice;
+    return match_facts::isPractice();
 }
 bool isCash() {
-    return TabrixController::currentMode() == GameMode::Cash;
+    return match_facts::isCash();
 }
 
 bool isNineBall() {
-    return TabrixController::playsNineBall();
+    return match_facts::isNineBall();
 }
 
 bool holdsTurn() {
-    return TabrixRoomManager::Inst && TabrixRoomManager::Inst->isServer;
+    return match_facts::holdsTurn();
 }
 bool myTurnSet() {
-    return TabrixController::Inst && TabrixController::Inst->IsMyTurnSet;
+    return match_facts::myTurnSet();
 }
 bool mayControlInCash() {
     return holdsTurn() && myTurnSet();
@@ -89,17 +85,45 @@ void closeSettingsUnlessPointerOnIt() {
 }
 
 int currentTurn() {
-    return UserController::Inst ? UserController::Inst->current_Turn : 0;
+    return match_facts::currentTurn();
 }
 int turnCount() {
-    return UserController::Inst ? UserController::Inst->turnCount : 0;
+    return match_facts::turnCount();
 }
 
 bool canStrikeEight(int index) {
-    const auto* uc = UserController::Inst;
-    if (!uc || index < 0 || static_cast<std::size_t>(index) >= uc->UserList.size()) return false;
-    const User* u = uc->UserList[static_cast<std::size_t>(index)];
-    return u && u->can8BallStrike;
+    return match_facts::canStrikeEight(index);
+}
+
+bool allBallsStable() {
+    return GamePlayController::required().IsAllBallStable();
+}
+void checkStickPosOnDragStart() {
+    GamePlayController::required().CheckAndUpdateStickPosOnDragStart();
+}
+void letShotRun() {
+    GamePlayController::required().canRun = true;
+}
+void enableTableObjects(bool enable) {
+    GamePlayController::required().EnableObjects(enable);
+}
+void updateStickPos() {
+    GamePlayController::required().UpdateStickPos();
+}
+void setBallsTrigger(bool isTrigger) {
+    if (auto* gpc = GamePlayController::Inst) gpc->SetBallsToIsTrigger(isTrigger);
+}
+void stickSliderUp(float stickValue) {
+    if (auto* gpc = GamePlayController::Inst) gpc->OnStickSliderUp(stickValue);
+}
+bool pointerOnCueClose() {
+    return GamePlayController::Inst && GamePlayController::Inst->IsPointerOnCueClose;
+}
+void cueAdjusted(engine::Vector3 dir) {
+    if (auto* gpc = GamePlayController::Inst) {
+        gpc->IsCueAdjusterActive = true;
+        gpc->AfterCueAdjustCueDir = dir;
+    }
 }
 
 void sendStickRotation(engine::Quaternion rotation) {

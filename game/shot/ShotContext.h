@@ -50,6 +50,22 @@ void closeSettingsUnlessPointerOnIt();
 /// Whether the player at `index` may already play the 8.
 [[nodiscard]] bool canStrikeEight(int index);
 
+// What the controls tell the match controller (each needs one in the scene, except where said).
+[[nodiscard]] bool allBallsStable();
+void checkStickPosOnDragStart();
+/// The released stick may strike.
+void letShotRun();
+void enableTableObjects(bool enable);
+void updateStickPos();
+/// Without the match controller: nothing happens.
+void setBallsTrigger(bool isTrigger);
+/// Without the match controller: nothing happens.
+void stickSliderUp(float stickValue);
+/// The pointer is on the spin panel's close button (false without the match controller).
+[[nodiscard]] bool pointerOnCueClose();
+/// The spin marker chose `dir` (table x, 0, table z); without the match controller nothing is kept.
+void cueAdjusted(engine::Vector3 dir);
+
 // Room events of the shot controls (sent by the room manager; nothing happens without one).
 void sendStickRotation(engine::Quaternion rotation);
 void sendCheckStickPos();

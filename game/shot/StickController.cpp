@@ -3,7 +3,6 @@
 #include "engine/app/Application.h"
 #include "engine/assets/FieldReader.h"
 #include "engine/scene/GameObject.h"
-#include "game/rules/GamePlayController.h"
 #include "game/shot/ShotContext.h"
 #include "platform/log/Log.h"
 
@@ -51,7 +50,7 @@ void StickController::update() {
     if (canCheckAnotherCueRotation) startSequence(RotationStep(), "RotationStep");
 
     if (in.pointerWentDown()) {
-        GamePlayController::required().CheckAndUpdateStickPosOnDragStart();
+        shot::checkStickPosOnDragStart();
         if (shot::isCash() && shot::holdsTurn()) shot::sendCheckStickPos();
         isFirstTouch = true;
         displayTouched = true;
@@ -59,14 +58,14 @@ void StickController::update() {
         if (shot::isPractice()) shot::endStickDragHint();
     }
     if (in.pointerWentUp()) {
-        GamePlayController::required().canRun = true;
+        shot::letShotRun();
         displayTouched = false;
     }
 }
 
 engine::Sequence StickController::RotationStep() {
     canCheckAnotherCueRotation = false;
-    if (!GamePlayController::required().IsAllBallStable()) {
+    if (!shot::allBallsStable()) {
         canCheckAnotherCueRotation = true;
         co_return;
     }

@@ -3,7 +3,6 @@
 #include "engine/assets/FieldReader.h"
 #include "engine/math/Mathf.h"
 #include "engine/scene/GameObject.h"
-#include "game/rules/GamePlayController.h"
 #include "game/shot/ShotContext.h"
 #include "game/shot/StickController.h"
 #include "platform/log/Log.h"
@@ -81,7 +80,7 @@ void StickDragController::OnMouseDownStick() {
         if (!shot::mayControlInCash()) return;
         shot::sendMouseDownOnStick();
     }
-    if (auto* gpc = GamePlayController::Inst) gpc->SetBallsToIsTrigger(false);
+    shot::setBallsTrigger(false);
     if (auto* sc = StickController::Inst) sc->IsStickPulling = true;
 }
 
@@ -104,7 +103,7 @@ void StickDragController::OnMouseUpStick() {
     dragStarFrom = 0;
     moving = false;
     if (auto* sc = StickController::Inst) sc->IsStickPulling = false;
-    if (auto* gpc = GamePlayController::Inst) gpc->OnStickSliderUp(stickValue);
+    shot::stickSliderUp(stickValue);
     setHandleY(kRestY);
 }
 
@@ -141,7 +140,7 @@ void StickDragController::StickPullForOpponent(Vector3 stickLocalPos, float stic
 }
 
 void StickDragController::OnMouseDownOnStickForOponent() {
-    if (auto* gpc = GamePlayController::Inst) gpc->SetBallsToIsTrigger(false);
+    shot::setBallsTrigger(false);
     if (auto* sc = StickController::Inst) sc->IsStickPulling = true;
 }
 

@@ -5,7 +5,6 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "game/rules/GamePlayController.h"
 #include "game/shot/ShotContext.h"
 
 #include <algorithm>
@@ -20,7 +19,7 @@ void UpdatedCueMarker::deserialize(engine::FieldReader& f) {
 }
 
 void UpdatedCueMarker::update() {
-    if (GamePlayController::Inst && GamePlayController::Inst->IsPointerOnCueClose) return;
+    if (shot::pointerOnCueClose()) return;
     if (!shot::spinPanelOpen()) return;
     // A fast click on the spin button presses and releases within one frame: that press opened
     // the panel and is no drag of the marker.
@@ -47,15 +46,13 @@ void UpdatedCueMarker::update() {
 
 void UpdatedCueMarker::chooseSpin() {
     isMouseDraging = false;
-    auto* gpc = GamePlayController::Inst;
-    if (gpc) gpc->IsCueAdjusterActive = true;
     const auto* bg = shot::findObject("CueBg");
     const Vector3 centre = bg                     ? bg->transform().position()
                            : transform().parent() ? transform().parent()->position()
                                                   : Vector3::zero();
     CueAdjusterDir = transform().position() - centre;
     // The panel's horizontal offset becomes table x, its vertical offset table z, whatever the aim.
-    if (gpc) gpc->AfterCueAdjustCueDir = Vector3{CueAdjusterDir.x, 0, CueAdjusterDir.y};
+    shot::cueAdjusted(Vector3{CueAdjusterDir.x, 0, CueAdjusterDir.y});
     if (auto* indicator = shot::findObject("Btn_Marker"))
         indicator->transform().setLocalPosition(indicator->transform().localPosition() +
                                                 CueAdjusterDir * 5.0f);

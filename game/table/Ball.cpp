@@ -9,7 +9,6 @@
 #include "engine/scene/GameObject.h"
 #include "game/core/BallInfo.h"
 #include "game/core/Constant.h"
-#include "game/lobby/AudioManager.h"
 #include "game/table/BallMotion.h"
 #include "game/table/CueBall.h"
 #include "game/table/PotedBall.h"
@@ -33,9 +32,7 @@ constexpr float kPathFastSpeed = 6.0f;
 constexpr float kYawPerFrame = 10.0f;
 constexpr float kWaypointReach = 0.1f;
 
-bool soundOn() {
-    return AudioManager::Inst && AudioManager::Inst->SoundOn;
-}
+using table_rules::soundOn;
 
 float frameDt() {
     return engine::appTime().deltaTime();

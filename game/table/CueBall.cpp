@@ -8,7 +8,6 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "game/core/Constant.h"
-#include "game/lobby/AudioManager.h"
 #include "game/table/Ball.h"
 #include "game/table/BallMotion.h"
 #include "game/table/PotedBall.h"
@@ -31,9 +30,7 @@ constexpr float kStayPush = 0.02f;
 /// Physics steps without progress after which a falling cue ball counts as down.
 constexpr int kFallStallSteps = 30;
 
-bool soundOn() {
-    return AudioManager::Inst && AudioManager::Inst->SoundOn;
-}
+using table_rules::soundOn;
 
 void setRendererVisible(engine::GameObject* g, bool show) {
     if (!g) return;

@@ -4,11 +4,13 @@
 #include "engine/render/Light.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
-#include "game/core/FloatText.h"
+#include "platform/json/FloatText.h"
 #include "platform/log/Log.h"
 
 #include <charconv>
 #include <cmath>
+
+using platform::FloatText;
 
 namespace game {
 

@@ -5,7 +5,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
-#include "game/multiplayer/TabrixController.h"
+#include "game/table/TableRules.h"
 #include "platform/log/Log.h"
 
 #include <functional>
@@ -32,21 +32,6 @@ void forEachRenderer(engine::GameObject* g, const std::function<void(engine::Ren
         forEachRenderer(g->child(i), fn);
 }
 
-// The table controller grows its fields issue by issue; read what is there.
-template <class T> GameMode modeOf(const T* tc) {
-    if constexpr (requires { tc->_gameMode; })
-        return tc ? static_cast<GameMode>(tc->_gameMode) : GameMode::Practice;
-    else
-        return GameMode::Practice;
-}
-
-template <class T> std::string tierOf(const T* tc) {
-    if constexpr (requires { tc->PoolTableType; })
-        return tc ? std::string(tc->PoolTableType) : std::string(TableCustomization::kPracticeTier);
-    else
-        return TableCustomization::kPracticeTier;
-}
-
 } // namespace
 
 void TableCustomization::onAwake() {
@@ -66,11 +51,11 @@ void TableCustomization::start() {
 }
 
 GameMode TableCustomization::currentMode() {
-    return modeOf(TabrixController::Inst);
+    return table_rules::matchMode();
 }
 
 std::string TableCustomization::currentTier() {
-    return tierOf(TabrixController::Inst);
+    return table_rules::tableTier().value_or(std::string(kPracticeTier));
 }
 
 std::string TableCustomization::lookTier(GameMode mode, const std::string& tier) {

@@ -11,6 +11,7 @@
 namespace game {
 class Ball;
 class CueBall;
+enum class GameMode;
 } // namespace game
 
 namespace game::table_rules {
@@ -53,5 +54,11 @@ void runFirstBallRule();
 [[nodiscard]] std::optional<engine::Vector3> takeSpin();
 /// Some object ball has left its rack position.
 [[nodiscard]] bool rackBroken();
+/// The kind of play of the match (practice without one).
+[[nodiscard]] GameMode matchMode();
+/// The tier chosen for the match's table; nothing without a match.
+[[nodiscard]] std::optional<std::string> tableTier();
+/// The player's sound switch is on: the balls may play their sounds (with or without a match).
+[[nodiscard]] bool soundOn();
 
 } // namespace game::table_rules

@@ -1,5 +1,7 @@
 #include "game/wallet_social/FeedBack.h"
 
+using platform::Json;
+
 namespace game {
 
 void FeedBack::onEnable() {

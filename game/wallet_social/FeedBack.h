@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/scene/Singleton.h"
 #include "game/core/BackendReplies.h"
-#include "game/core/Json.h"
+#include "platform/json/Json.h"
 
 #include <vector>
 
@@ -16,7 +16,7 @@ class FeedBack : public engine::Singleton<FeedBack> {
     void onDisable() override;
 
     /// Feedback list "GAF".
-    void OnReceiveFeedbackUsers(const Json& data);
+    void OnReceiveFeedbackUsers(const platform::Json& data);
 
   private:
     std::vector<BackendReplies::Subscription> replies_;

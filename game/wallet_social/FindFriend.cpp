@@ -1,5 +1,7 @@
 #include "game/wallet_social/FindFriend.h"
 
+using platform::Json;
+
 namespace game {
 
 void FindFriend::onEnable() {

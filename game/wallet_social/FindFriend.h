@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/scene/Singleton.h"
 #include "game/core/BackendReplies.h"
-#include "game/core/Json.h"
+#include "platform/json/Json.h"
 
 #include <vector>
 
@@ -16,11 +16,11 @@ class FindFriend : public engine::Singleton<FindFriend> {
     void onDisable() override;
 
     /// Search results "IU" (an array).
-    void OnReceveSearchFriendData(const Json& data);
+    void OnReceveSearchFriendData(const platform::Json& data);
     /// Requests and friends "ALLF".
-    void OnReceiveRequestedUserList(const Json& data);
+    void OnReceiveRequestedUserList(const platform::Json& data);
     /// Sent requests waiting "LPR".
-    void OnReceivePendingFriendList(const Json& data);
+    void OnReceivePendingFriendList(const platform::Json& data);
 
   private:
     std::vector<BackendReplies::Subscription> replies_;

@@ -127,11 +127,12 @@ TEST_F(LobbyFrame, TheLobbyTheDashboardAndTheMatchmakingPopUpAtThreeWindowShapes
     }
     node("PopupCanvas/DailyBonusScreen").transform().setLocalScale(engine::Vector3::zero());
 
-    game::Json tiers = game::Json::array();
+    platform::Json tiers = platform::Json::array();
     for (const char* level : {"bronze", "silver", "golden", "crown", "ruby", "diamond", "2x_diamond", "god",
                               "antelope", "rabbit", "falcon", "sailfish", "chitah"})
         tiers.push_back({{"leveltype", level}, {"prize", 180000}, {"fee", 100000}});
-    table_->OnReceiveBootValueForEightBallPool(game::Json{{"en", "BVL"}, {"data", {{"category", tiers}}}});
+    table_->OnReceiveBootValueForEightBallPool(
+        platform::Json{{"en", "BVL"}, {"data", {{"category", tiers}}}});
     app_.advance(1.0f / 60.0f);
     const std::string dash = "LobbyCanvas/GameOptionScreen/EightBallPoolDashboard/";
     for (const Size s : sizes) {
@@ -153,9 +154,9 @@ TEST_F(LobbyFrame, TheLobbyTheDashboardAndTheMatchmakingPopUpAtThreeWindowShapes
     draw(1280, 720, "searching");
     EXPECT_TRUE(near(at(1280 / 2, 720 / 2 + 100), look("PopupBg"), 20))
         << describe(at(1280 / 2, 720 / 2 + 100));
-    game::MatchMacking::Inst->OnMatchPlayerFind(game::Json{
+    game::MatchMacking::Inst->OnMatchPlayerFind(platform::Json{
         {"tbid", "t-1"},
-        {"pi", game::Json::array(
+        {"pi", platform::Json::array(
                    {{{"name", me.UserName}, {"uid", "u-ann"}, {"image", ""}, {"chips", 1234567}, {"si", 0}},
                     {{"name", "Ravi"}, {"uid", "u-ravi"}, {"image", ""}, {"chips", 4900}, {"si", 1}}})}});
     for (int i = 0; i < 130; ++i) // the opponent is revealed 2 s after the table is complete

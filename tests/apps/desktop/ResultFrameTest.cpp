@@ -37,10 +37,10 @@ TEST_F(ResultFrame, AWinNoticeShowsTheBannerThenTheResultScreenWithTheCrownOnThe
     app_.scenes().persistentScene().createObject("Account")->addComponent<game::GS>()->_userData.Id = "me";
     frames(1);
     ASSERT_NE(game::Winning::Inst, nullptr);
-    const game::Json players =
-        game::Json::array({game::Json{{"uid", "me"}, {"name", "Kiran"}, {"chips", 5000}},
-                           game::Json{{"uid", "opp"}, {"name", "Ravi"}, {"chips", 4900}}});
-    game::Winning::Inst->OnReceiveWinningData(game::Json{
+    const platform::Json players =
+        platform::Json::array({platform::Json{{"uid", "me"}, {"name", "Kiran"}, {"chips", 5000}},
+                               platform::Json{{"uid", "opp"}, {"name", "Ravi"}, {"chips", 4900}}});
+    game::Winning::Inst->OnReceiveWinningData(platform::Json{
         {"uid", "me"}, {"chips", 180}, {"totalChips", 5180}, {"isLeft", false}, {"players", players}});
     frames(1);
     render();

@@ -5,6 +5,8 @@
 #include "engine/ui/Image.h"
 #include "game/backend/GamesConfig.h"
 
+using platform::Json;
+
 namespace tabrix_test {
 namespace {
 

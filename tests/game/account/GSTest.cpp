@@ -1,5 +1,7 @@
 #include "game/backend/BackendFixture.h"
 
+using platform::Json;
+
 namespace tabrix_test {
 namespace {
 
@@ -25,7 +27,7 @@ TEST(GSFormatTest, IndianDigitGrouping) {
 }
 
 TEST(GSFormatTest, VectorsNeedAllThreeReadableFields) {
-    using game::Json;
+    using platform::Json;
     const auto v = GS::GetVectorOfJson(Json::parse(R"({"x":1.5,"y":"6.08","z":-2})"));
     EXPECT_FLOAT_EQ(v.x, 1.5f);
     EXPECT_FLOAT_EQ(v.y, 6.08f);

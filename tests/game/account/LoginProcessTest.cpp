@@ -4,6 +4,8 @@
 
 #include "game/backend/GamesConfig.h"
 
+using platform::Json;
+
 namespace tabrix_test {
 namespace {
 

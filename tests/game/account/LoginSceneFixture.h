@@ -83,15 +83,15 @@ template <class Base> class LoginScene : public Base {
         return p && p->IsShown() ? BackendTest::shownText(*p) : "";
     }
     /// The requests sent on the faked socket with code `en`, their "data" in order.
-    std::vector<Json> sent(const std::string& en) const {
-        std::vector<Json> out;
+    std::vector<platform::Json> sent(const std::string& en) const {
+        std::vector<platform::Json> out;
         for (const auto& m : this->fake_->sent)
             if (m.value("en", "") == en) out.push_back(m["data"]);
         return out;
     }
     /// A backend reply through the dispatcher.
-    void reply(const std::string& en, const Json& data = Json::object()) {
-        this->receiver_->ReceiveData(Json{{"en", en}, {"data", data}});
+    void reply(const std::string& en, const platform::Json& data = platform::Json::object()) {
+        this->receiver_->ReceiveData(platform::Json{{"en", en}, {"data", data}});
     }
     /// The game selection was asked for.
     [[nodiscard]] static bool gameSelectionRequested() {

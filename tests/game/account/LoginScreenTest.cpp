@@ -8,6 +8,8 @@
 #include "game/account/SocialSdk.h"
 #include "game/backend/GamesConfig.h"
 
+using platform::Json;
+
 namespace tabrix_test {
 namespace {
 

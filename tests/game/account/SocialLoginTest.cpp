@@ -7,6 +7,8 @@
 #include "game/account/SocialSdk.h"
 #include "game/backend/ServerSettings.h"
 
+using platform::Json;
+
 namespace tabrix_test {
 namespace {
 

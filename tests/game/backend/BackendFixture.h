@@ -48,7 +48,7 @@
 
 namespace tabrix_test {
 
-using game::Json;
+using platform::Json;
 
 /// Every receiver call the recorders and stand-ins saw, as "Class.Operation" with its argument as text.
 struct Calls {
@@ -103,10 +103,10 @@ class FakeTransport : public game::SocketTransport {
         int markNotConnected = 0;
         bool open = false;
         std::string sid = "sid-1";
-        std::vector<Json> sent; ///< emitted while open
-        std::vector<Json> lost; ///< emitted while not open
+        std::vector<platform::Json> sent; ///< emitted while open
+        std::vector<platform::Json> lost; ///< emitted while not open
         std::map<std::string, Handler> handlers;
-        void raise(const std::string& event, const Json& payload = nullptr) {
+        void raise(const std::string& event, const platform::Json& payload = nullptr) {
             auto it = handlers.find(event);
             if (it != handlers.end()) it->second(payload);
         }
@@ -119,7 +119,7 @@ class FakeTransport : public game::SocketTransport {
     void connect() override { ++s_->connects; }
     void markNotConnected() override { ++s_->markNotConnected; }
     void on(const std::string& event, Handler h) override { s_->handlers[event] = std::move(h); }
-    void emit(const std::string&, const Json& payload) override {
+    void emit(const std::string&, const platform::Json& payload) override {
         (s_->open ? s_->sent : s_->lost).push_back(payload);
     }
     void close() override { ++s_->closes; }
@@ -211,7 +211,7 @@ class BackendTest : public ::testing::Test {
     void enterScene(const std::string& name) { app_->scenes().createEmptyScene(name); }
 
     /// Feeds one response to the dispatcher and returns what became of it.
-    game::SocketEventReceiver::Dispatch dispatch(const Json& e) {
+    game::SocketEventReceiver::Dispatch dispatch(const platform::Json& e) {
         dispatched_.clear();
         receiver_->ReceiveData(e);
         EXPECT_EQ(dispatched_.size(), 1u);
@@ -247,7 +247,7 @@ class BackendTest : public ::testing::Test {
     ReplyRecorder recorder_;
     std::vector<game::SocketEventReceiver::Dispatch> dispatched_;
     std::optional<game::ServerSettings> savedSettings_;
-    game::Event<const game::SocketEventReceiver::Dispatch&>::Id dispatchId_ = 0;
+    engine::Event<const game::SocketEventReceiver::Dispatch&>::Id dispatchId_ = 0;
 };
 
 } // namespace tabrix_test

@@ -64,7 +64,7 @@ class BackendIntegrationTest : public DevBackendTest {
     game::Splash* splash_ = nullptr;
     game::GamesConfig* config_ = nullptr;
     int reopened_ = 0;
-    game::Event<>::Id reopenedId_ = 0;
+    engine::Event<>::Id reopenedId_ = 0;
 };
 
 TEST_F(BackendIntegrationTest, ServerChoiceWithoutUpdateCreatesTheSocketAndHeartbeatsAreAnswered) {

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <random>
 
+using platform::Json;
+
 namespace tabrix_test {
 namespace {
 

@@ -3,6 +3,8 @@
 #include "game/backend/GamesConfig.h"
 #include "game/backend/ServerSettings.h"
 
+using platform::Json;
+
 namespace tabrix_test {
 namespace {
 

@@ -5,6 +5,8 @@
 #include <functional>
 #include <utility>
 
+using platform::Json;
+
 namespace tabrix_test {
 namespace {
 

@@ -2,6 +2,8 @@
 
 #include "game/backend/GamesConfig.h"
 
+using platform::Json;
+
 namespace tabrix_test {
 namespace {
 
@@ -49,7 +51,7 @@ class SocketHandlerTest : public BackendTest {
 
     game::GamesConfig* config_ = nullptr;
     int reopenCalls_ = 0;
-    game::Event<>::Id reopened_ = 0;
+    engine::Event<>::Id reopened_ = 0;
 };
 
 TEST_F(SocketHandlerTest, ConnectsTwoSecondsAfterCreateAndTheFirstOpenRaisesNothing) {

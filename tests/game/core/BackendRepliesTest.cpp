@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+using platform::Json;
+
 namespace {
 
 using game::BackendReplies;
-using game::Json;
+using platform::Json;
 using Result = BackendReplies::Result;
 
 /// Calls the current receiver of `code` as the dispatcher does; "-" when there is none.

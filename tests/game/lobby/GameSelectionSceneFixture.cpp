@@ -6,6 +6,8 @@
 #include "engine/scene/Scene.h"
 #include "game/GameTypes.h"
 
+using platform::Json;
+
 namespace lobbytest {
 
 void LobbySceneTest::SetUp() {

@@ -38,14 +38,14 @@ class LobbySceneTest : public tabrix_test::BackendTest {
     [[nodiscard]] std::string textAt(const std::string& pathOrName) const;
     [[nodiscard]] bool shown(const std::string& pathOrName) const;
     /// Feeds a backend reply through the dispatcher.
-    void reply(const std::string& en, const Json& data) {
-        receiver_->ReceiveData(Json{{"en", en}, {"data", data}});
+    void reply(const std::string& en, const platform::Json& data) {
+        receiver_->ReceiveData(platform::Json{{"en", en}, {"data", data}});
     }
     /// The requests sent with code `en`.
-    [[nodiscard]] std::vector<Json> sent(const std::string& en) const;
+    [[nodiscard]] std::vector<platform::Json> sent(const std::string& en) const;
     /// A seat entry as the backend writes it.
-    static Json seat(const std::string& uid, const std::string& name, double chips,
-                     const std::string& image = "");
+    static platform::Json seat(const std::string& uid, const std::string& name, double chips,
+                               const std::string& image = "");
 
     engine::SceneLoader loader_;
     game::ServerSettings savedSettings_;

@@ -5,6 +5,8 @@
 #include "engine/ui/Image.h"
 #include "game/lobby/IMGLoader.h"
 
+using platform::Json;
+
 namespace lobbytest {
 namespace {
 

@@ -18,9 +18,9 @@
 #include "game/backend/SocketEventManager.h"
 #include "game/backend/SocketEventReceiver.h"
 #include "game/backend/SocketHandler.h"
-#include "game/core/FloatText.h"
 #include "game/multiplayer/TabrixController.h"
 #include "game/multiplayer/TabrixRoomManager.h"
+#include "platform/json/FloatText.h"
 #include "platform/net/RoomInfo.h"
 
 #include <gtest/gtest.h>
@@ -65,7 +65,7 @@ TEST(LobbyRoomIntegration, AfterLoginTheTiersComeFromTheBackendAndATierSeatsTheP
     };
     auto text = [&](engine::GameObject* g) { return g->getComponent<engine::Text>()->text(); };
     EXPECT_EQ(text(find("Txt_PlayerName")), me.Name);
-    EXPECT_EQ(text(find("Txt_Chips")), game::FloatText::general(me.Chips));
+    EXPECT_EQ(text(find("Txt_Chips")), platform::FloatText::general(me.Chips));
 
     find("Btn_NineBallPool")->getComponent<engine::Button>()->click();
     ASSERT_TRUE(rig.pump([&] { return find("GameOptionScreen")->activeSelf(); })) << rig.log.text();

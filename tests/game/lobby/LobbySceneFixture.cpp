@@ -155,7 +155,7 @@ std::vector<std::string> LobbySceneFixture::bar() const {
 
 std::vector<std::array<int, 3>> LobbySceneFixture::ugs() const {
     std::vector<std::array<int, 3>> out;
-    for (const game::Json& e : sent_)
+    for (const platform::Json& e : sent_)
         if (e.value("en", "") == "UGS")
             out.push_back({e["data"]["enableSound"].get<int>(), e["data"]["enableMusic"].get<int>(),
                            e["data"]["enableVibration"].get<int>()});

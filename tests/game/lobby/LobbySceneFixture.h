@@ -4,7 +4,7 @@
 // backend link in the persistent scene, and the settings store in a temp folder.
 #include "engine/app/Application.h"
 #include "engine/assets/SceneLoader.h"
-#include "game/core/Json.h"
+#include "platform/json/Json.h"
 
 #include <gtest/gtest.h>
 
@@ -67,7 +67,7 @@ class LobbySceneFixture : public ::testing::Test {
     std::unique_ptr<engine::SceneLoader> lobbyLoader_;
     engine::SceneLoader poolLoader_;
     std::filesystem::path prefs_;
-    std::vector<game::Json> sent_;
+    std::vector<platform::Json> sent_;
     std::vector<std::string> loadErrors_;
     engine::GameObject* managers_ = nullptr;
     game::AudioManager* audio_ = nullptr;

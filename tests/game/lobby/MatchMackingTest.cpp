@@ -6,6 +6,8 @@
 #include "engine/anim/Animator.h"
 #include "game/multiplayer/MatchMacking.h"
 
+using platform::Json;
+
 namespace lobbytest {
 namespace {
 

@@ -23,11 +23,13 @@
 #include <string>
 #include <vector>
 
+using platform::Json;
+
 namespace {
 
 using engine::GameObject;
 using engine::Vector3;
-using game::Json;
+using platform::Json;
 
 using gametest::RecordingTransport;
 

@@ -38,11 +38,13 @@
 #include <unistd.h>
 #include <vector>
 
+using platform::Json;
+
 namespace {
 
 using engine::GameObject;
 using engine::Vector3;
-using game::Json;
+using platform::Json;
 
 using gametest::RecordingTransport;
 

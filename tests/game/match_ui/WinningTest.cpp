@@ -22,11 +22,13 @@
 #include <limits>
 #include <string>
 
+using platform::Json;
+
 namespace rulestest {
 namespace {
 
 using engine::Vector3;
-using game::Json;
+using platform::Json;
 using Outcome = game::SocketEventReceiver::Dispatch::Outcome;
 
 Json twoPlayers() {

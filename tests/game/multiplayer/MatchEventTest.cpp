@@ -77,7 +77,7 @@ class MatchEvents : public shottest::ShotSceneFixture {
     std::vector<TabrixRoomManager::ReceivedEvent> received;
 
   private:
-    game::Event<const TabrixRoomManager::ReceivedEvent&>::Id received_ = 0;
+    engine::Event<const TabrixRoomManager::ReceivedEvent&>::Id received_ = 0;
 };
 
 TEST_F(MatchEvents, EachCodeActsOnlyInItsRoleWithItsPayloadKindAndWhileConnected) {

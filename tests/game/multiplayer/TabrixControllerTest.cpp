@@ -3,6 +3,8 @@
 
 #include "engine/scene/Scene.h"
 
+using platform::Json;
+
 namespace tabrix_test {
 namespace {
 

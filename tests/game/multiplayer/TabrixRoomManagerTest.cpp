@@ -247,7 +247,7 @@ TEST_F(RoomManagerTest, JoiningSendsThePlayRequestAndARejoinGoesToTheReconnectio
         rig.table->IsFromRJT = c.rejoin;
         rejoin->IsRJTManged = false;
         bundles->loads.clear();
-        rig.gs->AddRemainingEvent(game::Json{{"en", "TURNPASS"}, {"data", game::Json::object()}});
+        rig.gs->AddRemainingEvent(platform::Json{{"en", "TURNPASS"}, {"data", platform::Json::object()}});
         const std::size_t sent = rig.backendRequests("PLAYPOOL").size();
         if (c.peerOwns) {
             ASSERT_TRUE(peerCreates(gameRoomProps(123456789, c.pooltype)));
@@ -379,7 +379,7 @@ TEST_F(RoomManagerTest, EverySenderRaisesItsCodeAndPayloadKindToThePeer) {
         const char* name;
         std::function<void()> send;
         RoomValue expected;
-        game::Json recorded;
+        platform::Json recorded;
     } cases[] = {
         {2, "TellOponentSetMyTurn", [&] { room->TellOponentSetMyTurn(true); }, RoomValue::makeBool(true),
          true},
@@ -389,31 +389,32 @@ TEST_F(RoomManagerTest, EverySenderRaisesItsCodeAndPayloadKindToThePeer) {
          [&] {
              room->TellOpponentForStickRotation(Quaternion{0, 0.6f, 0, 0.8f});
          },
-         RoomValue::makeQuat({0, 0.6f, 0, 0.8f}), game::Json::array({0.0f, 0.6f, 0.0f, 0.8f})},
+         RoomValue::makeQuat({0, 0.6f, 0, 0.8f}), platform::Json::array({0.0f, 0.6f, 0.0f, 0.8f})},
         {5, "TellOpponentUpdatedBallValues", [&] { room->TellOpponentUpdatedBallValues(snapshot); },
          RoomValue::makeArray({RoomValue::makeVec3({1, 2, 3}), RoomValue::makeVec3({0.5f, 0, -0.25f}),
                                RoomValue::makeVec3({0, 0, 0})}),
-         game::Json::array({game::Json::array({1.0f, 2.0f, 3.0f}), game::Json::array({0.5f, 0.0f, -0.25f}),
-                            game::Json::array({0.0f, 0.0f, 0.0f})})},
+         platform::Json::array({platform::Json::array({1.0f, 2.0f, 3.0f}),
+                                platform::Json::array({0.5f, 0.0f, -0.25f}),
+                                platform::Json::array({0.0f, 0.0f, 0.0f})})},
         {7, "TellOpponentForBallDrag",
          [&] {
              room->TellOpponentForBallDrag({-6, 6, 1});
          },
-         RoomValue::makeVec3({-6, 6, 1}), game::Json::array({-6.0f, 6.0f, 1.0f})},
+         RoomValue::makeVec3({-6, 6, 1}), platform::Json::array({-6.0f, 6.0f, 1.0f})},
         {8, "TellOpponentForPullStick",
          [&] {
              room->TellOpponentForPullStick({0, -200, 0}, -200);
          },
          RoomValue::makeArray({RoomValue::makeVec3({0, -200, 0}), RoomValue::makeFloat(-200)}),
-         game::Json::array({game::Json::array({0.0f, -200.0f, 0.0f}), -200.0f})},
+         platform::Json::array({platform::Json::array({0.0f, -200.0f, 0.0f}), -200.0f})},
         {9, "TellOpponentForPullTableStick",
          [&] {
              room->TellOpponentForPullTableStick({1, 2, 3}, {3, 2, 1}, 0.5f);
          },
          RoomValue::makeArray(
              {RoomValue::makeVec3({1, 2, 3}), RoomValue::makeVec3({3, 2, 1}), RoomValue::makeFloat(0.5f)}),
-         game::Json::array(
-             {game::Json::array({1.0f, 2.0f, 3.0f}), game::Json::array({3.0f, 2.0f, 1.0f}), 0.5f})},
+         platform::Json::array(
+             {platform::Json::array({1.0f, 2.0f, 3.0f}), platform::Json::array({3.0f, 2.0f, 1.0f}), 0.5f})},
         {10, "TellOpponentBallStoped", [&] { room->TellOpponentBallStoped(); }, none, nullptr},
         {11, "ShotMyTurn", [&] { room->TellOpponentShotTaken(); }, none, nullptr},
         {12, "TellOpponentForBallDragEnd", [&] { room->TellOpponentForBallDragEnd(); }, none, nullptr},

@@ -10,10 +10,12 @@
 
 #include <algorithm>
 
+using platform::Json;
+
 namespace rulestest {
 namespace {
 
-using game::Json;
+using platform::Json;
 
 class OnlineTurn : public RulesFixture {
   protected:

@@ -12,11 +12,13 @@
 
 #include <cmath>
 
+using platform::Json;
+
 namespace rulestest {
 namespace {
 
 using engine::Vector3;
-using game::Json;
+using platform::Json;
 
 class RejoinRebuild : public RulesFixture {
   protected:

@@ -20,11 +20,13 @@
 #include <cmath>
 #include <limits>
 
+using platform::Json;
+
 namespace rulestest {
 namespace {
 
 using engine::Vector3;
-using game::Json;
+using platform::Json;
 
 class Replication : public RulesFixture {
   protected:

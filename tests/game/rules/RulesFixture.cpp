@@ -27,7 +27,7 @@ class RecordingTransport : public game::SocketTransport {
     void connect() override {}
     void markNotConnected() override {}
     void on(const std::string&, Handler) override {}
-    void emit(const std::string& event, const game::Json& payload) override {
+    void emit(const std::string& event, const platform::Json& payload) override {
         if (event == "req") log_->sent.push_back(payload);
     }
     void close() override {}
@@ -53,7 +53,7 @@ bool RulesFixture::ballLifted() const {
     return false;
 }
 
-const game::Json* RecordedRequests::last(const std::string& en) const {
+const platform::Json* RecordedRequests::last(const std::string& en) const {
     for (auto it = sent.rbegin(); it != sent.rend(); ++it)
         if ((*it)["en"] == en) return &*it;
     return nullptr;

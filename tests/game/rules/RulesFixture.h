@@ -5,8 +5,8 @@
 #include "game/PoolSceneFixture.h"
 
 #include "game/core/GameMode.h"
-#include "game/core/Json.h"
 #include "game/rules/GamePlayController.h"
+#include "platform/json/Json.h"
 
 #include <memory>
 #include <string>
@@ -22,9 +22,9 @@ namespace rulestest {
 
 /// The backend as the rules see it: every request sent, nothing answered.
 struct RecordedRequests {
-    std::vector<game::Json> sent;
+    std::vector<platform::Json> sent;
     /// The last request with code `en`, or null.
-    [[nodiscard]] const game::Json* last(const std::string& en) const;
+    [[nodiscard]] const platform::Json* last(const std::string& en) const;
     [[nodiscard]] int count(const std::string& en) const;
 };
 

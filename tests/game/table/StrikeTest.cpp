@@ -326,7 +326,7 @@ using gametest::RecordingTransport;
 // In a match against another player the shooter's strike is reported to the backend with its
 // direction and force; the watcher's device reports nothing.
 TEST_F(Strike, CashStrikeIsReportedByTheShooterOnly) {
-    std::vector<game::Json> sent;
+    std::vector<platform::Json> sent;
     RecordingTransport::sent = &sent;
     game::SocketHandler::TransportFactory = [] { return std::make_unique<RecordingTransport>(); };
     for (bool shooter : {true, false}) {
@@ -340,7 +340,7 @@ TEST_F(Strike, CashStrikeIsReportedByTheShooterOnly) {
         aim({1, 0, 0});
         strike(0.5f);
         ASSERT_NEAR(cue().body->speed(), 20.0f, 1e-3f);
-        std::vector<game::Json> shots;
+        std::vector<platform::Json> shots;
         for (const auto& j : sent)
             if (j.value("en", "") == "TAKESHORT") shots.push_back(j);
         if (!shooter) {

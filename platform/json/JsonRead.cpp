@@ -1,11 +1,11 @@
-#include "game/core/JsonRead.h"
+#include "platform/json/JsonRead.h"
 
 #include <cctype>
 #include <charconv>
 #include <cmath>
 #include <limits>
 
-namespace game {
+namespace platform {
 
 namespace {
 std::string_view stripBlanks(std::string_view s) {
@@ -92,4 +92,4 @@ const Json* JsonRead::field(const Json& object, std::string_view key) {
     return it == object.end() ? nullptr : &*it;
 }
 
-} // namespace game
+} // namespace platform

@@ -1,11 +1,11 @@
-#include "game/core/FloatText.h"
+#include "platform/json/FloatText.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 
-namespace game {
+namespace platform {
 
 namespace {
 template <class T> std::string shortestOf(T value) {
@@ -43,4 +43,4 @@ Json FloatText::number(float value) {
     return std::strtod(text.c_str(), nullptr);
 }
 
-} // namespace game
+} // namespace platform

@@ -1,12 +1,12 @@
-#include "game/core/JsonRead.h"
-#include "game/core/FloatText.h"
+#include "platform/json/JsonRead.h"
+#include "platform/json/FloatText.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using game::Json;
-using game::JsonRead;
+using platform::Json;
+using platform::JsonRead;
 
 TEST(JsonReadTest, ValuesReadTheSameAsNumbersOrAsText) {
     struct Case {
@@ -57,14 +57,14 @@ TEST(JsonReadTest, FieldsOfNonObjectsAreAbsent) {
 }
 
 TEST(FloatTextTest, ShortestSinglePrecisionFormWithoutTrailingZero) {
-    EXPECT_EQ(game::FloatText::shortest(1.0f), "1");
-    EXPECT_EQ(game::FloatText::shortest(1.5f), "1.5");
-    EXPECT_EQ(game::FloatText::shortest(0.1f), "0.1");
-    EXPECT_EQ(game::FloatText::shortest(-0.0f), "0");
-    EXPECT_EQ(game::FloatText::shortest(100.0), "100");
-    EXPECT_EQ(game::FloatText::number(6.08f).dump(), "6.08");
-    EXPECT_EQ(game::FloatText::number(-2.0f).dump(), "-2");
-    EXPECT_EQ(game::FloatText::number(1e20f).dump(), "1e+20");
+    EXPECT_EQ(platform::FloatText::shortest(1.0f), "1");
+    EXPECT_EQ(platform::FloatText::shortest(1.5f), "1.5");
+    EXPECT_EQ(platform::FloatText::shortest(0.1f), "0.1");
+    EXPECT_EQ(platform::FloatText::shortest(-0.0f), "0");
+    EXPECT_EQ(platform::FloatText::shortest(100.0), "100");
+    EXPECT_EQ(platform::FloatText::number(6.08f).dump(), "6.08");
+    EXPECT_EQ(platform::FloatText::number(-2.0f).dump(), "-2");
+    EXPECT_EQ(platform::FloatText::number(1e20f).dump(), "1e+20");
 }
 
 TEST(FloatTextTest, GeneralFormForPeopleKeepsWholeNumbersWhole) {
@@ -75,7 +75,7 @@ TEST(FloatTextTest, GeneralFormForPeopleKeepsWholeNumbersWhole) {
     // The shortest form writes 100000 as "1e+05"; amounts on screen never do.
     for (const Case c : {Case{100000, "100000"}, Case{1234567, "1234567"}, Case{2.5, "2.5"}, Case{10, "10"},
                          Case{0.1, "0.1"}, Case{-0.0, "0"}, Case{460.5, "460.5"}, Case{1e15, "1e+15"}})
-        EXPECT_EQ(game::FloatText::general(c.value), c.text) << c.value;
+        EXPECT_EQ(platform::FloatText::general(c.value), c.text) << c.value;
 }
 
 } // namespace

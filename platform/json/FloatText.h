@@ -1,9 +1,9 @@
 #pragma once
-#include "game/core/Json.h"
+#include "platform/json/Json.h"
 
 #include <string>
 
-namespace game {
+namespace platform {
 
 /// Single-precision values as the backend expects them: the shortest decimal text that reads back
 /// as the same float, with no ".0" on whole numbers (1.0f -> "1", 1.5f -> "1.5").
@@ -20,4 +20,4 @@ class FloatText {
     [[nodiscard]] static std::string general(double value);
 };
 
-} // namespace game
+} // namespace platform

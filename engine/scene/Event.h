@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-namespace game {
+namespace engine {
 
 /// A notification with any number of listeners, raised on the main thread. Listeners may
 /// subscribe or unsubscribe from inside a handler; the change counts from the next raise.
@@ -45,4 +45,4 @@ template <class... Args> class Event {
     Id nextId_ = 0;
 };
 
-} // namespace game
+} // namespace engine

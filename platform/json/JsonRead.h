@@ -1,11 +1,11 @@
 #pragma once
-#include "game/core/Json.h"
+#include "platform/json/Json.h"
 
 #include <optional>
 #include <string>
 #include <string_view>
 
-namespace game {
+namespace platform {
 
 /// How every backend value is read: a value's text with the double-quote characters trimmed off
 /// both ends, numbers and booleans then parsed culture-independently. So 1000 and "1000" read the
@@ -38,4 +38,4 @@ class JsonRead {
     }
 };
 
-} // namespace game
+} // namespace platform
