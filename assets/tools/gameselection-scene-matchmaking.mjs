@@ -7,9 +7,12 @@ import { button, call, image, rect, stretch, text } from './gameselection-scene-
 
 const hidden = [0, 0, 0];
 const SCREEN = 'MatchMakingCanvas/MatchMakingScreen';
+// The title's place (top centre of the panel) from the searching ring and the opponent's frame,
+// which both sit at (250, 80).
+const TITLE_FROM_RING = [-250, 155];
 
 // One side: the mask's first child is the picture frame, shown when the seat is known.
-function side(name, x, mask, picture, nameText, chipsText, label) {
+function side(name, x, mask, picture, nameText, chipsText, label, frameExtras = []) {
   return {
     name,
     components: [rect([360, 380], { anchoredPosition: [x, 10] })],
@@ -18,7 +21,7 @@ function side(name, x, mask, picture, nameText, chipsText, label) {
         children: [{
           name: `${mask}_Frame`, scale: hidden, components: [rect([170, 170]), image('AvatarFrame', { raycastTarget: false })],
           children: [{ name: picture, components: [rect([150, 150]), image('DefaultAvatar', { raycastTarget: false }),
-                                                   { type: 'IMGLoader' }] }],
+                                                   { type: 'IMGLoader' }] }, ...frameExtras],
         }] },
       // Wider than the side, clear of the other side's name.
       text(nameText, label, [440, 44], [0, -50], 26),
@@ -37,12 +40,14 @@ export default function addMatchmaking(scene) {
       name: 'MatchMaking_Bg',
       components: [rect([1220, 560]), image('PopupBg')],
       children: [
-        text('Txt_MatchMakingTitle', 'Finding an opponent', [700, 50], [0, 235], 32),
         side('User', -250, 'UserProfileMask', 'UserProfilePicture_MatchMaking', 'Txt_UserName', 'Txt_UserChips', ''),
+        // The title that says the opponent is found shows with the opponent's picture frame.
         side('Oponent', 250, 'OponentProfileMask', 'OpponentProfilePicture_Matchmaking', 'Txt_OponentName',
-             'Txt_OponentChips', ''),
+             'Txt_OponentChips', '', [text('Txt_MatchMakingFound', 'Opponent found', [700, 50], TITLE_FROM_RING, 32)]),
         text('Txt_VS', 'VS', [120, 80], [0, 80], 48),
         { name: 'OpponentSearchAnim', scale: hidden,
+          // The searching title goes with the searching animation.
+          children: [text('Txt_MatchMakingTitle', 'Finding an opponent', [700, 50], TITLE_FROM_RING, 32)],
           components: [rect([150, 150], { anchoredPosition: [250, 80] }), image('SearchRing', { raycastTarget: false }),
                        { type: 'Animator', controller: 'OpponentSearchAnim', defaultState: 'Idle',
                          transitions: [{ bool: 'search', value: true, state: 'Search' },
