@@ -216,6 +216,8 @@ OnlineClient::OnlineClient(ClientOptions options, Emit emit)
         emit_(ordered_json{{"event", "rejoinTimedOut"},
                            {"message", game::ReConnectionHandler::kTimedOutMessage}});
         reconnecting_ = false;
+        // The player is back in the lobby with the time-out message: this game is over for it.
+        if (!result_) result_ = ordered_json{{"result", "timeout"}, {"reason", FaultPlan::kRejoinTimedOut}};
     }));
     nextFrame_ = std::chrono::steady_clock::now();
 }
@@ -711,6 +713,8 @@ void OnlineClient::bringFault() {
         break;
     case FaultPlan::Kind::Kill:
         std::_Exit(3);
+    case FaultPlan::Kind::ServicesRestart:
+        break; // the match runner restarts the dev services on this line
     }
 }
 

@@ -1,7 +1,10 @@
 // Two headless clients play an online match through the dev services while one of them loses its
 // room connection or its backend socket, is paused, or is killed: the match comes back to one
-// table both agree on and ends in one result, with the chips settled once.
+// table both agree on and ends in one result, with the chips settled once. When the dev services
+// themselves restart, the table is gone for both: both say so, and the fees come back once.
 #include "SimProcess.h"
+
+#include <set>
 
 namespace simtest {
 namespace {
@@ -74,6 +77,44 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"ClientKilled", "--seed 3 --keep-time 3000 --fault shooter-kill@2", false},
         FaultCase{"BackendSocketDroppedMidMatch", "--seed 3 --fault shooter-socket-drop@2", true}),
     [](const ::testing::TestParamInfo<FaultCase>& i) { return std::string(i.param.name); });
+
+TEST(MatchRestart, ServicesRestartedMidMatchEndBothClientsWithoutAResultAndRefundTheFeesOnce) {
+    const SimRun r = runSim(
+        "match --game 8ball --games 1 --speed 4 --seed 3 --keep-time 3000 --fault services-restart@2:3");
+    EXPECT_EQ(r.code, 0) << r.out << r.toolErr();
+    std::vector<std::string> services;
+    std::set<std::string> reconnecting, timedOut;
+    json game, accounts, summary;
+    for (const json& l : r.lines()) {
+        if (l.contains("services")) services.push_back(l["services"]);
+        const std::string ev = l.value("event", "");
+        if (ev == "reconnecting") reconnecting.insert(l.value("client", ""));
+        if (ev == "rejoinTimedOut") timedOut.insert(l.value("client", ""));
+        if (ev == "rejoined" || ev == "resumed") ADD_FAILURE() << "no table to go back to: " << l;
+        if (l.contains("winner")) game = l;
+        if (l.contains("accounts")) accounts = l;
+        if (l.contains("summary")) summary = l["summary"];
+    }
+    EXPECT_EQ(services, (std::vector<std::string>{"killed", "restarted"})) << r.out;
+    const std::set<std::string> both{"A", "B"};
+    EXPECT_EQ(reconnecting, both) << r.out;
+    EXPECT_EQ(timedOut, both) << "each client shows the time-out message: " << r.out;
+    ASSERT_TRUE(game.is_object()) << r.out << r.toolErr();
+    EXPECT_EQ(game["winner"], "");
+    EXPECT_EQ(game["results"], (json{{"A", "timeout"}, {"B", "timeout"}}));
+    EXPECT_TRUE(game["agree"].get<bool>());
+    ASSERT_TRUE(accounts.is_object()) << r.out;
+    EXPECT_TRUE(accounts["tableClosed"].get<bool>());
+    for (const char* who : {"A", "B"}) {
+        SCOPED_TRACE(who);
+        const json& chips = game["chips"][who];
+        const json& acc = accounts["accounts"][who];
+        // The fee was held at the time-out; the closed table handed it back, once, with no prize.
+        EXPECT_DOUBLE_EQ(chips[0].get<double>() - chips[1].get<double>(), 100.0);
+        EXPECT_DOUBLE_EQ(acc["after"].get<double>(), chips[0].get<double>());
+    }
+    EXPECT_TRUE(summary["agree"].get<bool>());
+}
 
 } // namespace
 } // namespace simtest
