@@ -37,6 +37,7 @@
 #include "game/rules/PracticeBot.h"
 #include "game/table/Ball.h"
 #include "game/table/CueBall.h"
+#include "game/table/TableRandom.h"
 #include "platform/device/Reachability.h"
 #include "platform/log/Redact.h"
 #include "platform/net/HttpClient.h"
@@ -546,6 +547,9 @@ bool OnlineClient::playGame(int index) {
     wasReporting_ = false;
     chooseTier();
     const double before = chips();
+    // The table's own draws (the break's transfer factor above all) follow the seed too, so a
+    // seed replays the same break; unseeded, one break in a few dozen ended the game at once.
+    game::TableRandom::seed(options_.seed + static_cast<std::uint32_t>(index));
     room().StartRandomGame();
     // Two players searching at the same moment each create a room (or one joins the room the
     // other is just giving up); like a person closing the matchmaking screen, a player alone in

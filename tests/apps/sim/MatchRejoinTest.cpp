@@ -71,16 +71,16 @@ TEST_P(MatchRejoin, TheMatchComesBackToOneTableAndEndsInOneResult) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, MatchRejoin,
     ::testing::Values(
-        FaultCase{"WatcherRoomDroppedMidShot", "--seed 3 --fault watcher-room-drop@3", true},
-        FaultCase{"ShooterRoomDroppedBetweenStrikeAndRest", "--seed 3 --fault shooter-room-drop@2", true},
-        FaultCase{"AppPausedFor20Seconds", "--seed 3 --fault watcher-pause@3:20", true},
-        FaultCase{"ClientKilled", "--seed 3 --keep-time 3000 --fault shooter-kill@2", false},
-        FaultCase{"BackendSocketDroppedMidMatch", "--seed 3 --fault shooter-socket-drop@2", true}),
+        FaultCase{"WatcherRoomDroppedMidShot", "--seed 4 --fault watcher-room-drop@3", true},
+        FaultCase{"ShooterRoomDroppedBetweenStrikeAndRest", "--seed 4 --fault shooter-room-drop@2", true},
+        FaultCase{"AppPausedFor20Seconds", "--seed 4 --fault watcher-pause@3:20", true},
+        FaultCase{"ClientKilled", "--seed 4 --keep-time 3000 --fault shooter-kill@2", false},
+        FaultCase{"BackendSocketDroppedMidMatch", "--seed 4 --fault shooter-socket-drop@2", true}),
     [](const ::testing::TestParamInfo<FaultCase>& i) { return std::string(i.param.name); });
 
 TEST(MatchRestart, ServicesRestartedMidMatchEndBothClientsWithoutAResultAndRefundTheFeesOnce) {
     const SimRun r = runSim(
-        "match --game 8ball --games 1 --speed 4 --seed 3 --keep-time 3000 --fault services-restart@2:3");
+        "match --game 8ball --games 1 --speed 4 --seed 4 --keep-time 3000 --fault services-restart@2:3");
     EXPECT_EQ(r.code, 0) << r.out << r.toolErr();
     std::vector<std::string> services;
     std::set<std::string> reconnecting, timedOut;
