@@ -285,13 +285,15 @@ int runMatchCommand(const std::vector<std::string>& args, std::ostream& out, std
         if (a == view[0].resumes.end() || b == view[1].resumes.end()) return;
         const json& ra = a->second;
         const json& rb = b->second;
-        const bool roles = ra.value("event", "") != rb.value("event", "");
+        // One rejoined and one stayed, or both came back at once.
+        const bool both = ra.value("event", "") == "rejoined" && rb.value("event", "") == "rejoined";
+        const bool roles = ra.value("event", "") != rb.value("event", "") || both;
         const bool agree =
             roles && ra["table"] == rb["table"] && ra["pots"] == rb["pots"] && ra["next"] == rb["next"];
         ordered_json line;
         line["game"] = g;
         line["rejoin"] = e;
-        line["rejoined"] = ra.value("event", "") == "rejoined" ? "A" : "B";
+        line["rejoined"] = both ? "both" : ra.value("event", "") == "rejoined" ? "A" : "B";
         line["next"] = nameOf(ra.value("next", ""));
         line["agree"] = agree;
         line["table"] = ra.value("table", "");

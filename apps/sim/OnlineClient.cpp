@@ -268,6 +268,10 @@ void OnlineClient::frame() {
         events_.reset();
         app_.scenes().createEmptyScene("GameSelection");
     }
+    if (rejoinedPending_) {
+        rejoinedPending_ = false;
+        emitResumed("rejoined", room().isServer ? ownId() : opponentId());
+    }
     observe();
     watchConnection();
     checkFault();
@@ -646,11 +650,13 @@ void OnlineClient::emitResumed(const char* event, const ordered_json& next) {
 void OnlineClient::onResumed() {
     reconnecting_ = false;
     ownRest_.reset();
-    emitResumed("rejoined",
-                game::ReConnectionHandler::Inst ? game::ReConnectionHandler::Inst->currentTurnId : "");
+    // Said after the frame: a client that resumed on its own rejoin reply passes the turn at once.
+    rejoinedPending_ = true;
 }
 
 void OnlineClient::onOpponentReturned() {
+    // Coming back itself (both were away at once), it says so when its own rejoin resumes.
+    if (game::TabrixController::Inst && game::TabrixController::Inst->IsFromRJT) return;
     emitResumed("resumed", room().isServer ? ownId() : opponentId());
 }
 

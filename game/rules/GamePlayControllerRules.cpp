@@ -347,8 +347,15 @@ BackendReplies::Result GamePlayController::takeTimeOut(const Json& data) {
     // An empty id would match every notice; before login nothing is "mine".
     const bool mine = !ownId.empty() && timeout.size() >= ownId.size() &&
                       timeout.compare(timeout.size() - ownId.size(), ownId.size(), ownId) == 0;
-    const bool shooter = room && room->isServer;
+    bool shooter = room && room->isServer;
     const bool opponentAway = room && room->WhenOpponentLeft;
+    const bool rejoining = TabrixController::Inst && TabrixController::Inst->IsFromRJT;
+    // Its own clock ran out while it was still coming back: the other player did not stay to share
+    // the table (both were away at once), so it resumes on its rejoin reply and passes the turn,
+    // and the other, coming back too, resumes on that turn result.
+    if (mine && rejoining && !shooter && ReConnectionHandler::Inst &&
+        ReConnectionHandler::Inst->ResumeOnRejoinReply())
+        shooter = room && room->isServer;
     if (mine) {
         if (!(shooter || opponentAway)) return BackendReplies::Result::handled("UserController.IsTimeOut");
         TurnManagement("TIMEOUT");
@@ -360,7 +367,6 @@ BackendReplies::Result GamePlayController::takeTimeOut(const Json& data) {
     room->TellOponentSetMyTurn(IsCueBallMovable);
     room->SetMyTurn(IsCueBallMovable);
     if (users) users->IsHitCue = false;
-    const bool rejoining = TabrixController::Inst && TabrixController::Inst->IsFromRJT;
     if (rejoining || !shooter) IsTurnTaken = false;
     ShareTableDataToOurServer(ownId, "TIMEOUT");
     return BackendReplies::Result::handled("GamePlayController.ShareTableDataToOurServer");

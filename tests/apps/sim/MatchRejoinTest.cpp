@@ -5,6 +5,7 @@
 #include "SimProcess.h"
 
 #include <set>
+#include <vector>
 
 namespace simtest {
 namespace {
@@ -29,14 +30,18 @@ TEST_P(MatchRejoin, TheMatchComesBackToOneTableAndEndsInOneResult) {
     const SimRun r = runSim(std::string("match --game 8ball --games 1 --speed 4 ") + c.args);
     EXPECT_EQ(r.code, 0) << r.out << r.toolErr();
     json fault, result, summary;
-    int resumes = 0, reconnecting = 0;
+    int resumes = 0, reconnecting = 0, faults = 0;
+    std::vector<json> rejoins;
     for (const json& l : r.lines()) {
-        if (l.value("event", "") == "fault") fault = l;
+        if (l.value("event", "") == "fault") {
+            fault = l;
+            ++faults;
+        }
         if (l.value("event", "") == "reconnecting") ++reconnecting;
         if (l.contains("rejoined")) {
             ++resumes;
             EXPECT_TRUE(l["agree"].get<bool>()) << "both sides resume from the same table: " << l;
-            EXPECT_EQ(l["rejoined"], fault["client"]) << l;
+            rejoins.push_back(l);
         }
         if (l.contains("shot") && !l.contains("event")) {
             EXPECT_TRUE(l["agree"].get<bool>()) << l;
@@ -45,6 +50,9 @@ TEST_P(MatchRejoin, TheMatchComesBackToOneTableAndEndsInOneResult) {
         if (l.contains("summary")) summary = l["summary"];
     }
     ASSERT_TRUE(fault.is_object()) << "the fault never came: " << r.out;
+    // Both away at once (a fault of either role can strike both): both say they rejoined.
+    for (const json& l : rejoins)
+        EXPECT_EQ(l["rejoined"], faults == 2 ? json("both") : fault["client"]) << l;
     ASSERT_TRUE(result.is_object()) << r.out << r.toolErr();
     EXPECT_TRUE(result["agree"].get<bool>()) << result;
     EXPECT_TRUE(summary["agree"].get<bool>());
@@ -75,7 +83,11 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"ShooterRoomDroppedBetweenStrikeAndRest", "--seed 4 --fault shooter-room-drop@2", true},
         FaultCase{"AppPausedFor20Seconds", "--seed 4 --fault watcher-pause@3:20", true},
         FaultCase{"ClientKilled", "--seed 4 --keep-time 3000 --fault shooter-kill@2", false},
-        FaultCase{"BackendSocketDroppedMidMatch", "--seed 4 --fault shooter-socket-drop@2", true}),
+        FaultCase{"BackendSocketDroppedMidMatch", "--seed 4 --fault shooter-socket-drop@2", true},
+        // Mostly both: the shooter paused mid-shot, then the watcher mid-replay. Then the shooter's
+        // clock runs out while both wait to be told the table: it resumes on its own rejoin reply
+        // and passes the turn.
+        FaultCase{"EitherOrBothAppsPaused", "--seed 2 --fault any-pause@2:5", true}),
     [](const ::testing::TestParamInfo<FaultCase>& i) { return std::string(i.param.name); });
 
 TEST(MatchRestart, ServicesRestartedMidMatchEndBothClientsWithoutAResultAndRefundTheFeesOnce) {
