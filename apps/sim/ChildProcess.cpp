@@ -101,6 +101,12 @@ std::optional<int> ChildProcess::wait(std::chrono::milliseconds timeout) {
     }
 }
 
+void ChildProcess::crash() {
+    if (pid_ <= 0 || exit_) return;
+    kill(pid_, SIGKILL);
+    (void)wait(std::chrono::milliseconds(3000));
+}
+
 void ChildProcess::stop() {
     if (pid_ <= 0 || exit_) return;
     kill(pid_, SIGTERM);

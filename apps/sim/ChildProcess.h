@@ -27,6 +27,8 @@ class ChildProcess {
     /// Waits for the exit, at most `timeout`; the exit code, or none.
     std::optional<int> wait(std::chrono::milliseconds timeout);
     void stop();
+    /// Ends it at once (SIGKILL), as a crash would: nothing of it runs to a clean end.
+    void crash();
 
   private:
     pid_t pid_ = -1;

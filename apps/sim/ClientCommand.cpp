@@ -17,7 +17,10 @@ const char* const kClientUsage =
     "      per wall second (default 1). --fault: when this client is the watcher (mid-replay) or the\n"
     "      shooter (struck, not at rest) of shot SHOT, its room connection drops (room-drop), its\n"
     "      backend socket closes (socket-drop), the app is paused S seconds (pause, default 20) or the\n"
-    "      process ends (kill); ROLE is watcher, shooter or any. Lines reconnecting, rejoined, resumed.\n";
+    "      process ends (kill); ROLE is watcher, shooter or any. Lines reconnecting, rejoined, resumed.\n"
+    "      services-restart@SHOT[:S]: only the fault line, on which the match runner restarts the dev\n"
+    "      services. A rejoin that times out ends the game: {\"result\": \"timeout\", \"reason\": \"rejoin\n"
+    "      timed out\"}.\n";
 
 namespace {
 

@@ -13,11 +13,14 @@ constexpr std::array<std::pair<const char*, FaultPlan::Role>, 3> kRoles{
     {{"watcher-", FaultPlan::Role::Watcher},
      {"shooter-", FaultPlan::Role::Shooter},
      {"any-", FaultPlan::Role::Any}}};
-constexpr std::array<std::pair<const char*, FaultPlan::Kind>, 4> kKinds{
+constexpr std::array<std::pair<const char*, FaultPlan::Kind>, 5> kKinds{
     {{"room-drop", FaultPlan::Kind::RoomDrop},
      {"socket-drop", FaultPlan::Kind::SocketDrop},
      {"pause", FaultPlan::Kind::Pause},
-     {"kill", FaultPlan::Kind::Kill}}};
+     {"kill", FaultPlan::Kind::Kill},
+     {"services-restart", FaultPlan::Kind::ServicesRestart}}};
+// Not one client's fault: it has no role.
+constexpr const char* kRestart = "services-restart@";
 
 } // namespace
 
@@ -30,7 +33,8 @@ const char* FaultPlan::kindName(Kind k) {
 std::optional<FaultPlan> FaultPlan::parse(const std::string& text, std::string& why) {
     FaultPlan f;
     std::string rest = text;
-    bool role = false;
+    const bool restart = rest.rfind(kRestart, 0) == 0;
+    bool role = restart;
     for (const auto& [prefix, r] : kRoles)
         if (rest.rfind(prefix, 0) == 0) {
             f.role = r;
@@ -41,7 +45,7 @@ std::optional<FaultPlan> FaultPlan::parse(const std::string& text, std::string& 
     bool kind = false;
     if (at != std::string::npos)
         for (const auto& [name, k] : kKinds)
-            if (rest.substr(0, at) == name) {
+            if (rest.substr(0, at) == name && (k == Kind::ServicesRestart) == restart) {
                 f.kind = k;
                 kind = true;
             }
@@ -60,10 +64,12 @@ std::optional<FaultPlan> FaultPlan::parse(const std::string& text, std::string& 
         return std::nullopt;
     }
     f.shot = static_cast<int>(*n);
+    if (f.kind == Kind::ServicesRestart) f.seconds = kRestartSeconds;
     if (!seconds.empty()) {
         const auto s = parseNumber(seconds);
-        if (!s || *s <= 0 || *s > 600 || f.kind != Kind::Pause) {
-            why = "fault \"" + text + "\": seconds are for a pause, more than 0 and at most 600";
+        const bool timed = f.kind == Kind::Pause || f.kind == Kind::ServicesRestart;
+        if (!s || *s <= 0 || *s > 600 || !timed) {
+            why = "fault \"" + text + "\": seconds are for a pause or a restart, more than 0 and at most 600";
             return std::nullopt;
         }
         f.seconds = *s;

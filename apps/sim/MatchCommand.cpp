@@ -5,6 +5,8 @@
 #include "ScenarioFile.h"
 #include "SimArgs.h"
 
+#include "platform/net/HttpClient.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -13,11 +15,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
 #include <poll.h>
 #include <random>
+#include <thread>
 #include <tuple>
 #include <unistd.h>
 
@@ -33,7 +37,12 @@ const char* const kMatchUsage =
     "      then a summary. Exits 1 on a disagreement, a game without a result or 60 s without progress.\n"
     "      --fault goes to both clients (see client; the one in ROLE at that shot brings it on); after a\n"
     "      rejoin both clients' views of the table are compared once more. --keep-time: the dev\n"
-    "      services keep a dropped player MS (then \"WUL\" answers), for a client killed mid-match.\n";
+    "      services keep a dropped player MS (then \"WUL\" answers), for a client killed mid-match.\n"
+    "      --fault services-restart@SHOT[:S] (one game, own dev services): at that shot the dev\n"
+    "      services are killed and started again S seconds later (default 2) on the same port and\n"
+    "      database. Their rooms are gone, so both clients must end on \"timeout\" (rejoin timed out),\n"
+    "      and once the stranded table has closed every account must hold its chips from before the\n"
+    "      game (the fee back once, no prize); {\"accounts\": ...} says so.\n";
 
 namespace {
 
@@ -53,6 +62,8 @@ struct MatchOptions {
     double speed = 1.0;
     std::string fault;
     std::optional<int> keepTime;
+    /// The dev services restarted at a shot (the runner's fault, not a client's).
+    std::optional<FaultPlan> restart;
 };
 
 MatchOptions parse(const std::vector<std::string>& args) {
@@ -87,6 +98,14 @@ MatchOptions parse(const std::vector<std::string>& args) {
     if (!o.haveGame) throw UsageError{"match needs --game 8ball|9ball"};
     if (o.keepTime && !o.baseUrl.empty())
         throw UsageError{"--keep-time is for the dev services match starts"};
+    std::string why;
+    if (const auto f = FaultPlan::parse(o.fault, why); f && f->kind == FaultPlan::Kind::ServicesRestart) {
+        if (!o.baseUrl.empty())
+            throw UsageError{"--fault services-restart restarts the dev services it starts"};
+        if (o.games != 1)
+            throw UsageError{"--fault services-restart ends the match without a result: one game"};
+        o.restart = f;
+    }
     return o;
 }
 
@@ -105,6 +124,16 @@ double percentile(std::vector<double> v, double p) {
 
 double round3(double v) {
     return std::round(v * 1000.0) / 1000.0;
+}
+
+// One GET, waited for: the response, or none when it did not come in time.
+std::optional<platform::HttpResponse> getNow(const std::string& url) {
+    auto answer = std::make_shared<std::promise<platform::HttpResponse>>();
+    auto got = answer->get_future();
+    platform::HttpClient http([](std::function<void()> fn) { fn(); });
+    http.get(url, [answer](platform::HttpResponse r) { answer->set_value(std::move(r)); });
+    if (got.wait_for(std::chrono::seconds(10)) != std::future_status::ready) return std::nullopt;
+    return got.get();
 }
 
 // What one client said so far.
@@ -126,25 +155,36 @@ int runMatchCommand(const std::vector<std::string>& args, std::ostream& out, std
     std::filesystem::create_directories(logs);
 
     std::unique_ptr<ChildProcess> server;
-    std::string baseUrl = o.baseUrl;
-    if (baseUrl.empty()) {
-        std::vector<std::string> cmd{"node",        devServerDir() + "/src/main.js",
-                                     "--port",      "0",
-                                     "--quiet",     "--debug-tickets",
-                                     "--debug-otp", "--db",
-                                     ":memory:"};
+    std::string baseUrl = o.baseUrl, port;
+    // A restart keeps the accounts and what the tables hold in a file, as a real backend would.
+    const std::string db = o.restart ? (logs / "devserver.sqlite").string() : ":memory:";
+    // The dev services on `want` ("0": a free port); false (and a line on err) when they did not start.
+    auto startServices = [&](const std::string& want, const std::string& log) {
+        std::vector<std::string> cmd{"node",
+                                     devServerDir() + "/src/main.js",
+                                     "--port",
+                                     want,
+                                     "--quiet",
+                                     "--debug-tickets",
+                                     "--debug-otp",
+                                     "--db",
+                                     db};
         if (o.keepTime) {
             cmd.push_back("--keep-time");
             cmd.push_back(std::to_string(*o.keepTime));
         }
-        server = std::make_unique<ChildProcess>(cmd, (logs / "devserver.log").string());
+        server = std::make_unique<ChildProcess>(cmd, (logs / log).string());
         const auto line = server->nextLine(std::chrono::seconds(20));
-        if (!line || line->rfind("listening on ", 0) != 0) {
-            err << "tabrix-sim: the dev services did not start (see " << (logs / "devserver.log").string()
-                << ")\n";
-            return 1;
+        if (!line || line->rfind("listening on ", 0) != 0 || (want != "0" && line->substr(13) != want)) {
+            err << "tabrix-sim: the dev services did not start (see " << (logs / log).string() << ")\n";
+            return false;
         }
-        baseUrl = "http://127.0.0.1:" + line->substr(13) + "/api/";
+        port = line->substr(13);
+        return true;
+    };
+    if (baseUrl.empty()) {
+        if (!startServices("0", "devserver.log")) return 1;
+        baseUrl = "http://127.0.0.1:" + port + "/api/";
     }
 
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
@@ -189,6 +229,9 @@ int runMatchCommand(const std::vector<std::string>& args, std::ostream& out, std
     std::vector<double> seconds, lags, drifts, bytes;
     int shotsSeen = 0, ownPots = 0;
     int gamesDone = 0;
+    // The services restart: when they come back, and whether they did.
+    std::optional<std::chrono::steady_clock::time_point> restartAt;
+    bool restarted = false, restartFailed = false;
 
     auto mergeShot = [&](int g, int e, int n) {
         const auto a = view[0].shots.find({g, e, n});
@@ -242,13 +285,15 @@ int runMatchCommand(const std::vector<std::string>& args, std::ostream& out, std
         if (a == view[0].resumes.end() || b == view[1].resumes.end()) return;
         const json& ra = a->second;
         const json& rb = b->second;
-        const bool roles = ra.value("event", "") != rb.value("event", "");
+        // One rejoined and one stayed, or both came back at once.
+        const bool both = ra.value("event", "") == "rejoined" && rb.value("event", "") == "rejoined";
+        const bool roles = ra.value("event", "") != rb.value("event", "") || both;
         const bool agree =
             roles && ra["table"] == rb["table"] && ra["pots"] == rb["pots"] && ra["next"] == rb["next"];
         ordered_json line;
         line["game"] = g;
         line["rejoin"] = e;
-        line["rejoined"] = ra.value("event", "") == "rejoined" ? "A" : "B";
+        line["rejoined"] = both ? "both" : ra.value("event", "") == "rejoined" ? "A" : "B";
         line["next"] = nameOf(ra.value("next", ""));
         line["agree"] = agree;
         line["table"] = ra.value("table", "");
@@ -283,7 +328,13 @@ int runMatchCommand(const std::vector<std::string>& args, std::ostream& out, std
         const bool decided = (ca == "won" && cb == "lost") || (ca == "lost" && cb == "won") ||
                              byAbsence(ra, cb) || byAbsence(rb, ca);
         const bool sameWinner = ra.value("winner", "") == rb.value("winner", "");
-        const bool agree = decided && sameWinner && gameAgree.try_emplace(g, true).first->second;
+        // After the services restart the table is gone for both: neither may claim a result.
+        auto lostTable = [](const json& r) {
+            return r.value("result", "") == "timeout" && r.value("reason", "") == FaultPlan::kRejoinTimedOut;
+        };
+        const bool stranded = restarted && lostTable(ra) && lostTable(rb);
+        const bool agree =
+            ((decided && sameWinner) || stranded) && gameAgree.try_emplace(g, true).first->second;
         ordered_json line;
         line["game"] = g;
         line["winner"] = decided ? (ca == "won" ? "A" : "B") : "";
@@ -332,12 +383,53 @@ int runMatchCommand(const std::vector<std::string>& args, std::ostream& out, std
             out << note.dump() << "\n";
             out.flush();
             if (ev == "fault" && line.value("kind", "") == "kill") v.killed = true;
+            // The first client at the shot brings the restart on both: the dev services die now.
+            if (ev == "fault" && line.value("kind", "") == "services-restart" && o.restart && server &&
+                !restartAt && !restarted) {
+                server->crash();
+                restartAt = std::chrono::steady_clock::now() +
+                            std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                std::chrono::duration<double>(o.restart->seconds));
+                out << ordered_json{{"services", "killed"}, {"down", o.restart->seconds}}.dump() << "\n";
+                out.flush();
+            }
         }
         if (line.contains("result")) {
             const int g = ++v.results;
             v.gameLines[g] = line;
             mergeGame(g);
         }
+    };
+
+    // After the restart: once the stranded table has closed, every account holds what it had before
+    // the game (the fee back once, no prize), as the database says.
+    auto checkRefunds = [&] {
+        const std::string debug = "http://127.0.0.1:" + port + "/debug/";
+        const int keep = o.keepTime ? *o.keepTime + 5000 : 125000;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(keep + 15000);
+        bool closed = false;
+        while (!closed && std::chrono::steady_clock::now() < until) {
+            const auto r = getNow(debug + "tables");
+            closed = r && r->status == 200 && json::parse(r->body, nullptr, false) == json::array();
+            if (!closed) std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        }
+        bool ok = closed;
+        ordered_json accounts;
+        for (int i = 0; i < 2; ++i) {
+            const auto r = getNow(debug + "account?id=" + view[i].uid);
+            const json acc = r && r->status == 200 ? json::parse(r->body, nullptr, false) : json();
+            const json chips = view[i].gameLines.count(1) ? view[i].gameLines[1].value("chips", json::array())
+                                                          : json::array();
+            const json now = acc.is_object() ? acc.value("chips", json()) : json();
+            ok = ok && chips.size() == 2 && now.is_number() && now == chips[0];
+            accounts[kNames[i]] = {{"before", chips.size() == 2 ? chips[0] : json()},
+                                   {"atResult", chips.size() == 2 ? chips[1] : json()},
+                                   {"after", now}};
+        }
+        out << ordered_json{{"accounts", accounts}, {"tableClosed", closed}, {"refunded", ok}}.dump() << "\n";
+        out.flush();
+        if (!ok) err << "tabrix-sim: after the restart the accounts do not hold their chips from before\n";
+        return ok;
     };
 
     auto lastProgress = std::chrono::steady_clock::now();
@@ -359,6 +451,17 @@ int runMatchCommand(const std::vector<std::string>& args, std::ostream& out, std
                     }
         }
         if (view[0].failed || view[1].failed) break;
+        if (restartAt && std::chrono::steady_clock::now() >= *restartAt) {
+            restartAt.reset();
+            if (!startServices(port, "devserver-restarted.log")) {
+                restartFailed = true;
+                break;
+            }
+            restarted = true;
+            lastProgress = std::chrono::steady_clock::now();
+            out << ordered_json{{"services", "restarted"}, {"port", std::stoi(port)}}.dump() << "\n";
+            out.flush();
+        }
         if (std::chrono::steady_clock::now() - lastProgress > kStall) {
             stalled = true;
             err << "tabrix-sim: no progress for 60 s (client logs in " << logs.string() << ")\n";
@@ -367,12 +470,13 @@ int runMatchCommand(const std::vector<std::string>& args, std::ostream& out, std
     }
     for (auto& c : clients)
         c->stop();
+    if (restarted && gamesDone == o.games && !checkRefunds()) ++problems;
     if (server) server->stop();
 
     const int missing = o.games - gamesDone;
     ordered_json summary;
     summary["games"] = gamesDone;
-    summary["agree"] = allAgree && missing == 0 && !stalled;
+    summary["agree"] = allAgree && missing == 0 && !stalled && !restartFailed && !problems;
     summary["shots"] = shotsSeen;
     summary["medianSeconds"] = round3(percentile(seconds, 0.5));
     summary["lagP50"] = round3(percentile(lags, 0.5));
@@ -385,7 +489,7 @@ int runMatchCommand(const std::vector<std::string>& args, std::ostream& out, std
     summary["speed"] = o.speed;
     out << ordered_json{{"summary", summary}}.dump() << "\n";
     out.flush();
-    if (missing > 0 || stalled || view[0].failed || view[1].failed || problems) {
+    if (missing > 0 || stalled || restartFailed || view[0].failed || view[1].failed || problems) {
         err << "tabrix-sim: client logs in " << logs.string() << "\n";
         return 1;
     }

@@ -36,6 +36,7 @@
 #include "game/rules/PracticeBot.h"
 #include "game/table/Ball.h"
 #include "game/table/CueBall.h"
+#include "game/table/TableRandom.h"
 #include "platform/device/Reachability.h"
 #include "platform/json/JsonRead.h"
 #include "platform/log/Redact.h"
@@ -216,6 +217,8 @@ OnlineClient::OnlineClient(ClientOptions options, Emit emit)
         emit_(ordered_json{{"event", "rejoinTimedOut"},
                            {"message", game::ReConnectionHandler::kTimedOutMessage}});
         reconnecting_ = false;
+        // The player is back in the lobby with the time-out message: this game is over for it.
+        if (!result_) result_ = ordered_json{{"result", "timeout"}, {"reason", FaultPlan::kRejoinTimedOut}};
     }));
     nextFrame_ = std::chrono::steady_clock::now();
 }
@@ -264,6 +267,10 @@ void OnlineClient::frame() {
         driver_.reset();
         events_.reset();
         app_.scenes().createEmptyScene("GameSelection");
+    }
+    if (rejoinedPending_) {
+        rejoinedPending_ = false;
+        emitResumed("rejoined", room().isServer ? ownId() : opponentId());
     }
     observe();
     watchConnection();
@@ -544,6 +551,9 @@ bool OnlineClient::playGame(int index) {
     wasReporting_ = false;
     chooseTier();
     const double before = chips();
+    // The table's own draws (the break's transfer factor above all) follow the seed too, so a
+    // seed replays the same break; unseeded, one break in a few dozen ended the game at once.
+    game::TableRandom::seed(options_.seed + static_cast<std::uint32_t>(index));
     room().StartRandomGame();
     // Two players searching at the same moment each create a room (or one joins the room the
     // other is just giving up); like a person closing the matchmaking screen, a player alone in
@@ -640,11 +650,13 @@ void OnlineClient::emitResumed(const char* event, const ordered_json& next) {
 void OnlineClient::onResumed() {
     reconnecting_ = false;
     ownRest_.reset();
-    emitResumed("rejoined",
-                game::ReConnectionHandler::Inst ? game::ReConnectionHandler::Inst->currentTurnId : "");
+    // Said after the frame: a client that resumed on its own rejoin reply passes the turn at once.
+    rejoinedPending_ = true;
 }
 
 void OnlineClient::onOpponentReturned() {
+    // Coming back itself (both were away at once), it says so when its own rejoin resumes.
+    if (game::TabrixController::Inst && game::TabrixController::Inst->IsFromRJT) return;
     emitResumed("resumed", room().isServer ? ownId() : opponentId());
 }
 
@@ -711,6 +723,8 @@ void OnlineClient::bringFault() {
         break;
     case FaultPlan::Kind::Kill:
         std::_Exit(3);
+    case FaultPlan::Kind::ServicesRestart:
+        break; // the match runner restarts the dev services on this line
     }
 }
 

@@ -144,6 +144,7 @@ class OnlineClient {
     int epoch_ = 0;
     bool faultDone_ = false;
     bool reconnecting_ = false;
+    bool rejoinedPending_ = false;
     /// The login reply came during a match: the app goes to the lobby scene (no bundle loader here).
     bool toLobby_ = false;
     const void* matchScene_ = nullptr;

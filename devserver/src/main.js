@@ -8,6 +8,7 @@ const { State } = require('./state');
 const { Tables } = require('./tables');
 const routes = require('./http/routes');
 const sockets = require('./socket');
+const absence = require('./socket/absence');
 const room = require('./room');
 const { RoomTickets } = require('./tickets');
 const { Store } = require('./store');
@@ -23,7 +24,7 @@ function start(cfg, { exitOnError = true } = {}) {
   log.info(`database ${store.file}`);
   const ctx = {
     cfg, state: new State(), tables: new Tables(), tickets: new RoomTickets(cfg.roomTicketSecret), io: null,
-    store, accounts: store.accounts, sessions: store.sessions, friends: store.friends, feedback: store.feedback,
+    store, accounts: store.accounts, stakes: store.stakes, sessions: store.sessions, friends: store.friends, feedback: store.feedback,
     otps: new Otps(() => cfg.otp), registrations: new Registrations(), social: new DevSocialProvider(),
     port: () => server.address().port,
   };
@@ -45,6 +46,7 @@ function start(cfg, { exitOnError = true } = {}) {
       reject(e);
     });
     server.listen(cfg.port, '127.0.0.1', () => {
+      absence.takeOverStranded(ctx);
       process.stdout.write(`listening on ${server.address().port}\n`);
       resolve(server.address().port);
     });

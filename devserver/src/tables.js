@@ -3,9 +3,13 @@
 // A table is keyed by the room's "tbid"; a player is at one table at a time (a forfeited seat no
 // longer counts as the player's table). Timers never keep the process alive.
 
-// waiting: one seat; seated: both seats, fees taken ("SET" sent); playing: first turn passed.
-// Settled tables are removed at once, so "finished" is only ever seen by code holding one.
-const STATUS = Object.freeze({ waiting: 'waiting', seated: 'seated', playing: 'playing', finished: 'finished' });
+// waiting: one seat; seated: both seats, fees taken ("SET" sent); playing: first turn passed;
+// stranded: seated or playing when an earlier run of the server on this port ended, so its room
+// and its balls went with that run and the match cannot go on (only its fees are known, from the
+// database). Settled tables are removed at once, so "finished" is only ever seen by code holding one.
+const STATUS = Object.freeze({
+  waiting: 'waiting', seated: 'seated', playing: 'playing', stranded: 'stranded', finished: 'finished',
+});
 
 class Tables {
   constructor() {
@@ -31,10 +35,10 @@ class Tables {
   }
 
   // The table the player should be sent back to after a new login: both seats taken, neither
-  // settled nor left by this player.
+  // settled nor left by this player (a stranded one too: the player hears it cannot go back).
   unfinishedOf(uid) {
     const t = this.ofUser(uid);
-    return t && (t.status === STATUS.seated || t.status === STATUS.playing) ? t : null;
+    return t && [STATUS.seated, STATUS.playing, STATUS.stranded].includes(t.status) ? t : null;
   }
 
   create(tbid, { pooltype, leveltype, bv, prize }) {
@@ -64,6 +68,23 @@ class Tables {
     return s;
   }
 
+  // A table an earlier run left open, from its held fees: `seats` [{ uid, si, forfeited }].
+  restore({ tbid, pooltype, leveltype, bv, prize, seats }) {
+    const t = this.create(tbid, { pooltype, leveltype, bv, prize });
+    t.status = STATUS.stranded;
+    for (const { uid, si, forfeited } of seats) {
+      const s = this.seat(t, uid);
+      s.si = si;
+      if (forfeited) this.forfeit(t, s);
+    }
+    return t;
+  }
+
+  // The player is no longer at the table, its seat (and what it is owed) stays.
+  unlink(t, uid) {
+    if (this.byUser.get(uid) === t.tbid) this.byUser.delete(uid);
+  }
+
   seatOf(t, uid) {
     return t.seats.find((s) => s.uid === uid) || null;
   }
@@ -81,7 +102,7 @@ class Tables {
     seat.forfeited = true;
     clearTimeout(seat.wulTimer);
     seat.wulTimer = null;
-    if (this.byUser.get(seat.uid) === t.tbid) this.byUser.delete(seat.uid);
+    this.unlink(t, seat.uid);
   }
 
   // Removes a table whose result is in; the other device's late report is then recognised.
@@ -93,7 +114,7 @@ class Tables {
   remove(t) {
     this.stopTimers(t);
     t.status = STATUS.finished;
-    for (const s of t.seats) if (this.byUser.get(s.uid) === t.tbid) this.byUser.delete(s.uid);
+    for (const s of t.seats) this.unlink(t, s.uid);
     this.byId.delete(t.tbid);
   }
 

@@ -56,6 +56,9 @@ void turnTaken() {
 void setRejoinedTable() {
     if (auto* rc = ReConnectionHandler::Inst) rc->SetReconectionDataOnTable();
 }
+bool resumeOnRejoinReply() {
+    return ReConnectionHandler::Inst && ReConnectionHandler::Inst->ResumeOnRejoinReply();
+}
 void setGroupOwners(const std::string& solidUserId, const std::string& stripesUserId) {
     if (auto* rc = ReConnectionHandler::Inst) {
         rc->SolidUserId = solidUserId;

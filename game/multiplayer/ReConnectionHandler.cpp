@@ -199,6 +199,13 @@ BackendReplies::Result ReConnectionHandler::TakeTurnPassWhileRejoining(const Bac
     return BackendReplies::Result::handled("ReConnectionHandler.PassTurnSetDataOnTableAndResumePlaying");
 }
 
+bool ReConnectionHandler::ResumeOnRejoinReply() {
+    if (!tableRebuilt_ || activeScene() != GlobalClass::Pool || !ReconnectionData.is_object()) return false;
+    Log::info("rejoin: nobody stayed at the table; resuming on the rejoin reply");
+    PassTurnSetDataOnTableAndResumePlaying(ReconnectionData);
+    return !(TabrixController::Inst && TabrixController::Inst->IsFromRJT);
+}
+
 void ReConnectionHandler::ManageReconnection() {
     if (auto* p = Preloader::Inst) {
         p->StartPreLoader();

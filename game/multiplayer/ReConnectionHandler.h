@@ -81,6 +81,10 @@ class ReConnectionHandler : public engine::Singleton<ReConnectionHandler> {
     /// The match scene of this rejoin has been rebuilt (a turn result before it is not taken).
     [[nodiscard]] bool IsTableRebuilt() const { return tableRebuilt_; }
 
+    /// Both players came back at once, so nobody stayed to send the first turn result: resumes
+    /// on the rebuilt table of the rejoin reply itself. False when there is none to resume on.
+    bool ResumeOnRejoinReply();
+
   protected:
     void onAwake() override;
     void onDestroyed() override;

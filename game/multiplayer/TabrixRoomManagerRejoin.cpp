@@ -75,10 +75,9 @@ void TabrixRoomManager::OpponentReturned() {
     Log::info("room: the opponent is back at the table");
     shareWithReturned_ = true;
     turnsAtReturn_ = users->turnCount;
-    // A shooter waiting on the returned watcher's rest report decides on its own table now: the
-    // returned player replays nothing.
-    if (isServer && dataSent && users->IsHitCue && !WhenOpponentLeft && gpc->IsTableAtRest())
-        OnOpponentBallStoped();
+    // A shooter waiting on the returned watcher's rest report decides on its own table (at its
+    // rest, if the shot still runs): the returned player replays nothing, so no report comes.
+    if (isServer && dataSent && users->IsHitCue && !WhenOpponentLeft) OnOpponentBallStoped();
 }
 
 void TabrixRoomManager::shareTableWithReturnedOpponent() {

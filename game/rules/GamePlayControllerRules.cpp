@@ -332,8 +332,14 @@ BackendReplies::Result GamePlayController::takeTimeOut(const Json& data) {
     // An empty id would match every notice; before login nothing is "mine".
     const bool mine = !ownId.empty() && timeout.size() >= ownId.size() &&
                       timeout.compare(timeout.size() - ownId.size(), ownId.size(), ownId) == 0;
-    const bool shooter = match_facts::holdsTurn();
+    bool shooter = match_facts::holdsTurn();
     const bool opponentAway = match_room::opponentAway();
+    const bool rejoining = match_facts::rejoining();
+    // Its own clock ran out while it was still coming back: the other player did not stay to share
+    // the table (both were away at once), so it resumes on its rejoin reply and passes the turn,
+    // and the other, coming back too, resumes on that turn result.
+    if (mine && rejoining && !shooter && match_room::resumeOnRejoinReply())
+        shooter = match_facts::holdsTurn();
     if (mine) {
         if (!(shooter || opponentAway)) return BackendReplies::Result::handled("UserController.IsTimeOut");
         TurnManagement("TIMEOUT");
@@ -344,7 +350,6 @@ BackendReplies::Result GamePlayController::takeTimeOut(const Json& data) {
     if (users) users->IsTimeOut = false;
     match_room::keepTurn(IsCueBallMovable);
     if (users) users->IsHitCue = false;
-    const bool rejoining = match_facts::rejoining();
     if (rejoining || !shooter) IsTurnTaken = false;
     ShareTableDataToOurServer(ownId, "TIMEOUT");
     return BackendReplies::Result::handled("GamePlayController.ShareTableDataToOurServer");

@@ -38,6 +38,8 @@ void turnTaken();
 
 /// A rejoined match puts its table back from the rejoin reply.
 void setRejoinedTable();
+/// Both players came back at once: resumes on the rejoin reply's table; false when there is none.
+[[nodiscard]] bool resumeOnRejoinReply();
 /// Who owns which group, kept for a rejoin.
 void setGroupOwners(const std::string& solidUserId, const std::string& stripesUserId);
 

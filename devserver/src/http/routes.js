@@ -138,6 +138,11 @@ async function debugRoute(ctx, req, url, res) {
       return sendJson(res, 200, { dropped: ctx.dropAll() });
     case 'GET /debug/tables':
       return sendJson(res, 200, ctx.tables.list((uid) => socketOf(ctx, uid) !== null));
+    case 'GET /debug/account': {
+      // An account's chips as the database holds them (a match runner checks what was settled).
+      const acc = ctx.accounts.byId(url.searchParams.get('id') || '');
+      return acc ? sendJson(res, 200, { _id: acc._id, name: acc.name, chips: acc.chips }) : sendJson(res, 404, { error: 'no such account' });
+    }
     case 'GET /debug/rooms':
       return sendJson(res, 200, ctx.rooms.list());
     case 'POST /debug/room-drop': {

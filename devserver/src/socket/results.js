@@ -31,6 +31,7 @@ function seenInMatch(ctx, t, uid) {
 // table both players left is closed without a result.
 function forfeit(ctx, t, seat) {
   ctx.tables.forfeit(t, seat);
+  ctx.stakes.forfeit(ctx.port(), t.tbid, seat.uid);
   const other = ctx.tables.otherSeat(t, seat.uid);
   if (other && !other.forfeited && other.wulTimer) {
     clearTimeout(other.wulTimer);
@@ -38,6 +39,7 @@ function forfeit(ctx, t, seat) {
     answerWul(ctx, t, other);
   }
   if (ctx.tables.present(t).length === 0) {
+    ctx.stakes.release(ctx.port(), t.tbid);
     ctx.tables.remove(t);
     log.info(`table ${t.tbid}: both players left, closed without a result`);
   } else {
@@ -55,7 +57,12 @@ function settle(ctx, t, winner, reporter) {
   const isLeft = !other || other.forfeited || winner.wulAnswered;
   // Balances before the prize: the result screen shows them first, then the winner's total.
   const players = t.seats.map((s) => playerEntry(ctx, s.uid));
-  const [totalChips] = ctx.accounts.addChips([[winner.uid, t.prize]]);
+  // The prize and the end of the held fees in one go: a table is settled once, in any run.
+  const totalChips = ctx.store.atomically(() => {
+    const [total] = ctx.accounts.addChips([[winner.uid, t.prize]]);
+    ctx.stakes.release(ctx.port(), t.tbid);
+    return total;
+  });
   const to = isLeft ? [winner] : ctx.tables.present(t);
   ctx.tables.removeSettled(t);
   const data = { uid: winner.uid, chips: t.prize, totalChips, isLeft, players };
@@ -93,6 +100,7 @@ const handlers = {
     ownUid(d, acc);
     const t = ctx.tables.ofUser(acc._id);
     if (t && t.status === STATUS.waiting) ctx.tables.remove(t);
+    else if (t && t.status === STATUS.stranded) ctx.tables.unlink(t, acc._id); // its fee still comes back
     else if (t) forfeit(ctx, t, ctx.tables.seatOf(t, acc._id));
     // Answered even without a table: the client leaves the match scene only on this reply.
     send(socket, 'POOLL', { uid: acc._id });

@@ -22,7 +22,11 @@ function seatEntry(ctx, seat) {
 function leavePrevious(ctx, uid, tbid) {
   const old = ctx.tables.ofUser(uid);
   if (!old || old.tbid === tbid) return;
-  if (old.status === STATUS.waiting) {
+  if (old.status === STATUS.stranded) {
+    // Nothing to leave: its match cannot go on, and its fee still comes back when it closes.
+    ctx.tables.unlink(old, uid);
+    log.info(`PLAYPOOL ${uid}: stranded table ${old.tbid} let go`);
+  } else if (old.status === STATUS.waiting) {
     ctx.tables.remove(old);
     log.info(`PLAYPOOL ${uid}: stale waiting seat at ${old.tbid} dropped`);
   } else {
@@ -32,7 +36,12 @@ function leavePrevious(ctx, uid, tbid) {
 }
 
 function startTable(ctx, t) {
-  const chips = ctx.accounts.addChips(t.seats.map((s) => [s.uid, -t.bv]));
+  // The fees and their record in one go: what a later run of the server finds is what was taken.
+  const chips = ctx.store.atomically(() => {
+    const after = ctx.accounts.addChips(t.seats.map((s) => [s.uid, -t.bv]));
+    ctx.stakes.hold(ctx.port(), t);
+    return after;
+  });
   t.status = STATUS.seated;
   const pi = t.seats.map((s) => seatEntry(ctx, s));
   for (const s of t.seats) sendTo(ctx, s.uid, 'SET', { tbid: t.tbid, pi });
@@ -107,7 +116,8 @@ const handlers = {
     const acc = account(ctx, socket);
     const id = text(d._id, '_id');
     if (d.gt !== undefined) text(d.gt, 'gt', { max: 16 });
-    const t = tableOf(ctx, acc, [STATUS.seated, STATUS.playing], id);
+    // A stranded table answers its seats only: the client finds no room to go back to.
+    const t = tableOf(ctx, acc, [STATUS.seated, STATUS.playing, STATUS.stranded], id);
     seenInMatch(ctx, t, acc._id);
     send(socket, 'RPOOL', snapshot(ctx, t));
     log.info(`RPOOL ${acc._id} at ${t.tbid}: turn ${t.turnId || 'not started'}`);

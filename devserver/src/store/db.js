@@ -55,6 +55,20 @@ CREATE TABLE IF NOT EXISTS friends (
   CHECK (from_id <> to_id)
 );
 CREATE INDEX IF NOT EXISTS friends_to ON friends (to_id);
+-- Fees taken at seating for a match that has not ended yet (store/stakes.js).
+CREATE TABLE IF NOT EXISTS stakes (
+  port INTEGER NOT NULL,
+  tbid TEXT NOT NULL,
+  uid TEXT NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+  si INTEGER NOT NULL,
+  fee INTEGER NOT NULL CHECK (fee >= 0),
+  prize INTEGER NOT NULL,
+  pooltype TEXT NOT NULL,
+  leveltype TEXT NOT NULL,
+  forfeited INTEGER NOT NULL DEFAULT 0,
+  created_at INTEGER NOT NULL,
+  PRIMARY KEY (port, tbid, uid)
+);
 CREATE TABLE IF NOT EXISTS feedback (
   id INTEGER PRIMARY KEY,
   account_id TEXT NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
@@ -63,7 +77,7 @@ CREATE TABLE IF NOT EXISTS feedback (
 );
 `;
 
-const TABLES = ['feedback', 'friends', 'sessions', 'passwords', 'logins', 'accounts'];
+const TABLES = ['stakes', 'feedback', 'friends', 'sessions', 'passwords', 'logins', 'accounts'];
 
 // Opens (and creates) the database at `file`, or an in-memory one for ":memory:".
 function openDb(file) {

@@ -6,6 +6,7 @@ const { Accounts } = require('./accounts');
 const { Sessions } = require('./sessions');
 const { Friends } = require('./friends');
 const { Feedback } = require('./feedback');
+const { Stakes } = require('./stakes');
 
 class Store {
   // `file`: the database file, or ":memory:".
@@ -16,6 +17,12 @@ class Store {
     this.sessions = new Sessions(this.db);
     this.friends = new Friends(this.db);
     this.feedback = new Feedback(this.db);
+    this.stakes = new Stakes(this.db);
+  }
+
+  // Runs `fn` in one transaction: all of its writes or none (nested calls join the outer one).
+  atomically(fn) {
+    return this.db.transaction(fn)();
   }
 
   clear() {

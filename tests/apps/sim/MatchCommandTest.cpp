@@ -60,6 +60,11 @@ TEST(OnlineMatch, TheCommandLinesAreChecked) {
         {"match --game 8ball --fault watcher-room-drop@3:20", "seconds are for a pause"},
         {"match --game 8ball --fault watcher-pause@3:0", "seconds are for a pause"},
         {"match --game 8ball --keep-time 3000 --base-url http://127.0.0.1:1/api/", "--keep-time is for"},
+        {"match --game 8ball --fault any-services-restart@2", "is not"},
+        {"match --game 8ball --fault services-restart@2:0", "seconds are for a pause or a restart"},
+        {"match --game 8ball --fault services-restart@2 --base-url http://127.0.0.1:1/api/",
+         "restarts the dev services it starts"},
+        {"match --game 8ball --games 2 --fault services-restart@2", "one game"},
         {"client --bot --base-url http://127.0.0.1:1/api/ --fault shooter-kill@x", "whole number from 1"},
     };
     for (const auto& c : cases) {
