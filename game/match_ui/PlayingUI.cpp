@@ -7,10 +7,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "game/account/GS.h"
 #include "game/lobby/AudioManager.h"
 #include "game/match_ui/PlayingChat.h"
 #include "game/match_ui/PlayingSetting.h"
+#include "game/match_ui/ScreenAccount.h"
 #include "game/multiplayer/TabrixController.h"
 #include "game/rules/GamePlayController.h"
 #include "game/rules/PracticeGameHandler.h"
@@ -168,7 +168,7 @@ bool PlayingUI::CueAdjusterOpenedThisFrame() const {
 }
 
 void PlayingUI::SetAndSitUserOnHeader() {
-    const std::string localId = GS::Inst ? GS::Inst->_userData.Id : std::string{};
+    const std::string localId = screen_account::ownId();
     if (!TabrixController::Inst) return;
     for (const PoolUsersData& seated : TabrixController::Inst->_PoolUsersData) {
         GameObject* seat = seated.UserId == localId ? User : Opponent;
@@ -177,9 +177,9 @@ void PlayingUI::SetAndSitUserOnHeader() {
         if (GameObject* label = info->findChild("Username_Bg/UserName"))
             if (auto* t = label->getComponent<engine::Text>()) t->setText(seated.UserName);
         if (auto* u = seat->getComponent<game::User>()) u->UserSeatIndex = seated.Index;
-        if (!seated.UserProfilePic.empty() && GS::Inst)
+        if (!seated.UserProfilePic.empty())
             if (GameObject* mask = info->findChild("ProfileMask"); mask && mask->child(0))
-                GS::Inst->LoadIMG(seated.UserProfilePic, true, mask->child(0));
+                screen_account::loadPicture(seated.UserProfilePic, mask->child(0));
     }
 }
 

@@ -4,15 +4,13 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
-#include "game/account/GS.h"
-#include "game/account/LoadAssetBundle.h"
-#include "game/account/Preloader.h"
 #include "game/backend/SendRequest.h"
 #include "game/backend/SocketEventReceiver.h"
 #include "game/core/GameMode.h"
 #include "game/lobby/AudioManager.h"
 #include "game/lobby/ErrorPopUp.h"
 #include "game/match_ui/PlayingInstructionController.h"
+#include "game/match_ui/ScreenAccount.h"
 #include "game/multiplayer/ReConnectionHandler.h"
 #include "game/multiplayer/TabrixController.h"
 #include "game/multiplayer/TabrixRoomManager.h"
@@ -54,11 +52,11 @@ std::string chipsText(double chips) {
 }
 
 void loadPicture(const std::string& url, GameObject* holder) {
-    if (!url.empty() && holder && GS::Inst) GS::Inst->LoadIMG(url, true, holder);
+    if (!url.empty() && holder) screen_account::loadPicture(url, holder);
 }
 
 std::string localId() {
-    return GS::Inst ? GS::Inst->_userData.Id : std::string{};
+    return screen_account::ownId();
 }
 
 // A number the notice must carry.
@@ -126,8 +124,7 @@ void Winning::onDisable() {
 
 void Winning::ShareWinningData(int UserIndex) {
     if (GamePlayController::Inst) GamePlayController::Inst->IsWinnerDecided = true;
-    const GS* gs = GS::Inst;
-    const std::string winner = !gs ? std::string{} : UserIndex == 0 ? gs->_userData.Id : gs->_opponentData.Id;
+    const std::string winner = UserIndex == 0 ? screen_account::ownId() : screen_account::opponentId();
     if (!SendRequest(&SocketEventManager::WD, winner))
         platform::Log::error("Winning: no backend connection to report the result on");
 }
@@ -188,7 +185,7 @@ Result Winning::receive(const Json& data) {
     resultTaken_ = true;
     setText("Txt_TotalWinningChips", chipsText(notice->chips));
     if (auto* rc = ReConnectionHandler::Inst) {
-        if (Preloader::Inst) Preloader::Inst->stopPreLoader();
+        screen_account::hideLoading();
         // A result ends a rejoin still under way: nothing is coming back to this table.
         rc->CloseReconnectingScreen();
     }
@@ -321,11 +318,8 @@ void Winning::CloseLossScreen() {
 }
 
 void Winning::LoadGameSelection() {
-    if (!LoadAssetBundle::Inst) {
+    if (!screen_account::openThroughBundle("gameselection", "GameSelection"))
         platform::Log::error("Winning: no bundle loader; the game selection cannot be shown");
-        return;
-    }
-    LoadAssetBundle::Inst->assetsLoadAfterBundle("gameselection", "GameSelection");
 }
 
 void Winning::OnCLickCloseLossScreen() {

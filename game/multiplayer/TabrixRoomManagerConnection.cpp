@@ -5,10 +5,6 @@
 #include "engine/app/Application.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
-#include "game/account/GS.h"
-#include "game/account/GlobalClass.h"
-#include "game/account/LoadAssetBundle.h"
-#include "game/account/Preloader.h"
 #include "game/backend/NetworkCheck.h"
 #include "game/backend/SendRequest.h"
 #include "game/backend/ServerSettings.h"
@@ -16,6 +12,7 @@
 #include "game/lobby/ErrorPopUp.h"
 #include "game/match_ui/PlayingInstructionController.h"
 #include "game/multiplayer/ReConnectionHandler.h"
+#include "game/multiplayer/RoomAccount.h"
 #include "game/multiplayer/RoomPlayingManager.h"
 #include "game/multiplayer/TabrixController.h"
 #include "game/rules/GamePlayController.h"
@@ -39,13 +36,6 @@ namespace {
 
 using platform::Log;
 using platform::RoomValue;
-
-std::string ownId() {
-    return GS::Inst ? GS::Inst->_userData.Id : std::string{};
-}
-std::string ownName() {
-    return GS::Inst ? GS::Inst->_userData.Name : std::string{};
-}
 
 // A room property read as its text, quotes trimmed, as the backend values are read.
 std::optional<std::string> propertyText(const RoomValue* v) {
@@ -92,14 +82,6 @@ platform::RoomProperties expectedProperties(const TabrixController& tc) {
             {"leveltype", RoomValue::makeString(tc.PoolTableType)}};
 }
 
-void clearMatchmakingProfiles() {
-    if (GS::Inst) {
-        GS::Inst->IsUserProfileLoadedOnMatchMaking = false;
-        GS::Inst->ISOpponentProfileLoadedOnMAtchMaking = false;
-    }
-    if (GlobalClass::Inst) GlobalClass::Inst->_opponentProfile.clear();
-}
-
 void clearSeatFlags(TabrixController& tc) {
     tc.isUserAlowed = false;
     tc.isOpponentAlowed = false;
@@ -123,7 +105,7 @@ const platform::RoomInfo* TabrixRoomManager::currentRoom() const {
 platform::RoomIdentity TabrixRoomManager::AuthValues(const std::string& userName) {
     platform::RoomIdentity id;
     id.userId = userName;
-    id.authParams = {{"username", userName}, {"Token", GS::Inst ? GS::Inst->_userData.RoomToken : ""}};
+    id.authParams = {{"username", userName}, {"Token", room_account::roomToken()}};
     id.gameVersion = kGameVersion;
     return id;
 }
@@ -150,15 +132,12 @@ void TabrixRoomManager::ConectRoomServerUsingUserData(const std::string& /*userI
 
 void TabrixRoomManager::CheckConectionAndConnectToMaster() {
     if (!NetworkCheck::IsInternetConnection()) return;
-    ConectRoomServerUsingUserData(ownId(), ownName());
+    ConectRoomServerUsingUserData(room_account::ownId(), room_account::ownName());
     cancelInvoke("CheckConectionAndConnectToMaster");
 }
 
 void TabrixRoomManager::StartRandomGame() {
-    if (auto* p = Preloader::Inst) {
-        p->StartPreLoader();
-        p->SetPreLoaderText("Loading...");
-    }
+    room_account::showLoading("Loading...");
     JoinRoomAndStartGame();
 }
 
@@ -178,7 +157,7 @@ void TabrixRoomManager::JoinRoomAndStartGame() {
         cancelInvoke("JoinRoomAndStartGame");
     } else {
         // The search is not repeated once connected: the player chooses the table again.
-        ConectRoomServerUsingUserData(ownId(), ownName());
+        ConectRoomServerUsingUserData(room_account::ownId(), room_account::ownName());
     }
 }
 
@@ -235,7 +214,7 @@ void TabrixRoomManager::ClearCurrentCreatedRoom() {
         tc->_ChessUserData.clear();
         tc->_PoolUsersData.clear();
     }
-    clearMatchmakingProfiles();
+    room_account::clearMatchmakingProfiles();
 }
 
 void TabrixRoomManager::ClearCurrentRoomData() {
@@ -246,7 +225,7 @@ void TabrixRoomManager::ClearCurrentRoomData() {
     if (GamePlayController::Inst) GamePlayController::Inst->ResetAllPlayingData();
     ResetVariables();
     if (RoomPlayingManager::Inst) RoomPlayingManager::Inst->ResetVariables();
-    clearMatchmakingProfiles();
+    room_account::clearMatchmakingProfiles();
 }
 
 void TabrixRoomManager::DisconnectFormRoomServer() {
@@ -286,10 +265,7 @@ engine::Sequence TabrixRoomManager::waitAndStartGame() {
 }
 
 void TabrixRoomManager::startGameScene() {
-    if (LoadAssetBundle::Inst) {
-        LoadAssetBundle::Inst->assetsLoadAfterBundle("pool", "Pool");
-        return;
-    }
+    if (room_account::openThroughBundle("pool", "Pool")) return;
     // Headless tools keep no bundle loader: the scene manager loads the match scene itself.
     if (auto* app = engine::Application::currentOrNull())
         app->scenes().loadScene("Pool");
@@ -306,7 +282,7 @@ void TabrixRoomManager::StartGame() {
 void TabrixRoomManager::helloAndReady() {
     const int players = client_ ? client_->playerCount() : 0;
     if (players == 2 && inMaster && !isMyIdSharedWithOtherUser) {
-        raise<RoomCode::Hello>(ownId(), ownName());
+        raise<RoomCode::Hello>(room_account::ownId(), room_account::ownName());
         IsfoundPlayer = true;
         isMyIdSharedWithOtherUser = true;
     }
@@ -375,7 +351,7 @@ void TabrixRoomManager::OnJoinedRoom(const platform::RoomInfo& room) {
         platform::SettingsStore::instance().setString("APP_PAUSE", "F");
         if (!SendRequest(&SocketEventManager::PLAYPOOL, *fee, *tableId, selection, *levelType))
             Log::error("room: joined a room but the backend connection is missing; no play request sent");
-        if (GS::Inst) GS::Inst->ClearRemainingEvents();
+        room_account::clearRemainingEvents();
     }
     if (!IsRoomOwner) IsfoundPlayer = true;
 }

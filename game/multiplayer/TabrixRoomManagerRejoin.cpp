@@ -3,10 +3,9 @@
 #include "game/multiplayer/TabrixRoomManager.h"
 
 #include "engine/app/Application.h"
-#include "game/account/GS.h"
-#include "game/account/GlobalClass.h"
 #include "game/backend/NetworkCheck.h"
 #include "game/backend/SocketHandler.h"
+#include "game/multiplayer/RoomAccount.h"
 #include "game/rules/GamePlayController.h"
 #include "game/rules/UserController.h"
 #include "platform/log/Log.h"
@@ -27,7 +26,7 @@ bool inMatchScene() {
     auto* app = engine::Application::currentOrNull();
     if (!app) return false;
     const std::string scene = app->scenes().activeSceneName();
-    return scene == GlobalClass::Pool || scene == "Chess";
+    return scene == room_account::matchScene() || scene == "Chess";
 }
 
 } // namespace
@@ -94,8 +93,8 @@ void TabrixRoomManager::shareTableWithReturnedOpponent() {
     if (users->turnCount == turnsAtReturn_) {
         const bool flag = gpc->IsCueBallMovable;
         const bool mine = isServer;
-        const std::string me = GS::Inst ? GS::Inst->_userData.Id : std::string{};
-        const std::string other = GS::Inst ? GS::Inst->_opponentData.Id : std::string{};
+        const std::string me = room_account::ownId();
+        const std::string other = room_account::opponentId();
         // The turn starts afresh on both sides, from this table.
         if (mine) {
             TellOponentSetMyTurn(flag);
