@@ -10,13 +10,11 @@
 #include "game/backend/ServerSettings.h"
 #include "game/backend/SocketHandler.h"
 #include "game/lobby/ErrorPopUp.h"
-#include "game/match_ui/PlayingInstructionController.h"
 #include "game/multiplayer/ReConnectionHandler.h"
 #include "game/multiplayer/RoomAccount.h"
+#include "game/multiplayer/RoomMatch.h"
 #include "game/multiplayer/RoomPlayingManager.h"
 #include "game/multiplayer/TabrixController.h"
-#include "game/rules/GamePlayController.h"
-#include "game/shot/StickDragController.h"
 #include "platform/json/FloatText.h"
 #include "platform/json/JsonRead.h"
 #include "platform/log/Log.h"
@@ -222,7 +220,7 @@ void TabrixRoomManager::ClearCurrentRoomData() {
     LeaveCurrentRoom();
     if (auto* tc = TabrixController::Inst) clearSeatFlags(*tc);
     stopAllSequences();
-    if (GamePlayController::Inst) GamePlayController::Inst->ResetAllPlayingData();
+    room_match::resetMatch();
     ResetVariables();
     if (RoomPlayingManager::Inst) RoomPlayingManager::Inst->ResetVariables();
     room_account::clearMatchmakingProfiles();
@@ -360,16 +358,12 @@ void TabrixRoomManager::OnPlayerLeftRoom(const platform::RoomActor& /*actor*/, b
     opponentDisconnected = true;
     WhenOpponentLeft = true;
     OpponentInPlaying = false;
-    auto* gpc = GamePlayController::Inst;
-    if (gpc && !gpc->IsWinnerDecided && !UserLeftSend) {
+    if (room_match::resultPending() && !UserLeftSend) {
         UserLeftSend = true;
         if (!SendRequest(&SocketEventManager::WUL))
             Log::error("room: the opponent left but the backend connection is missing; \"WUL\" not sent");
     }
-    if (PlayingInstructionController::Inst)
-        PlayingInstructionController::Inst->ShowDisconectionInstructionOnFooter("Opponent is Reconnecting..");
-    if (StickDragController::Inst && !isServer && (!gpc || gpc->IsAllBallStable()))
-        StickDragController::Inst->ResetStick();
+    room_match::opponentDropped(!isServer);
 }
 
 void TabrixRoomManager::OnDisconnected(platform::RoomDisconnectCause /*cause*/) {

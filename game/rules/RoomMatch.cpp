@@ -93,4 +93,46 @@ void updateAvailableBalls(const platform::Json& list) {
     if (auto* nine = NineBallPoolGameController::Inst) nine->UpdateAvailableBallList(list);
 }
 
+bool matchLoaded() {
+    return GamePlayController::Inst && UserController::Inst;
+}
+
+int turnCount() {
+    return match_facts::turnCount();
+}
+
+bool cueHit() {
+    return UserController::Inst && UserController::Inst->IsHitCue;
+}
+
+bool tableAtRest() {
+    return GamePlayController::Inst && GamePlayController::Inst->IsTableAtRest();
+}
+
+bool replayingOpponentShot() {
+    return GamePlayController::Inst && GamePlayController::Inst->opponentShotStart;
+}
+
+bool cueBallInHand() {
+    return GamePlayController::Inst && GamePlayController::Inst->IsCueBallMovable;
+}
+
+void shareTable(const std::string& turnId, const std::string& fromWhere) {
+    if (auto* gpc = GamePlayController::Inst) gpc->ShareTableDataToOurServer(turnId, fromWhere);
+}
+
+void resetMatch() {
+    if (auto* gpc = GamePlayController::Inst) gpc->ResetAllPlayingData();
+}
+
+bool resultPending() {
+    return GamePlayController::Inst && !GamePlayController::Inst->IsWinnerDecided;
+}
+
+void opponentDropped(bool watching) {
+    match_notices::disconnection("Opponent is Reconnecting..");
+    const auto* gpc = GamePlayController::Inst;
+    if (watching && (!gpc || gpc->IsAllBallStable())) shot_controls::resetStick();
+}
+
 } // namespace game::room_match
