@@ -35,10 +35,12 @@ void clearMatchmakingProfiles() {
 }
 void profileShown(bool mine) {
     if (!GS::Inst) return;
-    (mine ? GS::Inst->IsUserProfileLoadedOnMatchMaking : GS::Inst->ISOpponentProfileLoadedOnMAtchMaking) = true;
+    (mine ? GS::Inst->IsUserProfileLoadedOnMatchMaking : GS::Inst->ISOpponentProfileLoadedOnMAtchMaking) =
+        true;
 }
 bool bothProfilesShown() {
-    return GS::Inst && GS::Inst->IsUserProfileLoadedOnMatchMaking && GS::Inst->ISOpponentProfileLoadedOnMAtchMaking;
+    return GS::Inst && GS::Inst->IsUserProfileLoadedOnMatchMaking &&
+           GS::Inst->ISOpponentProfileLoadedOnMAtchMaking;
 }
 void setPlayingTable(const std::string& tableId) {
     if (GS::Inst) GS::Inst->CurrentPoolPlayingTableId = tableId;

@@ -3,7 +3,6 @@
 
 #include "game/account/GS.h"
 #include "game/account/LoadAssetBundle.h"
-#include "game/account/Preloader.h"
 
 namespace game::screen_account {
 
@@ -18,9 +17,6 @@ std::string opponentId() {
 }
 void loadPicture(const std::string& url, engine::GameObject* holder) {
     if (GS::Inst) GS::Inst->LoadIMG(url, true, holder);
-}
-void hideLoading() {
-    Preloader::hideIfPresent();
 }
 bool openThroughBundle(const std::string& bundle, const std::string& scene) {
     return LoadAssetBundle::loadIfPresent(bundle, scene);

@@ -6,15 +6,11 @@
 #include "engine/ui/Text.h"
 #include "game/backend/SendRequest.h"
 #include "game/backend/SocketEventReceiver.h"
-#include "game/core/GameMode.h"
-#include "game/lobby/AudioManager.h"
-#include "game/lobby/ErrorPopUp.h"
 #include "game/match_ui/PlayingInstructionController.h"
 #include "game/match_ui/ScreenAccount.h"
-#include "game/multiplayer/ReConnectionHandler.h"
-#include "game/multiplayer/TabrixController.h"
-#include "game/multiplayer/TabrixRoomManager.h"
-#include "game/rules/GamePlayController.h"
+#include "game/match_ui/ScreenLobby.h"
+#include "game/match_ui/ScreenMatch.h"
+#include "game/match_ui/ScreenRoom.h"
 #include "platform/json/FloatText.h"
 #include "platform/json/JsonRead.h"
 #include "platform/log/Log.h"
@@ -35,7 +31,7 @@ constexpr const char* kStopCoin = "StopCoinMusic";
 constexpr const char* kLeftReason = "Opponent Has Left the Room, You Won The Game.";
 
 bool soundOn() {
-    return AudioManager::Inst && AudioManager::Inst->SoundOn;
+    return screen_lobby::soundOn();
 }
 
 void setShown(GameObject* g, bool shown) {
@@ -123,15 +119,15 @@ void Winning::onDisable() {
 }
 
 void Winning::ShareWinningData(int UserIndex) {
-    if (GamePlayController::Inst) GamePlayController::Inst->IsWinnerDecided = true;
+    screen_match::decideWinner();
     const std::string winner = UserIndex == 0 ? screen_account::ownId() : screen_account::opponentId();
     if (!SendRequest(&SocketEventManager::WD, winner))
         platform::Log::error("Winning: no backend connection to report the result on");
 }
 
 void Winning::CheckOpponentAndDecideWinner(const Json& /*data*/) {
-    if (GamePlayController::Inst && GamePlayController::Inst->IsWinnerDecided) return;
-    if (TabrixRoomManager::Inst && TabrixRoomManager::Inst->OpponentInPlaying) return;
+    if (screen_match::winnerDecided()) return;
+    if (screen_room::opponentInRoom()) return;
     ShareWinningData(0);
 }
 
@@ -184,12 +180,9 @@ Result Winning::receive(const Json& data) {
     const std::string& winner = notice->uid;
     resultTaken_ = true;
     setText("Txt_TotalWinningChips", chipsText(notice->chips));
-    if (auto* rc = ReConnectionHandler::Inst) {
-        screen_account::hideLoading();
-        // A result ends a rejoin still under way: nothing is coming back to this table.
-        rc->CloseReconnectingScreen();
-    }
-    if (ErrorPopUp::Inst) ErrorPopUp::Inst->CloseErrorPopUp();
+    // A result ends a rejoin still under way: nothing is coming back to this table.
+    screen_room::endRejoin();
+    screen_lobby::closeErrorPopUp();
     // The match is over: an absence of the opponent no longer matters.
     if (auto* m = PlayingInstructionController::Inst) m->HideDisconnectionFooterInstruction();
     // The notice decides, whatever this device judged.
@@ -199,7 +192,7 @@ Result Winning::receive(const Json& data) {
     } else {
         SetAndOpenWinningScreen(1, 0.2f, data);
     }
-    if (TabrixRoomManager::Inst) TabrixRoomManager::Inst->ClearCurrentRoomData();
+    screen_room::clearRoomData();
     OnResultNotice.raise(*notice);
     return Result::handled("Winning.OnReceiveWinningData");
 }
@@ -238,9 +231,8 @@ void Winning::fillPlayers(const Notice& notice) {
         return;
     }
     // A left opponent or an incomplete list: the table's own seat records.
-    if (!TabrixController::Inst) return;
-    for (const PoolUsersData& seat : TabrixController::Inst->_PoolUsersData)
-        fill(seat.UserId, seat.UserName, seat.UserChips, seat.UserProfilePic);
+    for (const screen_room::Seat& seat : screen_room::seats())
+        fill(seat.id, seat.name, seat.chips, seat.picture);
 }
 
 engine::Sequence Winning::openSequence(int UserIndex, float startWaiting) {
@@ -325,7 +317,7 @@ void Winning::LoadGameSelection() {
 void Winning::OnCLickCloseLossScreen() {
     CloseLossScreen();
     LoadGameSelection();
-    if (TabrixController::Inst) TabrixController::Inst->_gameMode = GameMode::Cash;
+    screen_room::backToCash();
 }
 
 } // namespace game
