@@ -4,10 +4,10 @@
 #include "game/rules/GamePlayController.h"
 #include "game/rules/MatchFacts.h"
 #include "game/rules/MatchNotices.h"
+#include "game/rules/MatchTable.h"
 #include "game/rules/NineBallPoolGameController.h"
 #include "game/rules/ShotControls.h"
 #include "game/rules/UserController.h"
-#include "game/table/CueBall.h"
 
 #include <string>
 
@@ -24,7 +24,6 @@ void opponentBallsStopped() {
 void beforeTurnChange() {
     auto* gpc = GamePlayController::Inst;
     auto* users = UserController::Inst;
-    const CueBall* cue = CueBall::Inst;
     if (match_facts::isNineBall())
         if (auto* nine = NineBallPoolGameController::Inst) {
             nine->ResetBallHighlightOnTable();
@@ -32,15 +31,15 @@ void beforeTurnChange() {
             nine->HighLightCurrentLowestBall(std::to_string(nine->CurrentLowestBall));
         }
     // The shot's no-contact notice, once per turn, on both devices.
-    if (gpc && !gpc->IsAnyBallNotHitedInstructionShow && cue && !cue->IsCueBallPoted &&
-        !cue->IsCueBallTriggerGoal && users && users->turnCount > 1)
+    if (gpc && !gpc->IsAnyBallNotHitedInstructionShow && match_table::cueBallOnCloth() && users &&
+        users->turnCount > 1)
         gpc->ManageWrongBallInstruction();
 }
 
 void afterTurnChange(bool mine) {
     auto* gpc = GamePlayController::Inst;
     auto* users = UserController::Inst;
-    if (CueBall* cue = CueBall::Inst) cue->ClearColliderListOfCue();
+    match_table::clearCueContacts();
     if (gpc) {
         // The last shot's stream is over: what is still queued belongs to it.
         gpc->counterFixPositionMulti = 0;
@@ -56,7 +55,7 @@ void afterTurnChange(bool mine) {
 
 bool offerBallInHand() {
     if (!shot_controls::hasBallHand() || shot_controls::handTakesTouch()) return false;
-    if (const CueBall* cue = CueBall::Inst) shot_controls::moveHandTo(cue->transform().position());
+    if (const auto cue = match_table::cueBallPosition()) shot_controls::moveHandTo(*cue);
     shot_controls::showBallInHand();
     return true;
 }
@@ -86,7 +85,7 @@ bool shotTaken() {
 }
 
 void handFollowsCueBall() {
-    if (const CueBall* cue = CueBall::Inst) shot_controls::handFollows(cue->transform().position());
+    if (const auto cue = match_table::cueBallPosition()) shot_controls::handFollows(*cue);
 }
 
 void updateAvailableBalls(const platform::Json& list) {
