@@ -26,6 +26,10 @@ class GS : public engine::Singleton<GS> {
   public:
     UserData _userData;
     UserData _opponentData;
+    /// The signed-in player's user id and name, and the opponent's id; empty without the state.
+    [[nodiscard]] static std::string ownId() { return Inst ? Inst->_userData.Id : std::string{}; }
+    [[nodiscard]] static std::string ownName() { return Inst ? Inst->_userData.Name : std::string{}; }
+    [[nodiscard]] static std::string opponentId() { return Inst ? Inst->_opponentData.Id : std::string{}; }
     std::string DEVICE_Id;
     std::string OS_Info;
     std::string DEVICE_Info;

@@ -14,6 +14,12 @@ std::string inQuotes(const std::string& s) {
 }
 } // namespace
 
+bool LoadAssetBundle::loadIfPresent(const std::string& name, const std::string& scenename) {
+    if (!Inst) return false;
+    Inst->assetsLoadAfterBundle(name, scenename);
+    return true;
+}
+
 void LoadAssetBundle::assetsLoadAfterBundle(const std::string& name, const std::string& scenename) {
     lastBundle_ = name;
     lastScene_ = scenename;

@@ -31,6 +31,8 @@ class LoadAssetBundle : public engine::Singleton<LoadAssetBundle> {
     /// end of the frame). A bundle or scene that cannot be loaded leaves the current scene and
     /// bundle in place, with one error line.
     virtual void assetsLoadAfterBundle(const std::string& name, const std::string& scenename);
+    /// The same on the loader of the running game; false when there is none.
+    [[nodiscard]] static bool loadIfPresent(const std::string& name, const std::string& scenename);
 
     /// The current bundle; null when none is loaded.
     [[nodiscard]] static std::shared_ptr<engine::AssetBundle> bundle();

@@ -31,6 +31,16 @@ void Preloader::stopPreLoader() {
     if (auto* a = image_ ? image_->getComponent<engine::Animator>() : nullptr) a->setEnabled(false);
 }
 
+void Preloader::showIfPresent(const std::string& txt) {
+    if (!Inst) return;
+    Inst->StartPreLoader();
+    Inst->SetPreLoaderText(txt);
+}
+
+void Preloader::hideIfPresent() {
+    if (Inst) Inst->stopPreLoader();
+}
+
 void Preloader::SetPreLoaderText(const std::string& txt) {
     text_ = txt;
     if (label_) label_->setText(txt);

@@ -27,6 +27,10 @@ class Preloader : public engine::Singleton<Preloader> {
     virtual void stopPreLoader();
     /// Sets the text; a text containing "Loading" (re)arms the automatic stop.
     virtual void SetPreLoaderText(const std::string& txt);
+    /// Shows the preloader of the running game with `txt`; nothing without one.
+    static void showIfPresent(const std::string& txt);
+    /// Hides the preloader of the running game; nothing without one.
+    static void hideIfPresent();
 
     [[nodiscard]] const std::string& preLoaderText() const { return text_; }
     /// Shown (scale 1).

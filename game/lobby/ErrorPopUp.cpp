@@ -5,10 +5,9 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/account/LoadAssetBundle.h"
-#include "game/account/LoginProcess.h"
 #include "game/backend/SendRequest.h"
 #include "game/core/GameMode.h"
+#include "game/lobby/LobbyAccount.h"
 #include "game/multiplayer/TabrixController.h"
 #include "platform/json/JsonRead.h"
 #include "platform/log/Log.h"
@@ -128,16 +127,14 @@ void ErrorPopUp::runOk() {
             // The backend answers with its own "POOLL" notice, which takes the player off the table.
             SendRequest(&SocketEventManager::POOLL);
         } else {
-            if (LoadAssetBundle::Inst)
-                LoadAssetBundle::Inst->assetsLoadAfterBundle("gameselection", "GameSelection");
-            else
+            if (!lobby_account::openThroughBundle("gameselection", "GameSelection"))
                 platform::Log::error("leave game: no bundle loader to open the game selection");
             backToCash(TabrixController::Inst);
         }
     } else if (PopUpType == "NR") {
         auto* app = engine::Application::currentOrNull();
         engine::Scene* active = app ? app->scenes().activeScene() : nullptr;
-        if (LoginProcess::Inst && (!active || active->name() != "Login")) LoginProcess::Inst->LoginGuest();
+        if (!active || active->name() != "Login") lobby_account::signInAsGuest();
     }
 }
 

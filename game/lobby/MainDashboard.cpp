@@ -4,10 +4,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/account/GlobalClass.h"
-#include "game/account/LoadAssetBundle.h"
-#include "game/account/Preloader.h"
 #include "game/lobby/AudioManager.h"
+#include "game/lobby/LobbyAccount.h"
 #include "game/multiplayer/TabrixController.h"
 #include "game/multiplayer/TabrixRoomManager.h"
 #include "platform/json/FloatText.h"
@@ -145,20 +143,15 @@ void MainDashboard::OnClickButton(const std::string& btnName) {
         return;
     }
     auto load = [](const char* bundle, std::string_view scene) {
-        if (LoadAssetBundle::Inst)
-            LoadAssetBundle::Inst->assetsLoadAfterBundle(bundle, std::string(scene));
-        else
+        if (!lobby_account::openThroughBundle(bundle, std::string(scene)))
             platform::Log::error("dashboard: no scene loader for the scene " + std::string(scene));
     };
     if (btnName == "practice") {
         if (auto* tc = TabrixController::Inst) tc->_gameMode = GameMode::Practice;
-        if (auto* p = Preloader::Inst) {
-            p->StartPreLoader();
-            p->SetPreLoaderText("Loading..");
-        }
-        load("pool", GlobalClass::Pool);
+        lobby_account::showLoading("Loading..");
+        load("pool", lobby_account::matchScene());
     } else if (btnName == "back") {
-        load("gameselection", GlobalClass::GameSelection);
+        load("gameselection", lobby_account::selectionScene());
     }
     // "profile", "cues" and "rules" open screens this lobby does not carry; "addchips" and
     // "friend" are the click alone.
@@ -180,8 +173,7 @@ void MainDashboard::setLook(const std::string& btnName, bool pressed) {
         auto* img = obj ? obj->getComponent<engine::Image>() : nullptr;
         if (!img) return;
         const std::string sprite(pressed ? l.pressed : l.released);
-        if (engine::Resources::loadSprite(std::string(GlobalClass::MainDashBoardFolderEightBallPool) +
-                                          sprite))
+        if (engine::Resources::loadSprite(std::string(lobby_account::dashboardSprites()) + sprite))
             img->setSprite(sprite);
         else
             img->clearSprite();

@@ -1,17 +1,14 @@
 #include "game/lobby/PanelScaleIn.h"
 
 #include "engine/scene/GameObject.h"
-#include "game/account/GS.h"
+#include "game/lobby/LobbyAccount.h"
 
 namespace game {
 
 void PanelScaleIn::open(engine::GameObject* panel) {
     if (!panel) return;
     panel->transform().setLocalScale({1, 0, 0});
-    if (GS::Inst)
-        GS::Inst->OpenPopup(panel);
-    else
-        panel->transform().setLocalScale(engine::Vector3::one());
+    if (!lobby_account::openPopup(panel)) panel->transform().setLocalScale(engine::Vector3::one());
 }
 
 } // namespace game

@@ -46,6 +46,9 @@ void footer(const std::string& msg) {
 void practiceFooter(const std::string& msg) {
     if (auto* p = panel()) p->ShowPracticeInstructionOnFooter(msg);
 }
+void disconnection(const std::string& msg) {
+    if (auto* p = panel()) p->ShowDisconectionInstructionOnFooter(msg);
+}
 
 void shareResult(int userIndex) {
     if (auto* w = Winning::Inst) w->ShareWinningData(userIndex);

@@ -5,9 +5,9 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/account/GS.h"
 #include "game/backend/SendRequest.h"
 #include "game/match_ui/PlayingChatObj.h"
+#include "game/match_ui/ScreenAccount.h"
 #include "platform/json/JsonRead.h"
 #include "platform/log/Log.h"
 
@@ -188,7 +188,7 @@ void PlayingChat::OnClickEmoji(int Index) {
 }
 
 bool PlayingChat::isLocal(const std::string& sender) {
-    const std::string local = GS::Inst ? GS::Inst->_userData.Name : std::string{};
+    const std::string local = screen_account::ownName();
     return sender == local;
 }
 

@@ -2,18 +2,14 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/app/Application.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/core/GameMode.h"
-#include "game/lobby/AudioManager.h"
+#include "game/match_ui/ScreenLobby.h"
+#include "game/match_ui/ScreenMatch.h"
+#include "game/match_ui/ScreenRoom.h"
 #include "game/match_ui/Winning.h"
-#include "game/multiplayer/TabrixController.h"
-#include "game/rules/GamePlayController.h"
-#include "game/rules/User.h"
-#include "game/rules/UserController.h"
 
 using platform::Json;
 
@@ -28,21 +24,13 @@ constexpr const char* kHideFooter = "HideFooterInstruction";
 constexpr const char* kHideDisconnection = "HideDisconnectionFooterInstruction";
 
 // A screen without the table controller runs on its own (tools, tests): a practice table, as the
-// shot controls read it too. Until the controller carries the mode, its presence means a cash game.
-template <class T> bool practiceOf(const T* tc) {
-    if (!tc) return true;
-    if constexpr (requires { tc->_gameMode; })
-        return tc->_gameMode == GameMode::Practice;
-    else
-        return false;
-}
-
+// shot controls read it too.
 bool isPractice() {
-    return practiceOf(TabrixController::Inst);
+    return screen_room::isPractice();
 }
 
 std::string who() {
-    return !UserController::Inst || UserController::Inst->current_Turn == 0 ? "You" : "Opponent";
+    return screen_match::opponentsTurn() ? "Opponent" : "You";
 }
 
 void setShown(GameObject* g, bool shown) {
@@ -181,15 +169,8 @@ void PlayingInstructionController::ShowBallDecision(const std::string& ballType)
 }
 
 void PlayingInstructionController::ShowResultInstruction(int userId, const Json& data) {
-    auto* gpc = GamePlayController::Inst;
-    if (AudioManager::Inst && AudioManager::Inst->SoundOn && gpc && gpc->audioSources.size() > 2 &&
-        gpc->audioSources[2])
-        gpc->audioSources[2]->play();
-    std::string seatName;
-    if (auto* users = UserController::Inst;
-        users && userId >= 0 && userId < static_cast<int>(users->UserList.size()))
-        if (const User* u = users->UserList[userId]; u && u->UserName_Text)
-            seatName = u->UserName_Text->text();
+    if (screen_lobby::soundOn()) screen_match::playResultSound();
+    const std::string seatName = screen_match::playerName(userId);
     if (auto* t = UserWinInstruction ? UserWinInstruction->getComponent<engine::Text>() : nullptr)
         t->setText(seatName + " Won The Game.");
     StartYouWinAnimation();

@@ -7,14 +7,13 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "game/account/GS.h"
-#include "game/lobby/AudioManager.h"
 #include "game/match_ui/PlayingChat.h"
 #include "game/match_ui/PlayingSetting.h"
-#include "game/multiplayer/TabrixController.h"
-#include "game/rules/GamePlayController.h"
+#include "game/match_ui/ScreenAccount.h"
+#include "game/match_ui/ScreenLobby.h"
+#include "game/match_ui/ScreenMatch.h"
+#include "game/match_ui/ScreenRoom.h"
 #include "game/rules/PracticeGameHandler.h"
-#include "game/rules/User.h"
 #include "game/shot/ShotContext.h"
 #include "game/shot/StickController.h"
 #include "platform/log/Log.h"
@@ -67,7 +66,7 @@ template <class H> void startSpinHand(H* h) {
 }
 
 void click() {
-    if (AudioManager::Inst) AudioManager::Inst->PlayClickSound();
+    screen_lobby::playClick();
 }
 
 } // namespace
@@ -94,11 +93,10 @@ void PlayingUI::start() {
 }
 
 void PlayingUI::GetValueFromSlider(int num) {
-    auto* gpc = GamePlayController::Inst;
     auto* stick = StickController::Inst;
     switch (num) {
     case 0:
-        if (gpc) gpc->SetBallsToIsTrigger(false);
+        shot::setBallsTrigger(false);
         if (stick) stick->IsStickPulling = true;
         break;
     case 1:
@@ -107,7 +105,7 @@ void PlayingUI::GetValueFromSlider(int num) {
     case 2: {
         const float value = stickSlider ? stickSlider->value() : 0.0f;
         if (stick) stick->IsStickPulling = false;
-        if (gpc) gpc->OnStickSliderUp(value);
+        shot::stickSliderUp(value);
         // Back to rest without pulling the stick again.
         if (stickSlider) stickSlider->setValueWithoutNotify(0);
         break;
@@ -168,18 +166,17 @@ bool PlayingUI::CueAdjusterOpenedThisFrame() const {
 }
 
 void PlayingUI::SetAndSitUserOnHeader() {
-    const std::string localId = GS::Inst ? GS::Inst->_userData.Id : std::string{};
-    if (!TabrixController::Inst) return;
-    for (const PoolUsersData& seated : TabrixController::Inst->_PoolUsersData) {
-        GameObject* seat = seated.UserId == localId ? User : Opponent;
+    const std::string localId = screen_account::ownId();
+    for (const screen_room::Seat& seated : screen_room::seats()) {
+        GameObject* seat = seated.id == localId ? User : Opponent;
         if (!seat || !seat->child(0)) continue;
         GameObject* info = seat->child(0);
         if (GameObject* label = info->findChild("Username_Bg/UserName"))
-            if (auto* t = label->getComponent<engine::Text>()) t->setText(seated.UserName);
-        if (auto* u = seat->getComponent<game::User>()) u->UserSeatIndex = seated.Index;
-        if (!seated.UserProfilePic.empty() && GS::Inst)
+            if (auto* t = label->getComponent<engine::Text>()) t->setText(seated.name);
+        screen_match::seatPlayer(*seat, seated.index);
+        if (!seated.picture.empty())
             if (GameObject* mask = info->findChild("ProfileMask"); mask && mask->child(0))
-                GS::Inst->LoadIMG(seated.UserProfilePic, true, mask->child(0));
+                screen_account::loadPicture(seated.picture, mask->child(0));
     }
 }
 
@@ -224,7 +221,7 @@ void PlayingUI::SetHeaderForPracticeMode() {
 }
 
 void PlayingUI::SetPointerOnCueClose(bool on) {
-    if (GamePlayController::Inst) GamePlayController::Inst->IsPointerOnCueClose = on;
+    screen_match::pointerOnCueClose(on);
 }
 
 } // namespace game

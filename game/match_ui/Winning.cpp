@@ -4,19 +4,13 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
-#include "game/account/GS.h"
-#include "game/account/LoadAssetBundle.h"
-#include "game/account/Preloader.h"
 #include "game/backend/SendRequest.h"
 #include "game/backend/SocketEventReceiver.h"
-#include "game/core/GameMode.h"
-#include "game/lobby/AudioManager.h"
-#include "game/lobby/ErrorPopUp.h"
 #include "game/match_ui/PlayingInstructionController.h"
-#include "game/multiplayer/ReConnectionHandler.h"
-#include "game/multiplayer/TabrixController.h"
-#include "game/multiplayer/TabrixRoomManager.h"
-#include "game/rules/GamePlayController.h"
+#include "game/match_ui/ScreenAccount.h"
+#include "game/match_ui/ScreenLobby.h"
+#include "game/match_ui/ScreenMatch.h"
+#include "game/match_ui/ScreenRoom.h"
 #include "platform/json/FloatText.h"
 #include "platform/json/JsonRead.h"
 #include "platform/log/Log.h"
@@ -37,7 +31,7 @@ constexpr const char* kStopCoin = "StopCoinMusic";
 constexpr const char* kLeftReason = "Opponent Has Left the Room, You Won The Game.";
 
 bool soundOn() {
-    return AudioManager::Inst && AudioManager::Inst->SoundOn;
+    return screen_lobby::soundOn();
 }
 
 void setShown(GameObject* g, bool shown) {
@@ -54,11 +48,11 @@ std::string chipsText(double chips) {
 }
 
 void loadPicture(const std::string& url, GameObject* holder) {
-    if (!url.empty() && holder && GS::Inst) GS::Inst->LoadIMG(url, true, holder);
+    if (!url.empty() && holder) screen_account::loadPicture(url, holder);
 }
 
 std::string localId() {
-    return GS::Inst ? GS::Inst->_userData.Id : std::string{};
+    return screen_account::ownId();
 }
 
 // A number the notice must carry.
@@ -125,16 +119,15 @@ void Winning::onDisable() {
 }
 
 void Winning::ShareWinningData(int UserIndex) {
-    if (GamePlayController::Inst) GamePlayController::Inst->IsWinnerDecided = true;
-    const GS* gs = GS::Inst;
-    const std::string winner = !gs ? std::string{} : UserIndex == 0 ? gs->_userData.Id : gs->_opponentData.Id;
+    screen_match::decideWinner();
+    const std::string winner = UserIndex == 0 ? screen_account::ownId() : screen_account::opponentId();
     if (!SendRequest(&SocketEventManager::WD, winner))
         platform::Log::error("Winning: no backend connection to report the result on");
 }
 
 void Winning::CheckOpponentAndDecideWinner(const Json& /*data*/) {
-    if (GamePlayController::Inst && GamePlayController::Inst->IsWinnerDecided) return;
-    if (TabrixRoomManager::Inst && TabrixRoomManager::Inst->OpponentInPlaying) return;
+    if (screen_match::winnerDecided()) return;
+    if (screen_room::opponentInRoom()) return;
     ShareWinningData(0);
 }
 
@@ -187,12 +180,9 @@ Result Winning::receive(const Json& data) {
     const std::string& winner = notice->uid;
     resultTaken_ = true;
     setText("Txt_TotalWinningChips", chipsText(notice->chips));
-    if (auto* rc = ReConnectionHandler::Inst) {
-        if (Preloader::Inst) Preloader::Inst->stopPreLoader();
-        // A result ends a rejoin still under way: nothing is coming back to this table.
-        rc->CloseReconnectingScreen();
-    }
-    if (ErrorPopUp::Inst) ErrorPopUp::Inst->CloseErrorPopUp();
+    // A result ends a rejoin still under way: nothing is coming back to this table.
+    screen_room::endRejoin();
+    screen_lobby::closeErrorPopUp();
     // The match is over: an absence of the opponent no longer matters.
     if (auto* m = PlayingInstructionController::Inst) m->HideDisconnectionFooterInstruction();
     // The notice decides, whatever this device judged.
@@ -202,7 +192,7 @@ Result Winning::receive(const Json& data) {
     } else {
         SetAndOpenWinningScreen(1, 0.2f, data);
     }
-    if (TabrixRoomManager::Inst) TabrixRoomManager::Inst->ClearCurrentRoomData();
+    screen_room::clearRoomData();
     OnResultNotice.raise(*notice);
     return Result::handled("Winning.OnReceiveWinningData");
 }
@@ -241,9 +231,8 @@ void Winning::fillPlayers(const Notice& notice) {
         return;
     }
     // A left opponent or an incomplete list: the table's own seat records.
-    if (!TabrixController::Inst) return;
-    for (const PoolUsersData& seat : TabrixController::Inst->_PoolUsersData)
-        fill(seat.UserId, seat.UserName, seat.UserChips, seat.UserProfilePic);
+    for (const screen_room::Seat& seat : screen_room::seats())
+        fill(seat.id, seat.name, seat.chips, seat.picture);
 }
 
 engine::Sequence Winning::openSequence(int UserIndex, float startWaiting) {
@@ -321,17 +310,14 @@ void Winning::CloseLossScreen() {
 }
 
 void Winning::LoadGameSelection() {
-    if (!LoadAssetBundle::Inst) {
+    if (!screen_account::openThroughBundle("gameselection", "GameSelection"))
         platform::Log::error("Winning: no bundle loader; the game selection cannot be shown");
-        return;
-    }
-    LoadAssetBundle::Inst->assetsLoadAfterBundle("gameselection", "GameSelection");
 }
 
 void Winning::OnCLickCloseLossScreen() {
     CloseLossScreen();
     LoadGameSelection();
-    if (TabrixController::Inst) TabrixController::Inst->_gameMode = GameMode::Cash;
+    screen_room::backToCash();
 }
 
 } // namespace game

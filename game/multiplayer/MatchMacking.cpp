@@ -3,9 +3,8 @@
 #include "engine/anim/Animator.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
-#include "game/account/GS.h"
-#include "game/account/Preloader.h"
 #include "game/lobby/IMGLoader.h"
+#include "game/multiplayer/RoomAccount.h"
 #include "game/multiplayer/TabrixController.h"
 #include "game/multiplayer/TabrixRoomManager.h"
 #include "platform/json/FloatText.h"
@@ -41,10 +40,6 @@ void loadPicture(const char* image, const std::string& path) {
     if (auto* l = g ? g->getComponent<IMGLoader>() : nullptr) l->LoadIMG(path);
 }
 
-std::string ownId() {
-    return GS::Inst ? GS::Inst->_userData.Id : std::string{};
-}
-
 } // namespace
 
 void MatchMacking::onAwake() {
@@ -77,9 +72,9 @@ void MatchMacking::setFooter(const std::string& s) {
 
 void MatchMacking::ShowPlayerOnMatchMackingScreen(const PoolUsersData& data) {
     ReceivedSeats.push_back(data);
-    if (Preloader::Inst) Preloader::Inst->stopPreLoader();
+    room_account::hideLoading();
     auto* tc = TabrixController::Inst;
-    if (!tc || data.UserId != ownId() || tc->isUserAlowed) return;
+    if (!tc || data.UserId != room_account::ownId() || tc->isUserAlowed) return;
     tc->isUserAlowed = true;
     findSides();
     showFrame(below(User, "UserProfileMask"));
@@ -87,7 +82,7 @@ void MatchMacking::ShowPlayerOnMatchMackingScreen(const PoolUsersData& data) {
     setText(below(User, "Txt_UserChips"), FloatText::general(data.UserChips));
     if (!data.UserProfilePic.empty()) {
         loadPicture("UserProfilePicture_MatchMaking", data.UserProfilePic);
-        if (GS::Inst) GS::Inst->IsUserProfileLoadedOnMatchMaking = true;
+        room_account::profileShown(true);
     }
     OpenMatchMackingScreen(Vector3::one());
     StartFindOpponentAnimation();
@@ -129,12 +124,12 @@ void MatchMacking::OnMatchPlayerFind(const Json& data) {
         close->transform().setLocalScale(Vector3::zero());
     cancelInvoke(kHintCall);
     setFooter("");
-    if (const Json* tbid = JsonRead::field(data, "tbid"); tbid && GS::Inst)
-        GS::Inst->CurrentPoolPlayingTableId = JsonRead::text(*tbid);
+    if (const Json* tbid = JsonRead::field(data, "tbid"))
+        room_account::setPlayingTable(JsonRead::text(*tbid));
 
     const Json* pi = JsonRead::field(data, "pi");
     if (pi && pi->is_array()) {
-        const std::string me = ownId();
+        const std::string me = room_account::ownId();
         for (std::size_t i = 0; i < pi->size(); ++i) {
             std::string why;
             auto seat = TabrixController::ReadSeat((*pi)[i], why);
@@ -149,9 +144,7 @@ void MatchMacking::OnMatchPlayerFind(const Json& data) {
                 loadPicture(mine ? "UserProfilePicture_MatchMaking" : "OpponentProfilePicture_Matchmaking",
                             seat->UserProfilePic);
             // The start does not wait for the download.
-            if (GS::Inst)
-                (mine ? GS::Inst->IsUserProfileLoadedOnMatchMaking
-                      : GS::Inst->ISOpponentProfileLoadedOnMAtchMaking) = true;
+            room_account::profileShown(mine);
         }
     } else {
         platform::Log::error("matchmaking: \"SET\" without a seat list");
@@ -161,9 +154,7 @@ void MatchMacking::OnMatchPlayerFind(const Json& data) {
 }
 
 void MatchMacking::CheckAndStartPlaying() {
-    if (!GS::Inst || !GS::Inst->IsUserProfileLoadedOnMatchMaking ||
-        !GS::Inst->ISOpponentProfileLoadedOnMAtchMaking)
-        return;
+    if (!room_account::bothProfilesShown()) return;
     cancelInvoke(kCheckCall);
     StartPlayingOnUserProfileUpload();
 }
@@ -190,7 +181,7 @@ void MatchMacking::ShowOpponentPlayer() {
     tc->isOpponentAlowed = true;
     findSides();
     showFrame(below(Oponent, "OponentProfileMask"));
-    const std::string me = ownId();
+    const std::string me = room_account::ownId();
     for (const auto& seat : tc->_PoolUsersData) {
         if (seat.UserId == me) {
             // The complete table's seat carries the chips after the fee, as the opponent's does.
@@ -199,10 +190,7 @@ void MatchMacking::ShowOpponentPlayer() {
         }
         setText(below(Oponent, "Txt_OponentName"), seat.UserName);
         setText(below(Oponent, "Txt_OponentChips"), FloatText::general(seat.UserChips));
-        if (GS::Inst) {
-            GS::Inst->_opponentData.Id = seat.UserId;
-            GS::Inst->_opponentData.Name = seat.UserName;
-        }
+        room_account::setOpponent(seat.UserId, seat.UserName);
     }
 }
 

@@ -5,6 +5,8 @@
 // each call does nothing and each question answers false.
 #include "platform/json/Json.h"
 
+#include <string>
+
 namespace game::room_match {
 
 /// The opponent's replay came to rest: a table at rest here is judged now.
@@ -34,5 +36,27 @@ void ballInHandNotice();
 void handFollowsCueBall();
 /// Nine-ball: the balls still in play, as the shooter's table report lists them.
 void updateAvailableBalls(const platform::Json& list);
+
+/// The match controller and the players are in the scene.
+[[nodiscard]] bool matchLoaded();
+/// Turns played so far (0 without the players).
+[[nodiscard]] int turnCount();
+/// The player in turn has hit the cue ball.
+[[nodiscard]] bool cueHit();
+/// No ball moves, none is on its way to a pocket or the rail (false without the match).
+[[nodiscard]] bool tableAtRest();
+/// This client is replaying the opponent's shot.
+[[nodiscard]] bool replayingOpponentShot();
+/// The next shot is played with the ball in hand.
+[[nodiscard]] bool cueBallInHand();
+/// Sends the table to the backend as the turn of `turnId`; `fromWhere` names the occasion.
+void shareTable(const std::string& turnId, const std::string& fromWhere);
+/// The match's playing state goes (the room is left).
+void resetMatch();
+/// The match controller is in the scene and no winner is decided yet.
+[[nodiscard]] bool resultPending();
+/// The opponent dropped out of the room: its notice shows and, for the watcher (`watching`), the
+/// stick goes back unless a ball still moves.
+void opponentDropped(bool watching);
 
 } // namespace game::room_match

@@ -4,10 +4,10 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
-#include "game/account/GS.h"
 #include "game/backend/SendRequest.h"
 #include "game/core/BallInfo.h"
 #include "game/multiplayer/ReConnectionHandler.h"
+#include "game/multiplayer/RoomAccount.h"
 #include "game/multiplayer/RoomMatch.h"
 #include "game/multiplayer/TabrixController.h"
 #include "game/multiplayer/TabrixRoomManager.h"
@@ -182,7 +182,7 @@ void RoomPlayingManager::takeFirstTurn() {
     const bool inHand = gpc->IsCueBallMovable;
     room->TellOponentSetMyTurn(inHand);
     room->SetMyTurn(inHand);
-    gpc->ShareTableDataToOurServer(GS::Inst ? GS::Inst->_userData.Id : std::string{}, "first turn");
+    gpc->ShareTableDataToOurServer(room_account::ownId(), "first turn");
 }
 
 // --- Rest detection ---------------------------------------------------------------------------

@@ -1,12 +1,11 @@
 #include "game/multiplayer/TabrixController.h"
 
 #include "engine/app/Application.h"
-#include "game/account/GlobalClass.h"
-#include "game/account/LoadAssetBundle.h"
 #include "game/backend/SendRequest.h"
 #include "game/lobby/GameSelection.h"
 #include "game/multiplayer/MatchMacking.h"
 #include "game/multiplayer/ReConnectionHandler.h"
+#include "game/multiplayer/RoomAccount.h"
 #include "game/multiplayer/TabrixRoomManager.h"
 #include "platform/json/JsonRead.h"
 #include "platform/log/Log.h"
@@ -160,8 +159,8 @@ void TabrixController::OnReceiveBootValueForEightBallPool(const Json& envelope) 
     if (GameSelection::Inst) GameSelection::Inst->OpenGameOptionScreen();
 
     auto* app = engine::Application::currentOrNull();
-    if (app && app->scenes().activeSceneName() != GlobalClass::GameSelection)
-        app->scenes().loadScene(std::string(GlobalClass::GameSelection));
+    if (app && app->scenes().activeSceneName() != room_account::selectionScene())
+        app->scenes().loadScene(std::string(room_account::selectionScene()));
 }
 
 void TabrixController::SetGameTableInformation(const Json& envelope) {
@@ -248,11 +247,8 @@ void TabrixController::ResetVariable() {
 }
 
 void TabrixController::OnFindOponentUser() {
-    if (!LoadAssetBundle::Inst) {
+    if (!room_account::openThroughBundle("pool", std::string(room_account::matchScene())))
         platform::Log::error("TabrixController: no asset bundle loader for the match scene");
-        return;
-    }
-    LoadAssetBundle::Inst->assetsLoadAfterBundle("pool", std::string(GlobalClass::Pool));
 }
 
 std::string TabrixController::GetCurrenScene() const {

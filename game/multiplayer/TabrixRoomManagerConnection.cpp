@@ -5,21 +5,16 @@
 #include "engine/app/Application.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
-#include "game/account/GS.h"
-#include "game/account/GlobalClass.h"
-#include "game/account/LoadAssetBundle.h"
-#include "game/account/Preloader.h"
 #include "game/backend/NetworkCheck.h"
 #include "game/backend/SendRequest.h"
 #include "game/backend/ServerSettings.h"
 #include "game/backend/SocketHandler.h"
 #include "game/lobby/ErrorPopUp.h"
-#include "game/match_ui/PlayingInstructionController.h"
 #include "game/multiplayer/ReConnectionHandler.h"
+#include "game/multiplayer/RoomAccount.h"
+#include "game/multiplayer/RoomMatch.h"
 #include "game/multiplayer/RoomPlayingManager.h"
 #include "game/multiplayer/TabrixController.h"
-#include "game/rules/GamePlayController.h"
-#include "game/shot/StickDragController.h"
 #include "platform/json/FloatText.h"
 #include "platform/json/JsonRead.h"
 #include "platform/log/Log.h"
@@ -39,13 +34,6 @@ namespace {
 
 using platform::Log;
 using platform::RoomValue;
-
-std::string ownId() {
-    return GS::Inst ? GS::Inst->_userData.Id : std::string{};
-}
-std::string ownName() {
-    return GS::Inst ? GS::Inst->_userData.Name : std::string{};
-}
 
 // A room property read as its text, quotes trimmed, as the backend values are read.
 std::optional<std::string> propertyText(const RoomValue* v) {
@@ -92,14 +80,6 @@ platform::RoomProperties expectedProperties(const TabrixController& tc) {
             {"leveltype", RoomValue::makeString(tc.PoolTableType)}};
 }
 
-void clearMatchmakingProfiles() {
-    if (GS::Inst) {
-        GS::Inst->IsUserProfileLoadedOnMatchMaking = false;
-        GS::Inst->ISOpponentProfileLoadedOnMAtchMaking = false;
-    }
-    if (GlobalClass::Inst) GlobalClass::Inst->_opponentProfile.clear();
-}
-
 void clearSeatFlags(TabrixController& tc) {
     tc.isUserAlowed = false;
     tc.isOpponentAlowed = false;
@@ -123,7 +103,7 @@ const platform::RoomInfo* TabrixRoomManager::currentRoom() const {
 platform::RoomIdentity TabrixRoomManager::AuthValues(const std::string& userName) {
     platform::RoomIdentity id;
     id.userId = userName;
-    id.authParams = {{"username", userName}, {"Token", GS::Inst ? GS::Inst->_userData.RoomToken : ""}};
+    id.authParams = {{"username", userName}, {"Token", room_account::roomToken()}};
     id.gameVersion = kGameVersion;
     return id;
 }
@@ -150,15 +130,12 @@ void TabrixRoomManager::ConectRoomServerUsingUserData(const std::string& /*userI
 
 void TabrixRoomManager::CheckConectionAndConnectToMaster() {
     if (!NetworkCheck::IsInternetConnection()) return;
-    ConectRoomServerUsingUserData(ownId(), ownName());
+    ConectRoomServerUsingUserData(room_account::ownId(), room_account::ownName());
     cancelInvoke("CheckConectionAndConnectToMaster");
 }
 
 void TabrixRoomManager::StartRandomGame() {
-    if (auto* p = Preloader::Inst) {
-        p->StartPreLoader();
-        p->SetPreLoaderText("Loading...");
-    }
+    room_account::showLoading("Loading...");
     JoinRoomAndStartGame();
 }
 
@@ -178,7 +155,7 @@ void TabrixRoomManager::JoinRoomAndStartGame() {
         cancelInvoke("JoinRoomAndStartGame");
     } else {
         // The search is not repeated once connected: the player chooses the table again.
-        ConectRoomServerUsingUserData(ownId(), ownName());
+        ConectRoomServerUsingUserData(room_account::ownId(), room_account::ownName());
     }
 }
 
@@ -235,7 +212,7 @@ void TabrixRoomManager::ClearCurrentCreatedRoom() {
         tc->_ChessUserData.clear();
         tc->_PoolUsersData.clear();
     }
-    clearMatchmakingProfiles();
+    room_account::clearMatchmakingProfiles();
 }
 
 void TabrixRoomManager::ClearCurrentRoomData() {
@@ -243,10 +220,10 @@ void TabrixRoomManager::ClearCurrentRoomData() {
     LeaveCurrentRoom();
     if (auto* tc = TabrixController::Inst) clearSeatFlags(*tc);
     stopAllSequences();
-    if (GamePlayController::Inst) GamePlayController::Inst->ResetAllPlayingData();
+    room_match::resetMatch();
     ResetVariables();
     if (RoomPlayingManager::Inst) RoomPlayingManager::Inst->ResetVariables();
-    clearMatchmakingProfiles();
+    room_account::clearMatchmakingProfiles();
 }
 
 void TabrixRoomManager::DisconnectFormRoomServer() {
@@ -286,10 +263,7 @@ engine::Sequence TabrixRoomManager::waitAndStartGame() {
 }
 
 void TabrixRoomManager::startGameScene() {
-    if (LoadAssetBundle::Inst) {
-        LoadAssetBundle::Inst->assetsLoadAfterBundle("pool", "Pool");
-        return;
-    }
+    if (room_account::openThroughBundle("pool", "Pool")) return;
     // Headless tools keep no bundle loader: the scene manager loads the match scene itself.
     if (auto* app = engine::Application::currentOrNull())
         app->scenes().loadScene("Pool");
@@ -306,7 +280,7 @@ void TabrixRoomManager::StartGame() {
 void TabrixRoomManager::helloAndReady() {
     const int players = client_ ? client_->playerCount() : 0;
     if (players == 2 && inMaster && !isMyIdSharedWithOtherUser) {
-        raise<RoomCode::Hello>(ownId(), ownName());
+        raise<RoomCode::Hello>(room_account::ownId(), room_account::ownName());
         IsfoundPlayer = true;
         isMyIdSharedWithOtherUser = true;
     }
@@ -375,7 +349,7 @@ void TabrixRoomManager::OnJoinedRoom(const platform::RoomInfo& room) {
         platform::SettingsStore::instance().setString("APP_PAUSE", "F");
         if (!SendRequest(&SocketEventManager::PLAYPOOL, *fee, *tableId, selection, *levelType))
             Log::error("room: joined a room but the backend connection is missing; no play request sent");
-        if (GS::Inst) GS::Inst->ClearRemainingEvents();
+        room_account::clearRemainingEvents();
     }
     if (!IsRoomOwner) IsfoundPlayer = true;
 }
@@ -384,16 +358,12 @@ void TabrixRoomManager::OnPlayerLeftRoom(const platform::RoomActor& /*actor*/, b
     opponentDisconnected = true;
     WhenOpponentLeft = true;
     OpponentInPlaying = false;
-    auto* gpc = GamePlayController::Inst;
-    if (gpc && !gpc->IsWinnerDecided && !UserLeftSend) {
+    if (room_match::resultPending() && !UserLeftSend) {
         UserLeftSend = true;
         if (!SendRequest(&SocketEventManager::WUL))
             Log::error("room: the opponent left but the backend connection is missing; \"WUL\" not sent");
     }
-    if (PlayingInstructionController::Inst)
-        PlayingInstructionController::Inst->ShowDisconectionInstructionOnFooter("Opponent is Reconnecting..");
-    if (StickDragController::Inst && !isServer && (!gpc || gpc->IsAllBallStable()))
-        StickDragController::Inst->ResetStick();
+    room_match::opponentDropped(!isServer);
 }
 
 void TabrixRoomManager::OnDisconnected(platform::RoomDisconnectCause /*cause*/) {

@@ -3,12 +3,10 @@
 #include "game/multiplayer/TabrixRoomManager.h"
 
 #include "engine/app/Application.h"
-#include "game/account/GS.h"
-#include "game/account/GlobalClass.h"
 #include "game/backend/NetworkCheck.h"
 #include "game/backend/SocketHandler.h"
-#include "game/rules/GamePlayController.h"
-#include "game/rules/UserController.h"
+#include "game/multiplayer/RoomAccount.h"
+#include "game/multiplayer/RoomMatch.h"
 #include "platform/log/Log.h"
 #include "platform/net/RoomClient.h"
 #include "platform/net/RoomInfo.h"
@@ -27,7 +25,7 @@ bool inMatchScene() {
     auto* app = engine::Application::currentOrNull();
     if (!app) return false;
     const std::string scene = app->scenes().activeSceneName();
-    return scene == GlobalClass::Pool || scene == "Chess";
+    return scene == room_account::matchScene() || scene == "Chess";
 }
 
 } // namespace
@@ -69,32 +67,30 @@ void TabrixRoomManager::onApplicationPause(bool paused) {
 }
 
 void TabrixRoomManager::OpponentReturned() {
-    auto* gpc = GamePlayController::Inst;
-    auto* users = UserController::Inst;
-    if (!gpc || !users) return;
+    if (!room_match::matchLoaded()) return;
     Log::info("room: the opponent is back at the table");
     shareWithReturned_ = true;
-    turnsAtReturn_ = users->turnCount;
+    turnsAtReturn_ = room_match::turnCount();
     // A shooter waiting on the returned watcher's rest report decides on its own table (at its
     // rest, if the shot still runs): the returned player replays nothing, so no report comes.
-    if (isServer && dataSent && users->IsHitCue && !WhenOpponentLeft) OnOpponentBallStoped();
+    if (isServer && dataSent && room_match::cueHit() && !WhenOpponentLeft) OnOpponentBallStoped();
 }
 
 void TabrixRoomManager::shareTableWithReturnedOpponent() {
-    auto* gpc = GamePlayController::Inst;
-    auto* users = UserController::Inst;
-    if (!shareWithReturned_ || !gpc || !users) return;
+    if (!shareWithReturned_ || !room_match::matchLoaded()) return;
     // A shot of this client under way, or its replay of the other's, ends first: its turn result
     // is what the returned player resumes on. A shot of the returned player that this client
     // never replayed went with its old match scene.
-    const bool atRest = gpc->IsTableAtRest();
-    if (isServer ? (dataSent || users->IsHitCue || !atRest) : (gpc->opponentShotStart || !atRest)) return;
+    const bool atRest = room_match::tableAtRest();
+    if (isServer ? (dataSent || room_match::cueHit() || !atRest)
+                 : (room_match::replayingOpponentShot() || !atRest))
+        return;
     shareWithReturned_ = false;
-    if (users->turnCount == turnsAtReturn_) {
-        const bool flag = gpc->IsCueBallMovable;
+    if (room_match::turnCount() == turnsAtReturn_) {
+        const bool flag = room_match::cueBallInHand();
         const bool mine = isServer;
-        const std::string me = GS::Inst ? GS::Inst->_userData.Id : std::string{};
-        const std::string other = GS::Inst ? GS::Inst->_opponentData.Id : std::string{};
+        const std::string me = room_account::ownId();
+        const std::string other = room_account::opponentId();
         // The turn starts afresh on both sides, from this table.
         if (mine) {
             TellOponentSetMyTurn(flag);
@@ -103,7 +99,7 @@ void TabrixRoomManager::shareTableWithReturnedOpponent() {
             TellOponentSetYourTurn(flag);
             SetOpponentTurn(flag);
         }
-        gpc->ShareTableDataToOurServer(mine ? me : other, "opponent back");
+        room_match::shareTable(mine ? me : other, "opponent back");
     }
     OnOpponentReturned.raise();
 }

@@ -6,10 +6,9 @@
 #include "engine/scene/GameObject.h"
 #include "game/rules/MatchFacts.h"
 #include "game/rules/MatchRoom.h"
+#include "game/rules/MatchTable.h"
 #include "game/rules/ShotControls.h"
-#include "game/table/Ball.h"
 #include "game/table/BallMotion.h"
-#include "game/table/CueBall.h"
 #include "platform/log/Log.h"
 
 #include <algorithm>
@@ -32,9 +31,8 @@ bool rejoined() {
 } // namespace
 
 bool GamePlayController::IsTableAtRest() const {
-    const CueBall* cue = CueBall::Inst;
     return IsAllBallStable() && !IsCueBallOnGrill && !IsAnyBallOnPotAnimation() &&
-           !(cue && cue->IsCueBallTriggerGoal);
+           !match_table::cueBallInPocketMouth();
 }
 
 std::vector<Vector3> GamePlayController::BuildSnapshot() const {
@@ -132,8 +130,7 @@ void GamePlayController::applySnapshot(const std::vector<Vector3>& snapshot) {
         if (!g) continue;
         // A ball that dropped into a pocket here stays in it: the shooter's table decides the
         // pots through its table report, not through a later snapshot.
-        if (const Ball* b = g->getComponent<Ball>(); b && b->IsBallSendForMovement) continue;
-        if (const CueBall* c = g->getComponent<CueBall>(); c && c->IsCueBallTriggerGoal) continue;
+        if (match_table::onItsWayDown(*g)) continue;
         auto* body = g->getComponent<engine::Rigidbody>();
         if (!body || body->isKinematic()) continue;
         const Vector3 d = snapshot[3 * i] - g->transform().position();

@@ -28,6 +28,8 @@ void eightPottedEarly(const std::string& msg);
 void footer(const std::string& msg);
 /// A line in the practice footer.
 void practiceFooter(const std::string& msg);
+/// The connection notice in the footer (nothing once the result is in).
+void disconnection(const std::string& msg);
 
 /// The online match ended with the player `userIndex` winning: the result goes to the backend.
 void shareResult(int userIndex);

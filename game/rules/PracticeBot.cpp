@@ -7,9 +7,8 @@
 #include "game/core/BallInfo.h"
 #include "game/rules/GamePlayController.h"
 #include "game/rules/MatchFacts.h"
+#include "game/rules/MatchTable.h"
 #include "game/rules/ShotControls.h"
-#include "game/table/Ball.h"
-#include "game/table/CueBall.h"
 
 #include <algorithm>
 #include <cmath>
@@ -310,10 +309,9 @@ BotTable PracticeBot::readTable() {
     BotTable t;
     // The bot plays a whole table: each of these is part of it.
     const GamePlayController* gpc = &GamePlayController::required();
-    t.cue = CueBall::required().transform().position();
-    for (const Ball* b : gpc->BallList)
-        if (b && !b->IsBallPoted && b->gameObject().activeInHierarchy())
-            t.balls.push_back({b->gameObject().name(), b->transform().position()});
+    t.cue = match_table::requiredCueBallPosition();
+    for (const match_table::BallInPlay& b : match_table::ballsInPlay(gpc->BallList))
+        t.balls.push_back({b.name, b.position});
 
     // Legal first contacts, as the rules and the aim guide's ring judge them.
     const int me = match_facts::currentTurn();

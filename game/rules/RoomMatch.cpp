@@ -4,10 +4,10 @@
 #include "game/rules/GamePlayController.h"
 #include "game/rules/MatchFacts.h"
 #include "game/rules/MatchNotices.h"
+#include "game/rules/MatchTable.h"
 #include "game/rules/NineBallPoolGameController.h"
 #include "game/rules/ShotControls.h"
 #include "game/rules/UserController.h"
-#include "game/table/CueBall.h"
 
 #include <string>
 
@@ -24,7 +24,6 @@ void opponentBallsStopped() {
 void beforeTurnChange() {
     auto* gpc = GamePlayController::Inst;
     auto* users = UserController::Inst;
-    const CueBall* cue = CueBall::Inst;
     if (match_facts::isNineBall())
         if (auto* nine = NineBallPoolGameController::Inst) {
             nine->ResetBallHighlightOnTable();
@@ -32,15 +31,15 @@ void beforeTurnChange() {
             nine->HighLightCurrentLowestBall(std::to_string(nine->CurrentLowestBall));
         }
     // The shot's no-contact notice, once per turn, on both devices.
-    if (gpc && !gpc->IsAnyBallNotHitedInstructionShow && cue && !cue->IsCueBallPoted &&
-        !cue->IsCueBallTriggerGoal && users && users->turnCount > 1)
+    if (gpc && !gpc->IsAnyBallNotHitedInstructionShow && match_table::cueBallOnCloth() && users &&
+        users->turnCount > 1)
         gpc->ManageWrongBallInstruction();
 }
 
 void afterTurnChange(bool mine) {
     auto* gpc = GamePlayController::Inst;
     auto* users = UserController::Inst;
-    if (CueBall* cue = CueBall::Inst) cue->ClearColliderListOfCue();
+    match_table::clearCueContacts();
     if (gpc) {
         // The last shot's stream is over: what is still queued belongs to it.
         gpc->counterFixPositionMulti = 0;
@@ -56,7 +55,7 @@ void afterTurnChange(bool mine) {
 
 bool offerBallInHand() {
     if (!shot_controls::hasBallHand() || shot_controls::handTakesTouch()) return false;
-    if (const CueBall* cue = CueBall::Inst) shot_controls::moveHandTo(cue->transform().position());
+    if (const auto cue = match_table::cueBallPosition()) shot_controls::moveHandTo(*cue);
     shot_controls::showBallInHand();
     return true;
 }
@@ -86,11 +85,53 @@ bool shotTaken() {
 }
 
 void handFollowsCueBall() {
-    if (const CueBall* cue = CueBall::Inst) shot_controls::handFollows(cue->transform().position());
+    if (const auto cue = match_table::cueBallPosition()) shot_controls::handFollows(*cue);
 }
 
 void updateAvailableBalls(const platform::Json& list) {
     if (auto* nine = NineBallPoolGameController::Inst) nine->UpdateAvailableBallList(list);
+}
+
+bool matchLoaded() {
+    return GamePlayController::Inst && UserController::Inst;
+}
+
+int turnCount() {
+    return match_facts::turnCount();
+}
+
+bool cueHit() {
+    return UserController::Inst && UserController::Inst->IsHitCue;
+}
+
+bool tableAtRest() {
+    return GamePlayController::Inst && GamePlayController::Inst->IsTableAtRest();
+}
+
+bool replayingOpponentShot() {
+    return GamePlayController::Inst && GamePlayController::Inst->opponentShotStart;
+}
+
+bool cueBallInHand() {
+    return GamePlayController::Inst && GamePlayController::Inst->IsCueBallMovable;
+}
+
+void shareTable(const std::string& turnId, const std::string& fromWhere) {
+    if (auto* gpc = GamePlayController::Inst) gpc->ShareTableDataToOurServer(turnId, fromWhere);
+}
+
+void resetMatch() {
+    if (auto* gpc = GamePlayController::Inst) gpc->ResetAllPlayingData();
+}
+
+bool resultPending() {
+    return GamePlayController::Inst && !GamePlayController::Inst->IsWinnerDecided;
+}
+
+void opponentDropped(bool watching) {
+    match_notices::disconnection("Opponent is Reconnecting..");
+    const auto* gpc = GamePlayController::Inst;
+    if (watching && (!gpc || gpc->IsAllBallStable())) shot_controls::resetStick();
 }
 
 } // namespace game::room_match
