@@ -162,13 +162,13 @@ FrontEndHooks appHooks() {
     h.drop = [s](engine::Application& app, const std::string& what, std::string& error) {
         return dropConnection(*s, app, what, error);
     };
-    h.beforeFrame = [s](engine::Application& app) {
-        if (gInterrupted && !app.quitRequested()) {
-            std::fprintf(stderr, "tabrix: interrupted; stopping%s\n",
-                         s->services.running() ? " the dev services and the app" : "");
-            app.quit();
-            return;
-        }
+    h.stopRequested = [s] {
+        if (!gInterrupted) return false;
+        std::fprintf(stderr, "tabrix: interrupted; stopping%s\n",
+                     s->services.running() ? " the dev services and the app" : "");
+        return true;
+    };
+    h.beforeFrame = [s](engine::Application&) {
         std::string how;
         if (!s->reportedEnd && s->services.endedOnItsOwn(how)) {
             s->reportedEnd = true;

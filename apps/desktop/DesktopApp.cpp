@@ -153,7 +153,7 @@ class Runner {
         UiScriptRunner runner(*script_, options_.screenshotDir);
         UiScriptRunner::Frame f;
         f.pumpEvents = [&] {
-            // A quit from inside (Ctrl-C, a kill, the game's own exit) ends the script too.
+            // The game's own exit ends the script too.
             if (app.quitRequested()) return 1;
             return pumpEvents(app);
         };
@@ -194,7 +194,7 @@ class Runner {
         const long settle = std::lround(kResultSettle / kScreenshotStep);
         long overAt = -1;
         app.advance(0);
-        for (long i = 0; i < steps && !app.quitRequested(); ++i) {
+        for (long i = 0; i < steps && !app.quitRequested() && !stopRequested(); ++i) {
             if (hooks_.beforeFrame) hooks_.beforeFrame(app);
             if (hooks_.screenshotInRealTime) SDL_Delay(static_cast<Uint32>(kScreenshotStep * 1000));
             app.advance(kScreenshotStep);
@@ -271,6 +271,7 @@ class Runner {
 
     /// Feeds window events into the engine. Returns an exit code to stop, or -1 to go on.
     int pumpEvents(engine::Application& app) {
+        if (stopRequested()) return kExitOk;
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
@@ -309,6 +310,8 @@ class Runner {
         }
         return -1;
     }
+
+    [[nodiscard]] bool stopRequested() const { return hooks_.stopRequested && hooks_.stopRequested(); }
 
     /// The app goes to the background or comes back: its components hear of it once per change.
     void setPaused(engine::Application& app, bool paused) {

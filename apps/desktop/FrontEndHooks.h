@@ -25,6 +25,9 @@ struct FrontEndHooks {
     /// Runs before every frame, after the window's events went into the engine's input (a bot
     /// feeds the pointer here).
     std::function<void(engine::Application& app)> beforeFrame;
+    /// Asked to stop from outside (Ctrl-C, a kill): checked with the window's events, so also while
+    /// the app is in the background and runs no frames.
+    std::function<bool()> stopRequested;
     /// Drops a connection of the app ("room": the room service's; "socket": the backend's) as a
     /// network fault would, for UI scripts. False with `error` when it cannot.
     std::function<bool(engine::Application& app, const std::string& what, std::string& error)> drop;
